@@ -1,0 +1,36 @@
+# Helpers shared by every folder's CMakeLists.
+
+# wendrip_module(NAME [DEPS target...] [PUBLIC_DEPS target...])
+# One library per source folder: every .cpp directly in the calling folder
+# (sub-folders add their own libraries). Target: wendrip_<NAME>.
+function(wendrip_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(wendrip_${name} STATIC ${sources})
+  target_include_directories(wendrip_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(wendrip_${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
+  wendrip_warnings(wendrip_${name})
+endfunction()
+
+function(wendrip_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# wendrip_test_folder(FOLDER DEPS target...)
+# One GoogleTest executable per tests/ folder, every .cpp in it.
+function(wendrip_test_folder folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  set(target test_${folder})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    WENDRIP_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    WENDRIP_ASSET_DIR="${WENDRIP_ASSET_DIR}")
+  wendrip_warnings(${target})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${folder})
+endfunction()
