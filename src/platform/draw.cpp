@@ -1,0 +1,108 @@
+// Drawing the widget tree through the renderer interface.
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/engine.h"
+#include "platform/text_layout.h"
+
+namespace platform {
+
+namespace {
+
+// What a label was last laid out for, and the result.
+struct LabelCache {
+  std::string text;
+  TextBox box;
+  Color color;
+  TextBlock block;
+
+  bool matches(const std::string& t, const TextBox& b, Color c) const {
+    return text == t && color == c && box.width == b.width && box.height == b.height &&
+           box.fontPixels == b.fontPixels && box.minFontPixels == b.minFontPixels && box.wrap == b.wrap &&
+           box.hAlign == b.hAlign && box.vAlign == b.vAlign && box.face == b.face && box.language == b.language;
+  }
+};
+
+// A pressed button dips slightly, as a finger pushes it.
+constexpr float kPressedScale = 0.95f;
+
+}  // namespace
+
+void Engine::draw(Renderer& renderer) {
+  layout();
+  renderer.beginFrame(screenWidth_, screenHeight_, background_);
+  const std::string& language = language_;
+
+  struct Drawer {
+    Engine& engine;
+    Renderer& renderer;
+    const std::string& language;
+
+    void drawWidget(Widget& w, float parentAlpha, float pressScale, Vec2 pressCentre) {
+      if (!w.activeSelf() || w.destroyPending()) return;
+      float alpha = parentAlpha * w.opacity();
+      if (alpha <= 0.001f) return;
+      if (w.button && w.button->pressed && w.button->interactable) {
+        pressScale *= kPressedScale;
+        Rect r = engine.canvasToScreen(w.worldRect());
+        pressCentre = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+      }
+      Rect rect = engine.canvasToScreen(w.worldRect());
+      if (pressScale != 1.0f) {
+        rect = {pressCentre.x + (rect.x - pressCentre.x) * pressScale, pressCentre.y + (rect.y - pressCentre.y) * pressScale,
+                rect.w * pressScale, rect.h * pressScale};
+      }
+      float unitPixels = engine.canvasScale() * w.worldScale().y * pressScale;
+      if (w.image) {
+        Color c = w.color();
+        c.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(c.a) * alpha, 0.0f, 255.0f));
+        if (c.a > 0) renderer.fill(w.image->shape, rect, c, w.image->cornerRadius * unitPixels);
+      }
+      if (w.label && !w.label->text.empty()) drawLabel(w, rect, unitPixels, alpha);
+      bool clip = w.clipsChildren();
+      if (clip) renderer.pushClip(rect);
+      for (std::size_t i = 0; i < w.childCount(); ++i) drawWidget(*w.child(i), alpha, pressScale, pressCentre);
+      if (clip) renderer.popClip();
+    }
+
+    void drawLabel(Widget& w, const Rect& rect, float unitPixels, float alpha) {
+      const LabelPart& label = *w.label;
+      TextBox box;
+      box.width = rect.w;
+      box.height = rect.h;
+      box.fontPixels = label.fontSize * unitPixels;
+      box.minFontPixels = label.minFontSize * unitPixels;
+      box.wrap = label.wrap;
+      box.hAlign = label.hAlign;
+      box.vAlign = label.vAlign;
+      box.face = label.face;
+      box.language = language;
+      auto& slot = w.textCache();
+      auto cache = std::static_pointer_cast<LabelCache>(slot);
+      if (!cache || !cache->matches(label.text, box, label.color)) {
+        cache = std::make_shared<LabelCache>();
+        cache->text = label.text;
+        cache->box = box;
+        cache->color = label.color;
+        cache->block = layoutText(label.text, label.color, box, renderer);
+        slot = cache;
+      }
+      for (const auto& line : cache->block.lines)
+        for (const auto& run : line.runs) {
+          Color c = run.color;
+          c.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(c.a) * alpha, 0.0f, 255.0f));
+          if (c.a == 0 || run.text.empty()) continue;
+          renderer.text(run.text, {rect.x + run.x, rect.y + line.y}, cache->block.style, c);
+        }
+    }
+  };
+
+  Drawer drawer{*this, renderer, language};
+  for (auto& k : kept_) drawer.drawWidget(*k, 1, 1, {});
+  if (screen_) drawer.drawWidget(*screen_, 1, 1, {});
+  drawer.drawWidget(*overlay_, 1, 1, {});
+  renderer.endFrame();
+}
+
+}  // namespace platform

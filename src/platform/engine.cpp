@@ -1,0 +1,654 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/layout_file.h"
+#include "platform/log.h"
+#include "platform/message_box.h"
+#include "platform/text_layout.h"
+
+namespace platform {
+
+namespace {
+
+bool isInside(const Widget* w, const Widget* root) {
+  for (; w; w = w->parent())
+    if (w == root) return true;
+  return false;
+}
+
+template <class Fn>
+void forEachWidget(Widget& w, const Fn& fn) {
+  fn(w);
+  for (std::size_t i = 0; i < w.childCount(); ++i) forEachWidget(*w.child(i), fn);
+}
+
+// Pixels of pointer travel before a press turns into a scroll drag.
+constexpr float kDragThresholdPixels = 12.0f;
+
+}  // namespace
+
+Engine::Engine(const ScriptRegistry& scripts, LayoutLibrary& layouts, Services services)
+    : scripts_(scripts), layouts_(layouts), services_(services), overlay_(std::make_unique<Widget>("Overlay")) {
+  overlay_->engine_ = this;
+  setScreenSize(screenWidth_, screenHeight_);
+}
+
+Engine::~Engine() {
+  // Scripts may reach the engine while they are torn down.
+  if (screen_) destroyTree(std::move(screen_));
+  destroyTree(std::move(overlay_));
+  while (!kept_.empty()) {
+    auto w = std::move(kept_.back());
+    kept_.pop_back();
+    destroyTree(std::move(w));
+  }
+}
+
+FileSystem& Engine::files() const { return *services_.files; }
+PreferenceStore& Engine::prefs() const { return *services_.prefs; }
+TextTable& Engine::text() const { return *services_.text; }
+Device& Engine::device() const { return *services_.device; }
+
+MessageBox& Engine::messageBox() {
+  if (!messageBox_) messageBox_ = std::make_unique<MessageBox>(*this);
+  return *messageBox_;
+}
+
+TextMeasurer& Engine::textMeasurer() const {
+  static ApproximateTextMeasurer fallback;
+  return measurer_ ? *measurer_ : fallback;
+}
+
+// ---- Screens ---------------------------------------------------------------
+
+bool Engine::loadScreen(const std::string& name) {
+  std::string error;
+  auto root = layouts_.build(LayoutLibrary::screenPath(name), scripts_, &error);
+  if (!root) {
+    Log::error("screen \"" + name + "\" cannot be loaded: " + error);
+    return false;
+  }
+  auto status = std::make_shared<ScreenLoad>();
+  status->name = name;
+  status->isDone = true;
+  pendingLoads_.push_back({std::move(root), name, status, 0});
+  return true;
+}
+
+std::shared_ptr<const ScreenLoad> Engine::loadScreenAsync(const std::string& name) {
+  auto status = std::make_shared<ScreenLoad>();
+  status->name = name;
+  pendingLoads_.push_back({nullptr, name, status, 1});
+  return status;
+}
+
+void Engine::switchScreen(PendingLoad& load) {
+  if (screen_) destroyTree(std::move(screen_));
+  // A box left open belongs to the screen that asked the question.
+  if (messageBox_) messageBox_->closeWithoutAnswer();
+  screen_ = std::move(load.root);
+  screenName_ = load.name;
+  if (auto spec = layouts_.spec(LayoutLibrary::screenPath(load.name))) {
+    referenceSize_ = spec->referenceResolution;
+    match_ = spec->match;
+    background_ = spec->background;
+  }
+  setScreenSize(screenWidth_, screenHeight_);
+  screen_->setEngineRecursive(this);
+  refreshTexts(*screen_);
+  Widget::touchLayout();
+  layout();
+  widgetActivated(*screen_);
+  Log::info("screen \"" + load.name + "\" loaded");
+}
+
+void Engine::keepAcrossScreens(Widget& widget) {
+  if (std::any_of(kept_.begin(), kept_.end(), [&](const auto& k) { return k.get() == &widget; })) return;
+  if (&widget == screen_.get()) {
+    Log::warning("a screen root cannot be kept across screens");
+    return;
+  }
+  auto owned = widget.detach();
+  if (!owned) return;
+  owned->setSizeDelta(canvasSize_);
+  kept_.push_back(std::move(owned));
+}
+
+void Engine::quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  forEachScript([](Script& s) { s.onApplicationQuit(); });
+}
+
+// ---- Widgets ---------------------------------------------------------------
+
+Widget* Engine::find(std::string_view name) const {
+  if (screen_)
+    if (Widget* w = screen_->findDescendant(name)) return w;
+  if (Widget* w = overlay_->findDescendant(name)) return w;
+  for (const auto& k : kept_)
+    if (Widget* w = k->findDescendant(name)) return w;
+  return nullptr;
+}
+
+Widget* Engine::instantiate(std::string_view resourcePath, Widget& parent) {
+  std::string error;
+  auto widget = layouts_.build(resourcePath, scripts_, &error);
+  if (!widget) {
+    Log::error("template \"" + std::string(resourcePath) + "\" cannot be created: " + error);
+    return nullptr;
+  }
+  refreshTexts(*widget);
+  return &parent.addChild(std::move(widget));
+}
+
+void Engine::destroy(Widget& widget) {
+  if (widget.destroyPending_) return;
+  bool wasActive = widget.activeInHierarchy();
+  widget.destroyPending_ = true;
+  if (wasActive) widgetDeactivated(widget);
+  destroyedThisFrame_ = true;
+  Widget::touchLayout();
+}
+
+void Engine::destroyTree(std::unique_ptr<Widget> root) {
+  if (!root) return;
+  if (root->activeInHierarchy() || root.get() == screen_.get()) widgetDeactivated(*root);
+  forEachWidget(*root, [this](Widget& w) {
+    for (auto& s : w.scripts_) {
+      s->onDestroy();
+      scheduler_.forget(s.get(), true);
+      toStart_.erase(std::remove(toStart_.begin(), toStart_.end(), s.get()), toStart_.end());
+    }
+  });
+  if (isInside(pressTarget_, root.get())) pressTarget_ = nullptr;
+  if (isInside(pressHit_, root.get())) pressHit_ = nullptr;
+  if (isInside(dragScroll_, root.get())) dragScroll_ = nullptr;
+  root.reset();
+}
+
+void Engine::sweepDestroyed(Widget& widget) {
+  auto& children = widget.children_;
+  for (std::size_t i = 0; i < children.size();) {
+    if (children[i]->destroyPending_) {
+      std::unique_ptr<Widget> dead = std::move(children[i]);
+      children.erase(children.begin() + static_cast<long>(i));
+      dead->parent_ = nullptr;
+      destroyTree(std::move(dead));
+    } else {
+      sweepDestroyed(*children[i]);
+      ++i;
+    }
+  }
+}
+
+void Engine::setTextSource(std::function<std::string(const std::string&)> lookup, std::string language) {
+  textLookup_ = std::move(lookup);
+  language_ = std::move(language);
+  for (auto& k : kept_) refreshTexts(*k);
+  if (screen_) refreshTexts(*screen_);
+  refreshTexts(*overlay_);
+}
+
+void Engine::refreshTexts(Widget& root) {
+  if (!textLookup_) return;
+  forEachWidget(root, [this](Widget& w) {
+    if (w.label && !w.label->textKey.empty()) w.label->text = textLookup_(w.label->textKey);
+  });
+}
+
+void Engine::attachScript(Widget& widget, Script& script) {
+  script.widget_ = &widget;
+  script.engine_ = this;
+}
+
+void Engine::widgetActivated(Widget& widget) {
+  // Parents wake before their children; inactive branches stay asleep.
+  if (!widget.active_ || widget.destroyPending_) return;
+  for (std::size_t i = 0; i < widget.scripts_.size(); ++i) {
+    Script& s = *widget.scripts_[i];
+    s.engine_ = this;
+    s.widget_ = &widget;
+    if (!s.awoken_) {
+      s.awoken_ = true;
+      s.awake();
+    }
+    if (!s.enabled_ && widget.activeInHierarchy()) {
+      s.enabled_ = true;
+      s.onEnable();
+      if (!s.started_) toStart_.push_back(&s);
+    }
+  }
+  if (widget.animator && !widget.animator->playOnEnable.empty()) widget.play(widget.animator->playOnEnable);
+  for (std::size_t i = 0; i < widget.children_.size(); ++i) widgetActivated(*widget.children_[i]);
+}
+
+void Engine::widgetDeactivated(Widget& widget) {
+  for (auto& s : widget.scripts_) {
+    if (!s->enabled_) continue;
+    s->enabled_ = false;
+    s->onDisable();
+    scheduler_.forget(s.get(), false);
+  }
+  if (isInside(pressTarget_, &widget)) {
+    if (pressTarget_->button) pressTarget_->button->pressed = false;
+    pressTarget_ = nullptr;
+  }
+  for (auto& c : widget.children_)
+    if (c->active_) widgetDeactivated(*c);
+}
+
+void Engine::forEachScript(const std::function<void(Script&)>& fn) {
+  std::vector<Script*> all;
+  auto collect = [&all](Widget& root) {
+    forEachWidget(root, [&all](Widget& w) {
+      if (!w.activeInHierarchy()) return;
+      for (auto& s : w.scripts_)
+        if (s->enabled_) all.push_back(s.get());
+    });
+  };
+  for (auto& k : kept_) collect(*k);
+  if (screen_) collect(*screen_);
+  collect(*overlay_);
+  for (Script* s : all) fn(*s);
+}
+
+// ---- Time ------------------------------------------------------------------
+
+std::uint64_t Engine::onFrame(std::function<void(float)> callback) {
+  std::uint64_t id = nextCallbackId_++;
+  frameCallbacks_.push_back({id, std::move(callback)});
+  return id;
+}
+
+void Engine::removeFrameCallback(std::uint64_t id) {
+  for (auto& c : frameCallbacks_)
+    if (c.id == id) c.fn = nullptr;
+}
+
+void Engine::post(std::function<void()> fn) {
+  std::lock_guard<std::mutex> lock(postedMutex_);
+  posted_.push_back(std::move(fn));
+}
+
+int Engine::sendUpwards(Widget& from, std::string_view operation, const Arg& arg) {
+  int delivered = 0;
+  for (Widget* w = &from; w; w = w->parent_) {
+    // A script may change the tree it is called from: take the list first.
+    std::vector<Script*> here;
+    for (auto& s : w->scripts_) here.push_back(s.get());
+    for (Script* s : here)
+      if (s->call(operation, arg)) ++delivered;
+  }
+  return delivered;
+}
+
+void Engine::startNewScripts() {
+  // start() may create widgets whose scripts then start in the same pass.
+  for (std::size_t i = 0; i < toStart_.size(); ++i) {
+    Script* s = toStart_[i];
+    if (s->started_ || !s->enabled_) continue;
+    s->started_ = true;
+    s->start();
+  }
+  toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(), [](Script* s) { return s->started_; }),
+                 toStart_.end());
+}
+
+void Engine::updateScripts(Widget& root) {
+  updateList_.clear();
+  forEachWidget(root, [this](Widget& w) {
+    if (!w.active_ || w.destroyPending_) return;
+    for (auto& s : w.scripts_)
+      if (s->enabled_ && s->started_) updateList_.push_back(s.get());
+  });
+  // Scripts destroyed during the pass stay allocated until the frame's end;
+  // one disabled by an earlier update skips its own.
+  for (std::size_t i = 0; i < updateList_.size(); ++i)
+    if (updateList_[i]->enabled_) updateList_[i]->update();
+}
+
+void Engine::step(float dt) {
+  dt = std::max(dt, 1e-6f);
+  ++frame_;
+  deltaTime_ = dt;
+  time_ += dt;
+
+  // Frame boundary: a background load builds first, then switches one frame later.
+  if (!pendingLoads_.empty()) {
+    std::vector<PendingLoad> loads = std::move(pendingLoads_);
+    pendingLoads_.clear();
+    PendingLoad* ready = nullptr;
+    for (auto& load : loads) {
+      if (!load.root && load.framesToWait > 0) {
+        std::string error;
+        load.root = layouts_.build(LayoutLibrary::screenPath(load.name), scripts_, &error);
+        if (!load.root) {
+          Log::error("screen \"" + load.name + "\" cannot be loaded: " + error);
+          load.status->failed = true;
+          load.status->isDone = true;
+          continue;
+        }
+        load.status->isDone = true;
+        --load.framesToWait;
+        pendingLoads_.push_back(std::move(load));
+        continue;
+      }
+      ready = &load;  // the latest ready load wins
+    }
+    if (ready) switchScreen(*ready);
+  }
+
+  {
+    std::deque<std::function<void()>> events;
+    {
+      std::lock_guard<std::mutex> lock(postedMutex_);
+      events.swap(posted_);
+    }
+    for (auto& e : events) e();
+  }
+
+  keysThisFrame_ = keysDown_;
+  keysDown_ = {};
+  startNewScripts();
+  for (std::size_t i = 0; i < kept_.size(); ++i) updateScripts(*kept_[i]);
+  if (screen_) updateScripts(*screen_);
+  updateScripts(*overlay_);
+
+  for (std::size_t i = 0; i < frameCallbacks_.size(); ++i)
+    if (frameCallbacks_[i].fn) frameCallbacks_[i].fn(dt);
+  frameCallbacks_.erase(std::remove_if(frameCallbacks_.begin(), frameCallbacks_.end(),
+                                       [](const FrameCallback& c) { return !c.fn; }),
+                        frameCallbacks_.end());
+
+  scheduler_.runDue(time_);
+
+  if (screen_) {
+    advanceAnimations(*screen_, dt);
+    advanceScrolls(*screen_, dt);
+  }
+  advanceAnimations(*overlay_, dt);
+
+  if (destroyedThisFrame_) {
+    destroyedThisFrame_ = false;
+    if (screen_) sweepDestroyed(*screen_);
+    sweepDestroyed(*overlay_);
+    for (auto& k : kept_) sweepDestroyed(*k);
+  }
+  layout();
+}
+
+void Engine::advanceAnimations(Widget& widget, float dt) {
+  if (!widget.active_ || widget.destroyPending_) return;
+  if (widget.animator && widget.animator->current) {
+    AnimatorPart& a = *widget.animator;
+    a.time += dt;
+    const AnimationClip& clip = *a.current;
+    float d = clip.duration();
+    float t = clip.loop && d > 0 ? std::fmod(a.time, d) : std::min(a.time, d);
+    for (const auto& track : clip.tracks) {
+      Vec2 v = track.sample(t);
+      switch (track.property) {
+        case AnimatedProperty::Scale: widget.setLocalScale(v); break;
+        case AnimatedProperty::Opacity: widget.setOpacity(v.x); break;
+        case AnimatedProperty::Position: widget.setAnchoredPosition(v); break;
+      }
+    }
+    if (!clip.loop && a.time >= d) {
+      a.current = nullptr;
+      if (clip.deactivateAtEnd) widget.setActive(false);
+    }
+  }
+  for (std::size_t i = 0; i < widget.children_.size(); ++i) advanceAnimations(*widget.children_[i], dt);
+}
+
+void Engine::advanceScrolls(Widget& widget, float dt) {
+  if (!widget.active_) return;
+  if (widget.scroll && !widget.scroll->dragging) {
+    ScrollPart& s = *widget.scroll;
+    Vec2 before = widget.normalizedScrollPosition();
+    Vec2 target = before;
+    if (s.movement != ScrollMovement::Unrestricted) {
+      target.x = std::clamp(before.x, 0.0f, 1.0f);
+      target.y = std::clamp(before.y, 0.0f, 1.0f);
+    }
+    Widget* content = widget.scrollContent();
+    if (content && (s.velocity.x != 0 || s.velocity.y != 0 || !(target == before))) {
+      if (!(target == before)) {
+        // Springs back inside its bounds.
+        Vec2 eased = before + (target - before) * std::min(1.0f, dt * 12.0f);
+        if (std::fabs(eased.x - target.x) < 1e-3f && std::fabs(eased.y - target.y) < 1e-3f) eased = target;
+        widget.setNormalizedScrollPosition(eased);
+        s.velocity = {0, 0};
+      } else {
+        content->setAnchoredPosition(content->anchoredPosition() + s.velocity * dt);
+        s.velocity = s.velocity * std::pow(0.135f, dt);  // decelerates like a flick
+        if (std::fabs(s.velocity.x) + std::fabs(s.velocity.y) < 1.0f) s.velocity = {0, 0};
+        if (s.movement == ScrollMovement::Clamped) {
+          Vec2 p = widget.normalizedScrollPosition();
+          widget.setNormalizedScrollPosition({std::clamp(p.x, 0.0f, 1.0f), std::clamp(p.y, 0.0f, 1.0f)});
+        }
+      }
+      Vec2 after = widget.normalizedScrollPosition();
+      if (!(after == before)) widget.sendScrollChanged(after);
+    }
+  }
+  for (std::size_t i = 0; i < widget.children_.size(); ++i) advanceScrolls(*widget.children_[i], dt);
+}
+
+// ---- Layout ----------------------------------------------------------------
+
+void Engine::setScreenSize(int widthPixels, int heightPixels) {
+  screenWidth_ = std::max(1, widthPixels);
+  screenHeight_ = std::max(1, heightPixels);
+  // Scales the reference resolution to the screen, matching its width, its
+  // height or a blend of both.
+  float logW = std::log2(static_cast<float>(screenWidth_) / referenceSize_.x);
+  float logH = std::log2(static_cast<float>(screenHeight_) / referenceSize_.y);
+  canvasScale_ = std::exp2(logW + (logH - logW) * std::clamp(match_, 0.0f, 1.0f));
+  canvasSize_ = {static_cast<float>(screenWidth_) / canvasScale_, static_cast<float>(screenHeight_) / canvasScale_};
+  if (screen_) screen_->setSizeDelta(canvasSize_);
+  overlay_->setSizeDelta(canvasSize_);
+  for (auto& k : kept_) k->setSizeDelta(canvasSize_);
+  Widget::touchLayout();
+}
+
+static void placeTree(Widget& w, Vec2 parentLowerLeft, Vec2 parentScale, Vec2 parentSize) {
+  Vec2 size, pivotPos;
+  w.placeIn(parentSize, size, pivotPos);
+  Vec2 scale = parentScale * w.localScale();
+  Vec2 worldPivot = parentLowerLeft + pivotPos * parentScale;
+  Vec2 lowerLeft = worldPivot - size * w.pivot() * scale;
+  w.setWorldPlacement({lowerLeft.x, lowerLeft.y, size.x * scale.x, size.y * scale.y}, scale, size);
+  for (std::size_t i = 0; i < w.childCount(); ++i) placeTree(*w.child(i), lowerLeft, scale, size);
+}
+
+void Engine::layout() {
+  unsigned long epoch = Widget::layoutEpoch();
+  if (epoch == laidOutEpoch_) return;
+  laidOutEpoch_ = epoch;
+  auto placeRoot = [this](Widget& root) {
+    root.setWorldPlacement({0, 0, canvasSize_.x, canvasSize_.y}, root.localScale(), canvasSize_);
+    for (std::size_t i = 0; i < root.childCount(); ++i) placeTree(*root.child(i), {0, 0}, root.localScale(), canvasSize_);
+  };
+  for (auto& k : kept_) placeRoot(*k);
+  if (screen_) placeRoot(*screen_);
+  placeRoot(*overlay_);
+}
+
+Vec2 Engine::screenToCanvas(Vec2 p) const {
+  return {p.x / canvasScale_, (static_cast<float>(screenHeight_) - p.y) / canvasScale_};
+}
+
+Vec2 Engine::canvasToScreen(Vec2 c) const {
+  return {c.x * canvasScale_, static_cast<float>(screenHeight_) - c.y * canvasScale_};
+}
+
+Rect Engine::canvasToScreen(const Rect& r) const {
+  return {r.x * canvasScale_, static_cast<float>(screenHeight_) - (r.y + r.h) * canvasScale_, r.w * canvasScale_,
+          r.h * canvasScale_};
+}
+
+// ---- Input -----------------------------------------------------------------
+
+Widget* Engine::hitTestIn(Widget& w, Vec2 canvas, bool clipped) {
+  if (!w.active_ || w.destroyPending_ || clipped) return nullptr;
+  bool inside = w.worldRect_.contains(canvas);
+  // Children drawn later lie on top: test them first, last to first.
+  bool childClipped = w.clipsChildren_ && !inside;
+  for (std::size_t i = w.children_.size(); i-- > 0;)
+    if (Widget* hit = hitTestIn(*w.children_[i], canvas, childClipped)) return hit;
+  if (w.touchTarget_ && inside) return &w;
+  return nullptr;
+}
+
+Widget* Engine::hitTest(Vec2 screenPixels) {
+  layout();
+  Vec2 canvas = screenToCanvas(screenPixels);
+  if (Widget* hit = hitTestIn(*overlay_, canvas, false)) return hit;
+  if (screen_)
+    if (Widget* hit = hitTestIn(*screen_, canvas, false)) return hit;
+  for (std::size_t i = kept_.size(); i-- > 0;)
+    if (Widget* hit = hitTestIn(*kept_[i], canvas, false)) return hit;
+  return nullptr;
+}
+
+static Widget* pointerHandlerFor(Widget* hit) {
+  for (Widget* w = hit; w; w = w->parent()) {
+    if (w->button) return w;
+    for (const auto& s : w->scripts())
+      if (s->handlesPointer()) return w;
+  }
+  return nullptr;
+}
+
+static Widget* scrollViewFor(Widget* hit) {
+  for (Widget* w = hit; w; w = w->parent())
+    if (w->scroll && w->scroll->enabled) return w;
+  return nullptr;
+}
+
+void Engine::pointerDown(Vec2 pixels) {
+  pointerIsDown_ = true;
+  pressStart_ = lastPointer_ = pixels;
+  lastPointerTime_ = time_;
+  Widget* hit = hitTest(pixels);
+  pressHit_ = hit;
+  pressTarget_ = pointerHandlerFor(hit);
+  dragScroll_ = nullptr;
+  if (!pressTarget_) return;
+  if (pressTarget_->button && pressTarget_->button->interactable) pressTarget_->button->pressed = true;
+  PointerEvent e{pixels, screenToCanvas(pixels), hit};
+  std::vector<Script*> here;
+  for (auto& s : pressTarget_->scripts_)
+    if (s->handlesPointer() && s->enabled_) here.push_back(s.get());
+  for (Script* s : here) s->onPointerDown(e);
+}
+
+void Engine::pointerMove(Vec2 pixels) {
+  if (!pointerIsDown_) return;
+  Vec2 delta = pixels - lastPointer_;
+  double now = time_;
+  if (!dragScroll_) {
+    Vec2 travel = pixels - pressStart_;
+    if (std::hypot(travel.x, travel.y) >= kDragThresholdPixels) {
+      dragScroll_ = scrollViewFor(pressHit_);
+      if (dragScroll_) {
+        // The press becomes a drag: the button under it is not pressed.
+        if (pressTarget_ && pressTarget_->button) pressTarget_->button->pressed = false;
+        pressTarget_ = nullptr;
+        dragScroll_->scroll->dragging = true;
+        delta = travel;
+      }
+    }
+  }
+  if (dragScroll_ && dragScroll_->scroll) {
+    ScrollPart& s = *dragScroll_->scroll;
+    Widget* content = dragScroll_->scrollContent();
+    if (content) {
+      Vec2 before = dragScroll_->normalizedScrollPosition();
+      Vec2 move{s.horizontal ? delta.x / canvasScale_ : 0, s.vertical ? -delta.y / canvasScale_ : 0};
+      if (s.movement == ScrollMovement::Elastic) {
+        // Resists past the ends.
+        if (before.y < 0 || before.y > 1) move.y *= 0.5f;
+        if (before.x < 0 || before.x > 1) move.x *= 0.5f;
+      }
+      content->setAnchoredPosition(content->anchoredPosition() + move);
+      if (s.movement == ScrollMovement::Clamped) {
+        Vec2 p = dragScroll_->normalizedScrollPosition();
+        dragScroll_->setNormalizedScrollPosition({std::clamp(p.x, 0.0f, 1.0f), std::clamp(p.y, 0.0f, 1.0f)});
+      }
+      float span = static_cast<float>(std::max(1e-3, now - lastPointerTime_));
+      s.velocity = move * (1.0f / span);
+      Vec2 after = dragScroll_->normalizedScrollPosition();
+      if (!(after == before)) dragScroll_->sendScrollChanged(after);
+    }
+  }
+  lastPointer_ = pixels;
+  lastPointerTime_ = now;
+}
+
+void Engine::pointerUp(Vec2 pixels) {
+  pointerIsDown_ = false;
+  if (dragScroll_) {
+    if (dragScroll_->scroll) dragScroll_->scroll->dragging = false;
+    dragScroll_ = nullptr;
+    return;
+  }
+  Widget* target = pressTarget_;
+  pressTarget_ = nullptr;
+  if (!target) return;
+  Widget* hit = hitTest(pixels);
+  PointerEvent e{pixels, screenToCanvas(pixels), hit};
+  std::vector<Script*> here;
+  for (auto& s : target->scripts_)
+    if (s->handlesPointer() && s->enabled_) here.push_back(s.get());
+  for (Script* s : here) s->onPointerUp(e);
+  // A click: released over the same button it went down on.
+  if (target->button) {
+    target->button->pressed = false;
+    if (target->button->interactable && isInside(hit, target) && target->activeInHierarchy()) pressButton(*target);
+  }
+}
+
+void Engine::pressButton(Widget& buttonWidget) {
+  std::vector<ButtonBinding> bindings = buttonWidget.button->bindings;
+  for (const auto& b : bindings) {
+    if (b.target.empty()) {
+      if (sendUpwards(buttonWidget, b.operation, b.arg) == 0)
+        Log::warning("button \"" + buttonWidget.name() + "\": nothing answers \"" + b.operation + "\"");
+      continue;
+    }
+    Widget* target = screen_ ? screen_->findChild(b.target) : nullptr;
+    if (!target) target = find(b.target);
+    int delivered = 0;
+    if (target)
+      for (auto& s : target->scripts_)
+        if (s->call(b.operation, b.arg)) ++delivered;
+    if (delivered == 0)
+      Log::warning("button \"" + buttonWidget.name() + "\": \"" + b.target + "\" does not answer \"" + b.operation + "\"");
+  }
+}
+
+void Engine::handle(const InputEvent& event) {
+  switch (event.type) {
+    case InputEvent::Type::PointerDown: pointerDown(event.position); break;
+    case InputEvent::Type::PointerMove: pointerMove(event.position); break;
+    case InputEvent::Type::PointerUp: pointerUp(event.position); break;
+    case InputEvent::Type::Key:
+      if (event.key == Key::Back) keysDown_.back = true;
+      else keysDown_.space = true;
+      break;
+    case InputEvent::Type::Pause:
+      if (paused_ == event.paused) break;
+      paused_ = event.paused;
+      forEachScript([&](Script& s) { s.onApplicationPause(event.paused); });
+      break;
+    case InputEvent::Type::Quit: quit(); break;
+    case InputEvent::Type::Resize: setScreenSize(event.width, event.height); break;
+  }
+}
+
+}  // namespace platform

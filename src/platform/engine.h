@@ -1,0 +1,212 @@
+#pragma once
+// The engine: the current screen's widget tree, objects kept across screens,
+// the frame loop, input dispatch and the services game code reaches.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/scheduler.h"
+#include "platform/script.h"
+#include "platform/widget.h"
+
+namespace platform {
+
+class Device;
+class FileSystem;
+class HttpClient;
+class LayoutLibrary;
+class MessageBox;
+class PreferenceStore;
+class Renderer;
+class TextMeasurer;
+class TextTable;
+
+struct Services {
+  FileSystem* files = nullptr;
+  PreferenceStore* prefs = nullptr;
+  TextTable* text = nullptr;
+  Device* device = nullptr;
+  HttpClient* http = nullptr;
+};
+
+// A background screen load: done once the screen is built; it replaces the
+// current one at the next frame boundary.
+struct ScreenLoad {
+  std::string name;
+  bool isDone = false;
+  bool failed = false;
+};
+
+class Engine {
+ public:
+  Engine(const ScriptRegistry& scripts, LayoutLibrary& layouts, Services services);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  const Services& services() const { return services_; }
+  FileSystem& files() const;
+  PreferenceStore& prefs() const;
+  TextTable& text() const;
+  Device& device() const;
+  HttpClient* http() const { return services_.http; }
+  MessageBox& messageBox();
+  const ScriptRegistry& scriptRegistry() const { return scripts_; }
+  LayoutLibrary& layouts() const { return layouts_; }
+
+  // Screens. A load replaces the current screen at the next frame boundary.
+  bool loadScreen(const std::string& name);
+  std::shared_ptr<const ScreenLoad> loadScreenAsync(const std::string& name);
+  const std::string& screenName() const { return screenName_; }
+  Widget* screenRoot() const { return screen_.get(); }
+  int loadedScreenCount() const { return screen_ ? 1 : 0; }
+  // Moves a widget (with its scripts) out of the screen so it survives
+  // every later change of screen.
+  void keepAcrossScreens(Widget& widget);
+  const std::vector<std::unique_ptr<Widget>>& keptObjects() const { return kept_; }
+  // The layer drawn above the screen (message boxes).
+  Widget& overlay() const { return *overlay_; }
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  // Widgets.
+  Widget* find(std::string_view name) const;  // screen, overlay, kept objects
+  Widget* instantiate(std::string_view resourcePath, Widget& parent);
+  // Removed at the end of the frame; hidden from drawing and touches at once.
+  void destroy(Widget& widget);
+  // Fills every label that carries a text key from the text table.
+  void refreshTexts(Widget& root);
+  // Where keyed labels take their texts, and the language they are drawn in
+  // (the front end sets it from the text table whenever the language changes).
+  void setTextSource(std::function<std::string(const std::string&)> lookup, std::string language);
+  const std::string& language() const { return language_; }
+
+  // Time.
+  float deltaTime() const { return deltaTime_; }
+  double time() const { return time_; }
+  long frameCount() const { return frame_; }
+  Scheduler& scheduler() { return scheduler_; }
+  // Per-frame callbacks with the frame's duration; removed by id.
+  std::uint64_t onFrame(std::function<void(float)> callback);
+  void removeFrameCallback(std::uint64_t id);
+  // Thread-safe: runs fn on the main thread at the next frame boundary.
+  void post(std::function<void()> fn);
+
+  // Upward notification: every script of `from` and of its ancestors that
+  // has the operation gets the call; dropped silently when none has.
+  int sendUpwards(Widget& from, std::string_view operation, const Arg& arg = {});
+
+  // Input and frames.
+  void setScreenSize(int widthPixels, int heightPixels);
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  float canvasScale() const { return canvasScale_; }  // pixels per canvas unit
+  void handle(const InputEvent& event);
+  void step(float dt);
+  void draw(Renderer& renderer);
+  void setTextMeasurer(TextMeasurer* measurer) { measurer_ = measurer; }
+  TextMeasurer& textMeasurer() const;
+  bool paused() const { return paused_; }
+  // Keys pressed since the previous frame, read during this frame's updates.
+  bool keyPressed(Key key) const { return key == Key::Back ? keysThisFrame_.back : keysThisFrame_.space; }
+  Color background() const { return background_; }
+
+  // Hit test in pixels: the topmost active touch target under the point.
+  Widget* hitTest(Vec2 screenPixels);
+  Vec2 screenToCanvas(Vec2 pixels) const;
+  Vec2 canvasToScreen(Vec2 canvas) const;
+  Rect canvasToScreen(const Rect& canvas) const;
+  // Brings world rectangles up to date (done by every step and draw).
+  void layout();
+
+  // The widget the pointer went down on, for tests and the driver.
+  Widget* pressedWidget() const { return pressTarget_; }
+
+  // Called by Widget.
+  void widgetActivated(Widget& widget);
+  void widgetDeactivated(Widget& widget);
+  void attachScript(Widget& widget, Script& script);
+
+ private:
+  struct FrameCallback {
+    std::uint64_t id;
+    std::function<void(float)> fn;
+  };
+  struct PendingLoad {
+    std::unique_ptr<Widget> root;
+    std::string name;
+    std::shared_ptr<ScreenLoad> status;
+    int framesToWait;
+  };
+
+  void switchScreen(PendingLoad& load);
+  void destroyTree(std::unique_ptr<Widget> root);
+  void forEachScript(const std::function<void(Script&)>& fn);
+  void startNewScripts();
+  void updateScripts(Widget& widget);
+  void advanceAnimations(Widget& widget, float dt);
+  void advanceScrolls(Widget& widget, float dt);
+  void sweepDestroyed(Widget& widget);
+  void pointerDown(Vec2 pixels);
+  void pointerUp(Vec2 pixels);
+  void pointerMove(Vec2 pixels);
+  void pressButton(Widget& buttonWidget);
+  Widget* hitTestIn(Widget& widget, Vec2 canvas, bool clipped);
+
+  const ScriptRegistry& scripts_;
+  LayoutLibrary& layouts_;
+  Services services_;
+  std::unique_ptr<MessageBox> messageBox_;
+
+  std::unique_ptr<Widget> screen_;
+  std::string screenName_;
+  std::unique_ptr<Widget> overlay_;
+  std::vector<std::unique_ptr<Widget>> kept_;
+  std::vector<PendingLoad> pendingLoads_;
+  std::vector<Script*> toStart_;
+  bool destroyedThisFrame_ = false;
+  bool quitRequested_ = false;
+  bool paused_ = false;
+
+  Scheduler scheduler_;
+  std::vector<FrameCallback> frameCallbacks_;
+  std::uint64_t nextCallbackId_ = 1;
+  std::mutex postedMutex_;
+  std::deque<std::function<void()>> posted_;
+  float deltaTime_ = 1.0f / 60.0f;
+  double time_ = 0;
+  long frame_ = 0;
+
+  int screenWidth_ = 1080, screenHeight_ = 1920;
+  float canvasScale_ = 1;
+  Vec2 canvasSize_{1080, 1920};
+  unsigned long laidOutEpoch_ = ~0ul;
+
+  TextMeasurer* measurer_ = nullptr;
+  std::function<std::string(const std::string&)> textLookup_;
+  std::string language_ = "EN";
+  Vec2 referenceSize_{1080, 1920};
+  float match_ = 0;
+  Color background_{0, 0, 0, 255};
+  std::vector<Script*> updateList_;
+  struct KeyState {
+    bool back = false, space = false;
+  };
+  KeyState keysDown_, keysThisFrame_;
+
+  // Pointer state.
+  Widget* pressTarget_ = nullptr;   // widget that received the pointer down
+  Widget* pressHit_ = nullptr;
+  Widget* dragScroll_ = nullptr;
+  Vec2 pressStart_, lastPointer_;
+  double lastPointerTime_ = 0;
+  bool pointerIsDown_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/script.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace platform {
+
+const OperationTable& Script::operations() const {
+  static const OperationTable none;
+  return none;
+}
+
+bool Script::call(std::string_view name, const Arg& arg) {
+  const OperationTable::Entry* entry = operations().find(name);
+  if (!entry) return false;
+  entry->invoke(*this, arg);
+  return true;
+}
+
+RoutineId Script::startRoutine(Routine routine) { return engine_->scheduler().start(this, std::move(routine), engine_->time()); }
+
+TimerId Script::invoke(float delaySeconds, std::function<void()> fn) {
+  return engine_->scheduler().after(this, delaySeconds, std::move(fn), engine_->time());
+}
+
+TimerId Script::invokeRepeating(float delaySeconds, float intervalSeconds, std::function<void()> fn) {
+  return engine_->scheduler().every(this, delaySeconds, intervalSeconds, std::move(fn), engine_->time());
+}
+
+void Script::cancelInvokes() { engine_->scheduler().forget(this, true); }
+
+void Script::sendUpwards(std::string_view operation, const Arg& arg) { engine_->sendUpwards(*widget_, operation, arg); }
+
+std::unique_ptr<Script> ScriptRegistry::create(std::string_view typeName) const {
+  auto it = factories_.find(typeName);
+  if (it == factories_.end()) return nullptr;
+  auto script = it->second();
+  script->typeName_ = std::string(typeName);
+  return script;
+}
+
+const OperationTable* ScriptRegistry::operationsOf(std::string_view typeName) const {
+  auto it = samples_.find(typeName);
+  if (it == samples_.end()) {
+    auto sample = create(typeName);
+    if (!sample) return nullptr;
+    it = samples_.emplace(std::string(typeName), std::move(sample)).first;
+  }
+  return &it->second->operations();
+}
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+#pragma once
+// Behaviour attached to a widget by type name in a layout file.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/geometry.h"
+#include "platform/operations.h"
+#include "platform/scheduler.h"
+
+namespace platform {
+
+class Engine;
+class Widget;
+
+struct PointerEvent {
+  Vec2 screenPosition;  // pixels, y down
+  Vec2 canvasPosition;  // canvas units, y up
+  Widget* hit = nullptr;  // the topmost touch target under the pointer
+};
+
+class Script {
+ public:
+  virtual ~Script() = default;
+
+  // Life cycle. awake and the first onEnable run when the widget is first
+  // active in the tree; start runs before the first update.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onApplicationPause(bool /*paused*/) {}
+  virtual void onApplicationQuit() {}
+
+  // Pointer: a press goes to the nearest widget, from the touched one
+  // upwards, that has a button or a script that handles pointers.
+  virtual bool handlesPointer() const { return false; }
+  virtual void onPointerDown(const PointerEvent&) {}
+  virtual void onPointerUp(const PointerEvent&) {}
+
+  // Fields set in the layout file ("fields": {...}).
+  virtual void configure(const nlohmann::json& /*fields*/) {}
+
+  // Operations callable by name.
+  virtual const OperationTable& operations() const;
+  bool hasOperation(std::string_view name) const { return operations().find(name) != nullptr; }
+  bool call(std::string_view name, const Arg& arg = {});
+
+  Widget& widget() const { return *widget_; }
+  Engine& engine() const { return *engine_; }
+  const std::string& typeName() const { return typeName_; }
+  bool enabled() const { return enabled_; }
+
+ protected:
+  // Conveniences over the engine's scheduler, owned by this script: they stop
+  // when it is destroyed (routines also when its widget is hidden).
+  RoutineId startRoutine(Routine routine);
+  TimerId invoke(float delaySeconds, std::function<void()> fn);
+  TimerId invokeRepeating(float delaySeconds, float intervalSeconds, std::function<void()> fn);
+  void cancelInvokes();
+  // Upward notification from this script's widget.
+  void sendUpwards(std::string_view operation, const Arg& arg = {});
+
+ private:
+  friend class Engine;
+  friend class Widget;
+  friend class ScriptRegistry;
+  Widget* widget_ = nullptr;
+  Engine* engine_ = nullptr;
+  std::string typeName_;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabled_ = false;
+};
+
+// Script types by the name layouts use.
+class ScriptRegistry {
+ public:
+  using Factory = std::function<std::unique_ptr<Script>()>;
+
+  template <class T>
+  void add(std::string typeName) {
+    factories_[std::move(typeName)] = [] { return std::unique_ptr<Script>(new T()); };
+  }
+  bool has(std::string_view typeName) const { return factories_.find(typeName) != factories_.end(); }
+  std::unique_ptr<Script> create(std::string_view typeName) const;
+  // The operation table of a type (made from a throw-away instance).
+  const OperationTable* operationsOf(std::string_view typeName) const;
+
+ private:
+  std::map<std::string, Factory, std::less<>> factories_;
+  mutable std::map<std::string, std::unique_ptr<Script>, std::less<>> samples_;
+};
+
+}  // namespace platform

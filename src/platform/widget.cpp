@@ -1,0 +1,292 @@
+#include "platform/widget.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/script.h"
+
+namespace platform {
+
+namespace {
+unsigned long gLayoutEpoch = 1;
+}
+
+unsigned long Widget::layoutEpoch() { return gLayoutEpoch; }
+void Widget::touchLayout() { ++gLayoutEpoch; }
+
+Widget::Widget(std::string name) : name_(std::move(name)) {}
+
+Widget::~Widget() = default;
+
+Widget& Widget::addChild(std::unique_ptr<Widget> child) {
+  Widget& ref = *child;
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+  touchLayout();
+  if (engine_) {
+    ref.setEngineRecursive(engine_);
+    if (ref.activeInHierarchy()) engine_->widgetActivated(ref);
+  }
+  return ref;
+}
+
+std::unique_ptr<Widget> Widget::detach() {
+  if (!parent_) return nullptr;
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+  if (it == siblings.end()) return nullptr;
+  std::unique_ptr<Widget> self = std::move(*it);
+  siblings.erase(it);
+  parent_ = nullptr;
+  touchLayout();
+  return self;
+}
+
+void Widget::setEngineRecursive(Engine* engine) {
+  engine_ = engine;
+  for (auto& s : scripts_)
+    if (engine) engine->attachScript(*this, *s);
+  for (auto& c : children_) c->setEngineRecursive(engine);
+}
+
+Widget* Widget::findChild(std::string_view path) const {
+  const Widget* at = this;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    std::string_view step = path.substr(0, slash);
+    const Widget* next = nullptr;
+    for (const auto& c : at->children_)
+      if (c->name_ == step && !c->destroyPending_) {
+        next = c.get();
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<Widget*>(at);
+}
+
+Widget* Widget::findDescendant(std::string_view name) {
+  if (name_ == name && !destroyPending_) return this;
+  for (auto& c : children_)
+    if (Widget* w = c->findDescendant(name)) return w;
+  return nullptr;
+}
+
+void Widget::moveToFront() {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  auto it = std::find_if(s.begin(), s.end(), [this](const auto& c) { return c.get() == this; });
+  std::rotate(it, it + 1, s.end());
+  touchLayout();
+}
+
+void Widget::moveToBack() {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  auto it = std::find_if(s.begin(), s.end(), [this](const auto& c) { return c.get() == this; });
+  std::rotate(s.begin(), it, it + 1);
+  touchLayout();
+}
+
+int Widget::siblingIndex() const {
+  if (!parent_) return 0;
+  const auto& s = parent_->children_;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+std::string Widget::path() const {
+  return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+bool Widget::activeInHierarchy() const {
+  for (const Widget* w = this; w; w = w->parent_)
+    if (!w->active_ || w->destroyPending_) return false;
+  return true;
+}
+
+void Widget::setActive(bool active) {
+  if (active_ == active) return;
+  bool parentActive = !parent_ || parent_->activeInHierarchy();
+  active_ = active;
+  touchLayout();
+  if (engine_ && parentActive) activeChanged(active);
+}
+
+void Widget::activeChanged(bool nowActive) {
+  if (nowActive)
+    engine_->widgetActivated(*this);
+  else
+    engine_->widgetDeactivated(*this);
+}
+
+void Widget::setAnchors(Vec2 min, Vec2 max) {
+  anchorMin_ = min;
+  anchorMax_ = max;
+  touchLayout();
+}
+void Widget::setPivot(Vec2 pivot) {
+  pivot_ = pivot;
+  touchLayout();
+}
+void Widget::setAnchoredPosition(Vec2 position) {
+  if (anchoredPosition_ == position) return;
+  anchoredPosition_ = position;
+  touchLayout();
+}
+void Widget::setSizeDelta(Vec2 size) {
+  if (sizeDelta_ == size) return;
+  sizeDelta_ = size;
+  touchLayout();
+}
+void Widget::setLocalScale(Vec2 scale) {
+  if (scale_ == scale) return;
+  scale_ = scale;
+  touchLayout();
+}
+
+void Widget::setOffsets(Vec2 offsetMin, Vec2 offsetMax) {
+  // offsetMin = anchoredPosition - sizeDelta * pivot; offsetMax = offsetMin + sizeDelta.
+  sizeDelta_ = offsetMax - offsetMin;
+  anchoredPosition_ = offsetMin + sizeDelta_ * pivot_;
+  touchLayout();
+}
+
+Vec2 Widget::offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+Vec2 Widget::offsetMax() const { return offsetMin() + sizeDelta_; }
+
+Vec2 Widget::size() const { return parent_ ? sizeIn(parent_->size()) : sizeDelta_; }
+
+Vec2 Widget::sizeIn(Vec2 parentSize) const {
+  Vec2 span = (anchorMax_ - anchorMin_) * parentSize;
+  Vec2 s = span + sizeDelta_;
+  if (aspect && aspect->mode != AspectMode::None) {
+    float r = aspect->aspectRatio;
+    switch (aspect->mode) {
+      case AspectMode::WidthControlsHeight: s.y = s.x / r; break;
+      case AspectMode::HeightControlsWidth: s.x = s.y * r; break;
+      case AspectMode::FitInParent:
+        s = parentSize.x / parentSize.y > r ? Vec2{parentSize.y * r, parentSize.y} : Vec2{parentSize.x, parentSize.x / r};
+        break;
+      case AspectMode::EnvelopeParent:
+        s = parentSize.x / parentSize.y < r ? Vec2{parentSize.y * r, parentSize.y} : Vec2{parentSize.x, parentSize.x / r};
+        break;
+      case AspectMode::None: break;
+    }
+  }
+  return s;
+}
+
+// The pivot's place in the parent's rectangle, from its lower-left corner.
+// A widget fitted to its parent's proportions is centred in it.
+static Vec2 pivotInParent(const Widget& w, Vec2 parentSize, Vec2 size) {
+  if (w.aspect && (w.aspect->mode == AspectMode::FitInParent || w.aspect->mode == AspectMode::EnvelopeParent))
+    return parentSize * 0.5f + size * (w.pivot() - Vec2{0.5f, 0.5f});
+  Vec2 aMin = w.anchorMin() * parentSize, aMax = w.anchorMax() * parentSize;
+  return aMin + (aMax - aMin) * w.pivot() + w.anchoredPosition();
+}
+
+void Widget::placeIn(Vec2 parentSize, Vec2& size, Vec2& pivotPosition) const {
+  size = sizeIn(parentSize);
+  pivotPosition = pivotInParent(*this, parentSize, size);
+}
+
+Vec2 Widget::localPosition() const {
+  if (!parent_) return anchoredPosition_;
+  Vec2 parentSize = parent_->size();
+  return pivotInParent(*this, parentSize, sizeIn(parentSize)) - parentSize * parent_->pivot_;
+}
+
+void Widget::setLocalPosition(Vec2 position) {
+  if (!parent_) {
+    setAnchoredPosition(position);
+    return;
+  }
+  Vec2 parentSize = parent_->size();
+  Vec2 aMin = anchorMin_ * parentSize, aMax = anchorMax_ * parentSize;
+  setAnchoredPosition(position + parentSize * parent_->pivot_ - (aMin + (aMax - aMin) * pivot_));
+}
+
+void Widget::setColor(Color color) { color_ = color; }
+
+void Widget::setOpacity(float opacity) { opacity_ = std::clamp(opacity, 0.0f, 1.0f); }
+
+void Widget::setClipsChildren(bool on) { clipsChildren_ = on; }
+
+void Widget::setText(std::string text) {
+  if (!label) label.emplace();
+  label->text = std::move(text);
+}
+
+const std::string& Widget::text() const {
+  static const std::string none;
+  return label ? label->text : none;
+}
+
+Widget* Widget::scrollContent() const {
+  if (!scroll) return nullptr;
+  return findChild(scroll->contentName);
+}
+
+Vec2 Widget::normalizedScrollPosition() const {
+  Widget* content = scrollContent();
+  if (!content) return {0, 0};
+  // 0 when the content's lower-left edge meets the view's, 1 at the top-right.
+  Vec2 view = size(), c = content->size();
+  Vec2 room = c - view;
+  Vec2 lowerLeft = content->localPosition() + size() * pivot_ - c * content->pivot_;
+  Vec2 result{0, 0};
+  if (room.x > 0) result.x = std::clamp(-lowerLeft.x / room.x, -1.0f, 2.0f);
+  if (room.y > 0) result.y = std::clamp(1.0f + lowerLeft.y / room.y, -1.0f, 2.0f);
+  else result.y = 1;
+  if (room.x <= 0) result.x = 0;
+  return result;
+}
+
+void Widget::setNormalizedScrollPosition(Vec2 position) {
+  Widget* content = scrollContent();
+  if (!content) return;
+  Vec2 view = size(), c = content->size();
+  Vec2 room = c - view;
+  Vec2 lowerLeft = content->localPosition() + size() * pivot_ - c * content->pivot_;
+  if (room.x > 0) lowerLeft.x = -position.x * room.x;
+  if (room.y > 0) lowerLeft.y = (position.y - 1.0f) * room.y;
+  else lowerLeft.y = view.y - c.y;  // content shorter than the view sits at the top
+  content->setLocalPosition(lowerLeft - size() * pivot_ + c * content->pivot_);
+}
+
+bool Widget::play(std::string_view clipName) {
+  if (!animator) return false;
+  auto it = animator->clips.find(clipName);
+  if (it == animator->clips.end()) return false;
+  animator->current = &it->second;
+  animator->time = 0;
+  return true;
+}
+
+bool Widget::setTrigger(std::string_view trigger) {
+  if (!animator) return false;
+  auto it = animator->triggers.find(trigger);
+  if (it == animator->triggers.end()) return false;
+  return play(it->second);
+}
+
+void Widget::stopAnimation() {
+  if (animator) animator->current = nullptr;
+}
+
+Script& Widget::addScript(std::unique_ptr<Script> script) {
+  Script& ref = *script;
+  script->widget_ = this;
+  scripts_.push_back(std::move(script));
+  if (engine_) {
+    engine_->attachScript(*this, ref);
+    if (activeInHierarchy()) engine_->widgetActivated(*this);
+  }
+  return ref;
+}
+
+}  // namespace platform

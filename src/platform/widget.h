@@ -1,0 +1,218 @@
+#pragma once
+// The retained widget tree. Geometry follows a y-up convention: a widget's
+// rectangle is placed in its parent's rectangle by anchors (fractions of the
+// parent's size), an anchored position and a size delta, around its pivot;
+// its local position is its pivot relative to the parent's pivot.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation.h"
+#include "platform/geometry.h"
+#include "platform/operations.h"
+#include "platform/renderer.h"
+
+namespace platform {
+
+class Engine;
+class Script;
+
+struct ImagePart {
+  Shape shape = Shape::Rect;
+  float cornerRadius = 0;  // in the widget's own units
+};
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+struct LabelPart {
+  std::string text;     // may carry <color=…> mark-up
+  std::string textKey;  // "^KEY": the text follows the text table's language
+  float fontSize = 36;  // in the widget's own units
+  float minFontSize = 0;  // > 0: shrink down to this size until the text fits
+  Color color{0, 0, 0, 255};
+  FontFace face = FontFace::Regular;
+  HAlign hAlign = HAlign::Center;
+  VAlign vAlign = VAlign::Middle;
+  bool wrap = true;
+};
+
+struct ButtonBinding {
+  std::string operation;
+  Arg arg;
+  std::string target;  // child path from the screen root; empty: upward from the button
+};
+
+struct ButtonPart {
+  std::vector<ButtonBinding> bindings;
+  bool interactable = true;
+  bool pressed = false;  // pointer is down on it (drawn slightly smaller)
+};
+
+enum class ScrollMovement { Elastic, Unrestricted, Clamped };
+
+struct ScrollPart {
+  std::string contentName;  // child that moves
+  bool horizontal = false;
+  bool vertical = true;
+  bool enabled = true;
+  ScrollMovement movement = ScrollMovement::Elastic;
+  Vec2 velocity;  // units per second while coasting
+  bool dragging = false;
+  std::function<void(Vec2)> onValueChanged;  // the normalized position after each move
+};
+
+enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
+
+struct AspectFitterPart {
+  AspectMode mode = AspectMode::FitInParent;
+  float aspectRatio = 1;  // width / height
+};
+
+class Widget {
+ public:
+  explicit Widget(std::string name);
+  ~Widget();
+  Widget(const Widget&) = delete;
+  Widget& operator=(const Widget&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+
+  // Tree.
+  Widget* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<Widget>>& children() const { return children_; }
+  std::size_t childCount() const { return children_.size(); }
+  Widget* child(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+  Widget& addChild(std::unique_ptr<Widget> child);
+  std::unique_ptr<Widget> detach();          // removes this widget from its parent
+  Widget* findChild(std::string_view path) const;  // "a/b/c", direct names at each step
+  Widget* findDescendant(std::string_view name);   // depth first, this widget included
+  void moveToFront();  // drawn last among its siblings
+  void moveToBack();   // drawn first
+  int siblingIndex() const;
+  std::string path() const;  // names from the root, "/"-separated
+
+  // Activity: an inactive widget and its children neither draw nor take touches.
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void setActive(bool active);
+
+  // Rectangle.
+  Vec2 anchorMin() const { return anchorMin_; }
+  Vec2 anchorMax() const { return anchorMax_; }
+  Vec2 pivot() const { return pivot_; }
+  Vec2 anchoredPosition() const { return anchoredPosition_; }
+  Vec2 sizeDelta() const { return sizeDelta_; }
+  Vec2 localScale() const { return scale_; }
+  void setAnchors(Vec2 min, Vec2 max);
+  void setPivot(Vec2 pivot);
+  void setAnchoredPosition(Vec2 position);
+  void setSizeDelta(Vec2 size);
+  void setLocalScale(Vec2 scale);
+  // Stretches between the anchors with the given distances to their points.
+  void setOffsets(Vec2 offsetMin, Vec2 offsetMax);
+  Vec2 offsetMin() const;
+  Vec2 offsetMax() const;
+
+  Vec2 size() const;  // the rectangle's own width and height
+  Vec2 sizeIn(Vec2 parentSize) const;
+  // Size and pivot position (from the parent's lower-left corner) in a parent of that size.
+  void placeIn(Vec2 parentSize, Vec2& size, Vec2& pivotPosition) const;
+  Vec2 localPosition() const;
+  void setLocalPosition(Vec2 position);
+
+  // Looks.
+  Color color() const { return color_; }
+  void setColor(Color color);
+  float opacity() const { return opacity_; }  // multiplies down the tree
+  void setOpacity(float opacity);
+  bool touchTarget() const { return touchTarget_; }
+  void setTouchTarget(bool on) { touchTarget_ = on; }
+  bool clipsChildren() const { return clipsChildren_; }
+  void setClipsChildren(bool on);
+
+  // Parts.
+  std::optional<ImagePart> image;
+  std::optional<LabelPart> label;
+  std::optional<ButtonPart> button;
+  std::optional<ScrollPart> scroll;
+  std::optional<AspectFitterPart> aspect;
+  std::optional<AnimatorPart> animator;
+
+  // Label text; adds a label part when there is none.
+  void setText(std::string text);
+  const std::string& text() const;
+
+  // Scroll views: the content's position as fractions (0 = left / bottom,
+  // 1 = right / top), as scroll views report it.
+  Vec2 normalizedScrollPosition() const;
+  void setNormalizedScrollPosition(Vec2 position);
+  Widget* scrollContent() const;
+
+  // Animations.
+  bool play(std::string_view clip);
+  bool setTrigger(std::string_view trigger);
+  void stopAnimation();
+
+  // Scripts, in the order they were attached.
+  const std::vector<std::unique_ptr<Script>>& scripts() const { return scripts_; }
+  Script& addScript(std::unique_ptr<Script> script);
+  template <class T>
+  T* script() const {
+    for (const auto& s : scripts_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  Engine* engine() const { return engine_; }
+  bool destroyPending() const { return destroyPending_; }
+
+  // World placement, valid after the engine's last layout pass: the rectangle
+  // in canvas units (y up) and the scale accumulated down the tree.
+  const Rect& worldRect() const { return worldRect_; }
+  Vec2 worldScale() const { return worldScale_; }
+  std::shared_ptr<void>& textCache() { return textCache_; }
+  void setWorldPlacement(const Rect& rect, Vec2 scale, Vec2 size) {
+    worldRect_ = rect;
+    worldScale_ = scale;
+    layoutSize_ = size;
+  }
+  void sendScrollChanged(Vec2 position) {
+    if (scroll && scroll->onValueChanged) scroll->onValueChanged(position);
+  }
+
+  // Bumped by every change that moves, sizes, shows or hides any widget.
+  static unsigned long layoutEpoch();
+
+ private:
+  friend class Engine;
+  friend class Layout;
+  static void touchLayout();
+  void setEngineRecursive(Engine* engine);
+  void activeChanged(bool nowActive);
+
+  std::string name_;
+  Widget* parent_ = nullptr;
+  Engine* engine_ = nullptr;
+  std::vector<std::unique_ptr<Widget>> children_;
+  std::vector<std::unique_ptr<Script>> scripts_;
+  bool active_ = true;
+  bool touchTarget_ = false;
+  bool clipsChildren_ = false;
+  bool destroyPending_ = false;
+  Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
+  Vec2 anchoredPosition_{}, sizeDelta_{100, 100}, scale_{1, 1};
+  Color color_{255, 255, 255, 255};
+  float opacity_ = 1;
+  Rect worldRect_;
+  Vec2 worldScale_{1, 1};
+  Vec2 layoutSize_;
+  std::shared_ptr<void> textCache_;  // the drawing code's laid-out text
+};
+
+}  // namespace platform
