@@ -56,7 +56,7 @@ void Engine::draw(Renderer& renderer) {
       float unitPixels = engine.canvasScale() * w.worldScale().y * pressScale;
       if (w.image) {
         Color c = w.color();
-        c.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(c.a) * alpha, 0.0f, 255.0f));
+        c.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(c.a) * alpha + 0.5f, 0.0f, 255.0f));
         if (c.a > 0) renderer.fill(w.image->shape, rect, c, w.image->cornerRadius * unitPixels);
       }
       if (w.label && !w.label->text.empty()) drawLabel(w, rect, unitPixels, alpha);
@@ -91,7 +91,7 @@ void Engine::draw(Renderer& renderer) {
       for (const auto& line : cache->block.lines)
         for (const auto& run : line.runs) {
           Color c = run.color;
-          c.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(c.a) * alpha, 0.0f, 255.0f));
+          c.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(c.a) * alpha + 0.5f, 0.0f, 255.0f));
           if (c.a == 0 || run.text.empty()) continue;
           renderer.text(run.text, {rect.x + run.x, rect.y + line.y}, cache->block.style, c);
         }

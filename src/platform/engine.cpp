@@ -149,6 +149,10 @@ void Engine::destroy(Widget& widget) {
   bool wasActive = widget.activeInHierarchy();
   widget.destroyPending_ = true;
   if (wasActive) widgetDeactivated(widget);
+  // Nothing it scheduled runs any more, even in what is left of this frame.
+  forEachWidget(widget, [this](Widget& w) {
+    for (auto& s : w.scripts_) scheduler_.forget(s.get(), true);
+  });
   destroyedThisFrame_ = true;
   Widget::touchLayout();
 }

@@ -7,6 +7,10 @@ namespace platform {
 
 namespace {
 
+// Durations are 32-bit floats and the clock adds up frame times: a call due
+// at 0.4 s must not slip a frame because 0.3f is a hair above 0.3.
+constexpr double kTolerance = 1e-5;
+
 // Removes dead slots once nothing is iterating.
 template <class Slots>
 void sweep(Slots& slots) {
@@ -80,7 +84,7 @@ void Scheduler::runDue(double now) {
   // frame until it has caught up, as a frame-driven clock would.
   const std::size_t timerCountAtStart = timers_.size();
   for (std::size_t i = 0; i < timerCountAtStart && i < timers_.size(); ++i) {
-    if (!timers_[i].alive || timers_[i].dueAt > now + 1e-9) continue;
+    if (!timers_[i].alive || timers_[i].dueAt > now + kTolerance) continue;
     std::function<void()> fn = timers_[i].fn;
     if (timers_[i].interval > 0)
       timers_[i].dueAt += timers_[i].interval;
@@ -97,7 +101,7 @@ void Scheduler::runDue(double now) {
     bool ready = false;
     switch (slot.wait.kind) {
       case Wait::Kind::NextFrame: ready = slot.resumeAt < now; break;  // never twice in one frame
-      case Wait::Kind::Seconds: ready = slot.resumeAt <= now + 1e-9; break;
+      case Wait::Kind::Seconds: ready = slot.resumeAt <= now + kTolerance; break;
       case Wait::Kind::Until: ready = !slot.wait.condition || slot.wait.condition(); break;
       case Wait::Kind::Done: break;
     }

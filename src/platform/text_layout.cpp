@@ -110,9 +110,9 @@ TextBlock layoutText(std::string_view markup, Color baseColor, const TextBox& bo
         lines.emplace_back();
         x = 0;
       }
-      if (p.width - p.spaceWidth > box.width) tooWide = true;
       lines.back().push_back(&p);
       x += p.width;
+      if (x - p.spaceWidth > box.width + 0.5f) tooWide = true;
     }
     float totalHeight = block.lineHeight * static_cast<float>(lines.size());
     bool fits = !tooWide && totalHeight <= box.height + 0.5f;
