@@ -79,14 +79,15 @@ void Engine::draw(Renderer& renderer) {
       box.face = label.face;
       box.language = language;
       auto& slot = w.textCache();
-      auto cache = std::static_pointer_cast<LabelCache>(slot);
+      auto* cache = static_cast<LabelCache*>(slot.get());
       if (!cache || !cache->matches(label.text, box, label.color)) {
-        cache = std::make_shared<LabelCache>();
-        cache->text = label.text;
-        cache->box = box;
-        cache->color = label.color;
-        cache->block = layoutText(label.text, label.color, box, renderer);
-        slot = cache;
+        auto fresh = std::make_shared<LabelCache>();
+        fresh->text = label.text;
+        fresh->box = box;
+        fresh->color = label.color;
+        fresh->block = layoutText(label.text, label.color, box, renderer);
+        cache = fresh.get();
+        slot = std::move(fresh);
       }
       for (const auto& line : cache->block.lines)
         for (const auto& run : line.runs) {

@@ -126,7 +126,8 @@ Arg readArg(const json& j, const std::string& where) {
 }
 
 ButtonBinding readBinding(const json& j, const std::string& where) {
-  checkKeys(j, {"op", "arg", "target"}, where);
+  static const std::set<std::string_view> kKeys1{"op", "arg", "target"};
+  checkKeys(j, kKeys1, where);
   if (!j.contains("op")) fail(where, "a binding names its \"op\"");
   ButtonBinding b;
   b.operation = readString(j["op"], where + ".op");
@@ -136,7 +137,8 @@ ButtonBinding readBinding(const json& j, const std::string& where) {
 }
 
 AnimationClip readClip(const std::string& name, const json& j, const std::string& where) {
-  checkKeys(j, {"loop", "deactivateAtEnd", "scale", "opacity", "position"}, where);
+  static const std::set<std::string_view> kKeys2{"loop", "deactivateAtEnd", "scale", "opacity", "position"};
+  checkKeys(j, kKeys2, where);
   AnimationClip clip;
   clip.name = name;
   if (j.contains("loop")) clip.loop = readBool(j["loop"], where + ".loop");
@@ -171,10 +173,10 @@ AnimationClip readClip(const std::string& name, const json& j, const std::string
 
 WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
   if (depth > 64) fail(where, "widgets nested too deeply");
-  checkKeys(j, {"name", "active", "anchor", "anchorMin", "anchorMax", "pivot", "pos", "size", "scale", "margin",
+  static const std::set<std::string_view> kKeys3{"name", "active", "anchor", "anchorMin", "anchorMax", "pivot", "pos", "size", "scale", "margin",
                 "color", "opacity", "touch", "clip", "image", "label", "button", "scroll", "aspect", "animations",
-                "scripts", "template", "children", "comment"},
-            where);
+                "scripts", "template", "children", "comment"};
+  checkKeys(j, kKeys3, where);
   WidgetSpec spec;
   if (!j.contains("name")) fail(where, "every widget has a \"name\"");
   spec.name = readString(j["name"], where + ".name");
@@ -205,7 +207,8 @@ WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
   if (j.contains("image")) {
     const json& im = j["image"];
     std::string w = at + ".image";
-    checkKeys(im, {"shape", "radius"}, w);
+    static const std::set<std::string_view> kKeys4{"shape", "radius"};
+  checkKeys(im, kKeys4, w);
     ImagePart image;
     if (im.contains("shape")) {
       std::string s = readString(im["shape"], w + ".shape");
@@ -227,7 +230,8 @@ WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
   if (j.contains("label")) {
     const json& lb = j["label"];
     std::string w = at + ".label";
-    checkKeys(lb, {"text", "key", "size", "minSize", "color", "bold", "align", "wrap"}, w);
+    static const std::set<std::string_view> kKeys5{"text", "key", "size", "minSize", "color", "bold", "align", "wrap"};
+  checkKeys(lb, kKeys5, w);
     LabelPart label;
     if (lb.contains("text")) label.text = readString(lb["text"], w + ".text");
     if (lb.contains("key")) {
@@ -247,7 +251,8 @@ WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
     std::string w = at + ".button";
     ButtonPart button;
     if (bt.is_object() && bt.contains("bindings")) {
-      checkKeys(bt, {"bindings", "interactable"}, w);
+      static const std::set<std::string_view> kKeys6{"bindings", "interactable"};
+  checkKeys(bt, kKeys6, w);
       if (!bt["bindings"].is_array()) fail(w + ".bindings", "expected a list");
       for (std::size_t i = 0; i < bt["bindings"].size(); ++i)
         button.bindings.push_back(readBinding(bt["bindings"][i], w + ".bindings[" + std::to_string(i) + "]"));
@@ -267,7 +272,8 @@ WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
   if (j.contains("scroll")) {
     const json& sc = j["scroll"];
     std::string w = at + ".scroll";
-    checkKeys(sc, {"content", "horizontal", "vertical", "enabled", "movement"}, w);
+    static const std::set<std::string_view> kKeys7{"content", "horizontal", "vertical", "enabled", "movement"};
+  checkKeys(sc, kKeys7, w);
     ScrollPart scroll;
     if (!sc.contains("content")) fail(w, "a scroll view names its \"content\" child");
     scroll.contentName = readString(sc["content"], w + ".content");
@@ -287,7 +293,8 @@ WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
   if (j.contains("aspect")) {
     const json& as = j["aspect"];
     std::string w = at + ".aspect";
-    checkKeys(as, {"mode", "ratio"}, w);
+    static const std::set<std::string_view> kKeys8{"mode", "ratio"};
+  checkKeys(as, kKeys8, w);
     AspectFitterPart aspect;
     if (as.contains("ratio")) aspect.aspectRatio = readFloat(as["ratio"], w + ".ratio");
     if (aspect.aspectRatio <= 0) fail(w + ".ratio", "must be above 0");
@@ -305,7 +312,8 @@ WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
   if (j.contains("animations")) {
     const json& an = j["animations"];
     std::string w = at + ".animations";
-    checkKeys(an, {"clips", "triggers", "playOnEnable"}, w);
+    static const std::set<std::string_view> kKeys9{"clips", "triggers", "playOnEnable"};
+  checkKeys(an, kKeys9, w);
     AnimatorPart animator;
     if (an.contains("clips")) {
       if (!an["clips"].is_object()) fail(w + ".clips", "expected an object of clips");
@@ -334,7 +342,8 @@ WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
       if (s.is_string()) {
         script.type = s.get<std::string>();
       } else {
-        checkKeys(s, {"type", "fields"}, at + ".scripts");
+        static const std::set<std::string_view> kKeys10{"type", "fields"};
+  checkKeys(s, kKeys10, at + ".scripts");
         if (!s.contains("type")) fail(at + ".scripts", "a script names its \"type\"");
         script.type = readString(s["type"], at + ".scripts.type");
         if (s.contains("fields")) script.fields = s["fields"];
@@ -365,7 +374,8 @@ std::shared_ptr<LayoutSpec> LayoutLibrary::parse(std::string_view resourcePath, 
     auto spec = std::make_shared<LayoutSpec>();
     spec->resourcePath = std::string(resourcePath);
     std::string where(resourcePath);
-    checkKeys(j, {"referenceResolution", "match", "background", "root", "comment"}, where);
+    static const std::set<std::string_view> kKeys11{"referenceResolution", "match", "background", "root", "comment"};
+  checkKeys(j, kKeys11, where);
     if (j.contains("referenceResolution")) spec->referenceResolution = readVec2(j["referenceResolution"], where + ".referenceResolution");
     if (spec->referenceResolution.x <= 0 || spec->referenceResolution.y <= 0) fail(where, "the reference resolution must be positive");
     if (j.contains("match")) spec->match = readFloat(j["match"], where + ".match");
