@@ -1,0 +1,124 @@
+#include "board/grid_files.h"
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "board/grid_codec.h"
+#include "platform/log.h"
+
+namespace {
+
+// Grid files are fetched whole; a stuck request must not hold the screen forever.
+constexpr double kFetchTimeoutSeconds = 30;
+
+}  // namespace
+
+std::string gridFileName(int season, int level, int gridNumber) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%03d-%02d-%05d.grid", season, level, gridNumber);
+  return name;
+}
+
+std::string savedGridPattern(int season, int level) {
+  char pattern[48];
+  std::snprintf(pattern, sizeof pattern, "%03d-%02d-?????.grid", season, level);
+  return pattern;
+}
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  path += '/';
+  path += name;
+  return path;
+}
+
+bool isFullPath(std::string_view name) {
+  if (name.empty()) return false;
+  if (name[0] == '/' || name[0] == '\\') return true;
+  if (name.size() >= 3 && name[1] == ':' && (name[2] == '\\' || name[2] == '/')) return true;
+  return name.find("://") != std::string_view::npos;
+}
+
+GridReadResult readBinaryGrid(const platform::FileSystem& files, const std::string& path) {
+  GridReadResult result;
+  if (!files.exists(path)) {
+    result.status = GridReadStatus::Missing;
+    return result;
+  }
+  std::optional<platform::Bytes> bytes = files.readAllBytes(path);
+  if (!bytes) {
+    result.status = GridReadStatus::Unreadable;
+    result.error = "the file cannot be read";
+    return result;
+  }
+  if (!decodeBinaryGrid(*bytes, result.grid, result.error)) {
+    result.status = GridReadStatus::Unreadable;
+    result.grid = BinaryGrid();
+    return result;
+  }
+  result.status = GridReadStatus::Ok;
+  return result;
+}
+
+bool writeBinaryGrid(platform::FileSystem& files, const std::string& path, const BinaryGrid& grid) {
+  if (files.writeAllBytes(path, encodeBinaryGrid(grid))) return true;
+  platform::Log::error("Cannot write the grid " + path);
+  return false;
+}
+
+void UnpackMobileFile(platform::FileSystem& files, platform::HttpClient& http, const std::string& fileName,
+                      const std::string& newFileName, std::function<void(bool ok)> done) {
+  const std::string destination = joinPath(files.dataFolder(), newFileName);
+  const std::string source = joinPath(files.assetFolder(), fileName);
+  auto finish = [done = std::move(done)](bool ok) {
+    if (done) done(ok);
+  };
+  // The working copy of the grid opened before must not pass for this one.
+  if (files.exists(destination)) files.remove(destination);
+
+  if (source.find("://") != std::string::npos) {
+    platform::FileSystem* fs = &files;
+    http.get(source, kFetchTimeoutSeconds,
+             [fs, source, destination, finish](const platform::HttpResponse& response) {
+               if (!response.ok) {
+                 platform::Log::warning("Grid file not found: " + source + " (" + response.error + ")");
+                 finish(false);
+                 return;
+               }
+               if (!fs->writeAllBytes(destination, response.body)) {
+                 platform::Log::error("Cannot write the copy of " + source + " to " + destination);
+                 fs->remove(destination);
+                 finish(false);
+                 return;
+               }
+               finish(true);
+             });
+    return;
+  }
+  if (!files.exists(source)) {
+    platform::Log::warning("Grid file not found: " + source);
+    finish(false);
+    return;
+  }
+  if (!files.copy(source, destination)) {
+    platform::Log::error("Cannot copy " + source + " to " + destination);
+    files.remove(destination);
+    finish(false);
+    return;
+  }
+  finish(true);
+}
+
+BinaryGrid LoadGrids::GetGridInfo(const platform::FileSystem& files, const std::string& fileName) {
+  const std::string path = isFullPath(fileName) ? fileName : joinPath(files.dataFolder(), fileName);
+  GridReadResult read = readBinaryGrid(files, path);
+  if (read.status == GridReadStatus::Ok) return std::move(read.grid);
+  if (read.status == GridReadStatus::Unreadable)
+    platform::Log::warning("Saved grid " + path + " cannot be read: " + read.error);
+  BinaryGrid none;
+  none.init(16, 16);
+  none.sizeX = -1;
+  none.sizeY = -1;
+  return none;
+}
