@@ -75,7 +75,7 @@ TEST(GridStreamWriter, PencilMarksAreTheOnlySixteenBitArray) {
 
 // ---- Streams arranged as other writers may arrange them -------------------
 
-MemberSpec typedObject(MemberSpec m) {
+MemberPlan typedObject(MemberPlan m) {
   std::uint8_t code = m.primitive;
   auto raw = m.value;
   m.binaryType = 2;
@@ -153,7 +153,7 @@ std::vector<Accepted> acceptedStreams() {
     p.arrays = [other, g](StreamBuilder& b) {
       gridArrays(b, other, 11);
       b.u8(1).i32(20).i32(1);
-      for (const MemberSpec& m : gridMembers(g, 3)) m.value(b);
+      for (const MemberPlan& m : gridMembers(g, 3)) m.value(b);
       gridArrays(b, g, 3);
     };
     add("root reuses class metadata through ClassWithId", p, g);
@@ -165,7 +165,7 @@ std::vector<Accepted> acceptedStreams() {
   }
   {
     GridStreamParts p;
-    MemberSpec& sizeX = p.member("sizeX");
+    MemberPlan& sizeX = p.member("sizeX");
     sizeX.binaryType = 3;
     sizeX.className = "System.Int32";
     sizeX.value = [](StreamBuilder& b) { b.ref(30); };
@@ -176,7 +176,7 @@ std::vector<Accepted> acceptedStreams() {
   }
   {
     GridStreamParts p;
-    MemberSpec& level = p.member("level");
+    MemberPlan& level = p.member("level");
     level.binaryType = 2;
     level.value = [](StreamBuilder& b) {
       b.library(7, "mscorlib");
@@ -332,7 +332,7 @@ std::vector<Rejected> rejectedStreams() {
     p.member("laGrilleRang").value = [](StreamBuilder& b) { b.ref(1); };
   }, "member 'laGrilleRang' refers back to the grid itself");
   parts("scalar member refers back to the grid", [](GridStreamParts& p) {
-    MemberSpec& m = p.member("level");
+    MemberPlan& m = p.member("level");
     m.binaryType = 2;
     m.value = [](StreamBuilder& b) { b.ref(1); };
   }, "member 'level' refers back to the grid itself");
@@ -352,7 +352,7 @@ std::vector<Rejected> rejectedStreams() {
     p.extra = [](StreamBuilder& b) { b.array2D(50, 10, 10, 2, std::vector<std::uint8_t>(100, 0)); };
   }, "member 'laGrilleSuppositions' holds Byte items, not UInt16");
   parts("sizeX as Int16", [](GridStreamParts& p) {
-    MemberSpec& m = p.member("sizeX");
+    MemberPlan& m = p.member("sizeX");
     m.primitive = 7;
     m.value = [](StreamBuilder& b) { b.u8(9).u8(0); };
   }, "member 'sizeX' is Int16, not Int32");
@@ -401,7 +401,7 @@ std::vector<Rejected> rejectedStreams() {
     p.member("laGrilleSolution").value = [](StreamBuilder& b) { b.ref(0); };
   }, "a reference to the non-positive id 0");
   parts("records nested too deep", [](GridStreamParts& p) {
-    MemberSpec& m = p.member("level");
+    MemberPlan& m = p.member("level");
     m.binaryType = 2;
     m.value = [](StreamBuilder& b) {
       for (int i = 0; i < 100; ++i) b.u8(4).i32(100 + i).str("N").i32(1).str("m").u8(2);

@@ -17,7 +17,7 @@ struct GridStreamParts {
   std::uint8_t classRecordType = 5;
   std::string className = "BinaryGrid";
   std::int32_t classLibrary = 2;
-  std::vector<MemberSpec> members = gridMembers(grid);
+  std::vector<MemberPlan> members = gridMembers(grid);
   std::function<void(StreamBuilder&)> before;  // after the header, before the library
   std::function<void(StreamBuilder&)> arrays = [g = grid](StreamBuilder& b) { gridArrays(b, g); };
   std::function<void(StreamBuilder&)> extra;   // before the end record
@@ -35,7 +35,7 @@ struct GridStreamParts {
     return b.bytes;
   }
 
-  MemberSpec& member(const std::string& name) {
+  MemberPlan& member(const std::string& name) {
     for (auto& m : members)
       if (m.name == name) return m;
     throw std::runtime_error("no member " + name);

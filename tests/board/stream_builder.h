@@ -70,7 +70,7 @@ std::vector<std::uint8_t> itemBytes(const Array2D<T>& a) {
 }
 
 // One member of a class record as a test wants it written.
-struct MemberSpec {
+struct MemberPlan {
   std::string name;
   std::uint8_t binaryType = 0;  // 0 primitive, 2 object, 3 system class, …
   std::uint8_t primitive = 0;   // its code, for primitives (written typed where the record has no types)
@@ -81,7 +81,7 @@ struct MemberSpec {
 // ClassWithMembersAndTypes (5), ClassWithMembers (3),
 // SystemClassWithMembersAndTypes (4) or SystemClassWithMembers (2).
 inline void classRecord(StreamBuilder& b, std::uint8_t recordType, std::int32_t id, std::string_view name,
-                        const std::vector<MemberSpec>& members, std::int32_t libraryId = 2) {
+                        const std::vector<MemberPlan>& members, std::int32_t libraryId = 2) {
   const bool typed = recordType == 5 || recordType == 4;
   const bool system = recordType == 4 || recordType == 2;
   b.u8(recordType).i32(id).str(name).i32(std::int32_t(members.size()));
@@ -102,7 +102,7 @@ inline void classRecord(StreamBuilder& b, std::uint8_t recordType, std::int32_t 
 
 // The eleven members of a grid as the game writes them, arrays referenced as
 // firstArrayId … firstArrayId + 3.
-inline std::vector<MemberSpec> gridMembers(const BinaryGrid& g, std::int32_t firstArrayId = 3) {
+inline std::vector<MemberPlan> gridMembers(const BinaryGrid& g, std::int32_t firstArrayId = 3) {
   auto i32 = [](std::int32_t v) { return [v](StreamBuilder& b) { b.i32(v); }; };
   auto f32 = [](float v) { return [v](StreamBuilder& b) { b.f32(v); }; };
   auto ref = [](std::int32_t id) { return [id](StreamBuilder& b) { b.ref(id); }; };

@@ -1,0 +1,120 @@
+// wendrip-grid: reads, writes and checks grid files.
+//
+//   wendrip-grid decode FILE          the record as JSON on standard output
+//   wendrip-grid encode JSON-FILE OUT the record written as a grid stream
+//   wendrip-grid check FILE           every reason the game could not deliver it
+//
+// Exit status 0 on success (check: no problem), 1 otherwise.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "board/grid_check.h"
+#include "board/grid_codec.h"
+#include "board/grid_json.h"
+#include "platform/atomic_write.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: wendrip-grid decode FILE\n"
+    "       wendrip-grid encode JSON-FILE OUT\n"
+    "       wendrip-grid check FILE\n";
+
+// Grid files are about a kilobyte; anything near this is not one.
+constexpr std::size_t kMaxInput = std::size_t{16} << 20;
+
+int failure(const std::string& message) {
+  std::fprintf(stderr, "wendrip-grid: %s\n", message.c_str());
+  return 1;
+}
+
+bool readInput(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+  platform::ReadResult read = platform::readWholeFile(path, kMaxInput);
+  if (read.status != platform::ReadStatus::Ok) {
+    error = path + ": " + (read.status == platform::ReadStatus::Missing    ? std::string("no such file")
+                           : read.status == platform::ReadStatus::TooLarge ? std::string("too large for a grid file")
+                                                                           : read.error);
+    return false;
+  }
+  bytes = std::move(read.bytes);
+  return true;
+}
+
+bool readGrid(const std::string& path, BinaryGrid& grid, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!readInput(path, bytes, error)) return false;
+  std::string why;
+  if (!decodeBinaryGrid(bytes, grid, why)) {
+    error = path + ": not a grid: " + why;
+    return false;
+  }
+  return true;
+}
+
+// Scalars one per line, each column of an array on its own line.
+std::string layout(const nlohmann::ordered_json& j) {
+  std::string out = "{\n";
+  bool first = true;
+  for (const auto& [key, value] : j.items()) {
+    if (!first) out += ",\n";
+    first = false;
+    out += "  " + nlohmann::ordered_json(key).dump() + ": ";
+    if (value.is_array()) {
+      out += "[";
+      for (std::size_t x = 0; x < value.size(); ++x) out += (x ? ",\n    " : "\n    ") + value[x].dump();
+      out += value.empty() ? "]" : "\n  ]";
+    } else {
+      out += value.dump();
+    }
+  }
+  return out + "\n}\n";
+}
+
+int decodeCommand(const std::string& path) {
+  BinaryGrid grid;
+  std::string error;
+  if (!readGrid(path, grid, error)) return failure(error);
+  std::fputs(layout(gridToJson(grid)).c_str(), stdout);
+  return 0;
+}
+
+int encodeCommand(const std::string& jsonPath, const std::string& outPath) {
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!readInput(jsonPath, bytes, error)) return failure(error);
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (j.is_discarded()) return failure(jsonPath + ": not valid JSON");
+  BinaryGrid grid;
+  if (!gridFromJson(j, grid, error)) return failure(jsonPath + ": " + error);
+  std::vector<std::uint8_t> stream = encodeBinaryGrid(grid);
+  if (!platform::writeFileAtomically(outPath, std::string_view(reinterpret_cast<const char*>(stream.data()),
+                                                               stream.size())))
+    return failure(outPath + ": cannot be written");
+  return 0;
+}
+
+int checkCommand(const std::string& path) {
+  BinaryGrid grid;
+  std::string error;
+  if (!readGrid(path, grid, error)) return failure(error);
+  std::vector<std::string> problems = findGridProblems(grid);
+  for (const std::string& p : problems) std::printf("%s: %s\n", path.c_str(), p.c_str());
+  if (!problems.empty()) return 1;
+  std::printf("%s: ok\n", path.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view command = argc > 1 ? argv[1] : "";
+  if (command == "decode" && argc == 3) return decodeCommand(argv[2]);
+  if (command == "encode" && argc == 4) return encodeCommand(argv[2], argv[3]);
+  if (command == "check" && argc == 3) return checkCommand(argv[2]);
+  std::fputs(kUsage, stderr);
+  return 1;
+}
