@@ -1,0 +1,172 @@
+#pragma once
+// Facts about the device and the few things the game asks of it: language,
+// version, local time, random numbers, the screen's sleep and full-screen
+// modes, screen captures, links, and the system bars.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct LocalDateTime {
+  int year = 1970, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+  friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
+};
+
+// "yyyy-MM-dd", the form dates are stored and compared in.
+std::string formatDate(const LocalDateTime& when);
+// "yyyy-MM-dd HH:mm:ss".
+std::string formatDateTime(const LocalDateTime& when);
+// Either of the two forms above ("T" may stand for the space); nullopt for
+// anything else, including days that do not exist.
+std::optional<LocalDateTime> parseDateTime(std::string_view text);
+
+// The game's language code for a locale name such as "ja_JP.UTF-8":
+// "FR", "DE", "JP", "PT", "ES", and "EN" for every other language.
+std::string languageForLocale(std::string_view locale);
+
+enum class ScreenSleep { SystemSetting, NeverSleep };
+
+// Colours are ARGB, alpha in the top byte.
+struct SystemBars {
+  bool statusBarVisible = true;
+  bool navigationBarVisible = true;
+  std::uint32_t statusBarColor = 0xFF000000;
+  std::uint32_t navigationBarColor = 0xFF000000;
+};
+
+// Uniform random numbers from a Mersenne twister whose distributions are
+// written here: the standard ones differ between standard libraries, and the
+// same seed must give the same game on every build.
+class RandomSource {
+ public:
+  explicit RandomSource(std::uint32_t seed = std::mt19937::default_seed) : engine_(seed) {}
+  void seed(std::uint32_t seed) { engine_.seed(seed); }
+  std::uint32_t next() { return static_cast<std::uint32_t>(engine_()); }
+  // Between min and max, both possible.
+  float range(float min, float max);
+  // min <= n < maxExclusive, without modulo bias; min when the range is empty.
+  std::int32_t intRange(std::int32_t min, std::int32_t maxExclusive);
+
+ private:
+  std::mt19937 engine_;
+};
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // One of the game's language codes, see languageForLocale.
+  virtual std::string systemLanguage() const = 0;
+  virtual std::string appVersion() const = 0;
+  virtual bool isDebugBuild() const = 0;
+  virtual std::string osDescription() const = 0;
+  virtual std::string deviceModel() const = 0;
+  virtual LocalDateTime now() const = 0;
+
+  virtual float randomRange(float min, float max) = 0;
+  virtual std::int32_t randomInt(std::int32_t min, std::int32_t maxExclusive) = 0;
+  virtual void seedRandom(std::uint32_t seed) = 0;
+
+  virtual ScreenSleep screenSleep() const = 0;
+  virtual void setScreenSleep(ScreenSleep mode) = 0;
+  virtual bool fullScreen() const = 0;
+  virtual void setFullScreen(bool on) = 0;
+  // Writes the screen as a PNG file; false (and a log line) when it could not.
+  virtual bool captureScreen(const std::string& path) = 0;
+  // Mail and web links only; false (and a log line) for anything else.
+  virtual bool openLink(const std::string& url) = 0;
+
+  virtual const SystemBars& systemBars() const = 0;
+  virtual void setStatusBarVisible(bool visible) = 0;
+  virtual void setNavigationBarVisible(bool visible) = 0;
+  virtual void setStatusBarColor(std::uint32_t argb) = 0;
+  virtual void setNavigationBarColor(std::uint32_t argb) = 0;
+};
+
+// The device of the desktop front end and of the headless driver. What only
+// a window can do (capture, full screen, keeping the screen awake) is
+// forwarded to hooks the front end installs.
+class DesktopDevice : public Device {
+ public:
+  using LinkLauncher = std::function<bool(const std::vector<std::string>& argv)>;
+
+  DesktopDevice();
+  ~DesktopDevice() override;
+  DesktopDevice(const DesktopDevice&) = delete;
+  DesktopDevice& operator=(const DesktopDevice&) = delete;
+
+  // From LC_ALL, LC_MESSAGES or LANG, the first one set.
+  std::string systemLanguage() const override;
+  std::string appVersion() const override { return appVersion_; }
+  void setAppVersion(std::string version) { appVersion_ = std::move(version); }
+  bool isDebugBuild() const override { return debugBuild_; }
+  void setDebugBuild(bool debug) { debugBuild_ = debug; }
+  std::string osDescription() const override;
+  std::string deviceModel() const override;
+
+  // The clock, unless a fixed time is set (tests, the headless driver).
+  LocalDateTime now() const override;
+  void setNow(std::optional<LocalDateTime> fixed) { fixedNow_ = fixed; }
+
+  float randomRange(float min, float max) override { return random_.range(min, max); }
+  std::int32_t randomInt(std::int32_t min, std::int32_t maxExclusive) override {
+    return random_.intRange(min, maxExclusive);
+  }
+  void seedRandom(std::uint32_t seed) override { random_.seed(seed); }
+
+  ScreenSleep screenSleep() const override { return screenSleep_; }
+  void setScreenSleep(ScreenSleep mode) override;
+  void setScreenSleepHook(std::function<void(ScreenSleep)> hook) { screenSleepHook_ = std::move(hook); }
+  bool fullScreen() const override { return fullScreen_; }
+  void setFullScreen(bool on) override;
+  void setFullScreenHook(std::function<void(bool)> hook) { fullScreenHook_ = std::move(hook); }
+
+  // A relative path is taken from the capture folder (when one is set), and
+  // the folders on the way are created before the hook writes the file.
+  bool captureScreen(const std::string& path) override;
+  void setCaptureHook(std::function<bool(const std::string& path)> hook) { captureHook_ = std::move(hook); }
+  void setCaptureFolder(std::string folder) { captureFolder_ = std::move(folder); }
+
+  // Runs `<opener> <url>` as a program of its own, never through a shell, so
+  // nothing in the link is ever interpreted.
+  bool openLink(const std::string& url) override;
+  void setLinkOpener(std::string program) { linkOpener_ = std::move(program); }
+  // Replaces the program launch itself (tests).
+  void setLinkLauncher(LinkLauncher launcher) { linkLauncher_ = std::move(launcher); }
+
+  const SystemBars& systemBars() const override { return bars_; }
+  void setStatusBarVisible(bool visible) override { bars_.statusBarVisible = visible; }
+  void setNavigationBarVisible(bool visible) override { bars_.navigationBarVisible = visible; }
+  void setStatusBarColor(std::uint32_t argb) override { bars_.statusBarColor = argb; }
+  void setNavigationBarColor(std::uint32_t argb) override { bars_.navigationBarColor = argb; }
+
+ private:
+  bool launch(const std::vector<std::string>& argv);
+  void reapLaunched();
+
+  std::string appVersion_;
+  bool debugBuild_;
+  std::optional<LocalDateTime> fixedNow_;
+  RandomSource random_;
+  ScreenSleep screenSleep_ = ScreenSleep::SystemSetting;
+  std::function<void(ScreenSleep)> screenSleepHook_;
+  bool fullScreen_ = false;
+  std::function<void(bool)> fullScreenHook_;
+  std::function<bool(const std::string&)> captureHook_;
+  std::string captureFolder_;
+  std::string linkOpener_ = "xdg-open";
+  LinkLauncher linkLauncher_;
+  std::vector<pid_t> launched_;  // opener processes not yet reaped
+  SystemBars bars_;
+};
+
+}  // namespace platform
