@@ -1,6 +1,5 @@
 #include "board/grid_json.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,13 +37,12 @@ bool floatFromJson(const Json& j, const char* name, float& out, std::string& err
     error = std::string(name) + " is not a number";
     return false;
   }
-  double d = j.get<double>();
-  if (std::fabs(d) > FLT_MAX) {
+  // Round the decimal as written, not the double it became, to a float.
+  out = std::strtof(j.dump().c_str(), nullptr);
+  if (std::isinf(out)) {
     error = std::string(name) + " is out of the range of a 32-bit float";
     return false;
   }
-  // Round the decimal as written, not the double it became, to a float.
-  out = std::strtof(j.dump().c_str(), nullptr);
   return true;
 }
 

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "board/grid_codec.h"
+#include "board/grid_files.h"
+#include "memory_file_system.h"
+#include "platform/log.h"
+#include "sample_grids.h"
+
+namespace {
+
+TEST(GridFileNames, SeasonLevelAndGridNumberInFixedWidths) {
+  EXPECT_EQ(gridFileName(1, 2, 42), "001-02-00042.grid");
+  EXPECT_EQ(gridFileName(0, 0, 0), "000-00-00000.grid");
+  EXPECT_EQ(gridFileName(123, 45, 99999), "123-45-99999.grid");
+  EXPECT_EQ(kTutorialGridName, "00-99999.grid");
+  EXPECT_EQ(kCopyFileName, "Copy");
+  EXPECT_EQ(savedGridPattern(1, 2), "001-02-?????.grid");
+}
+
+TEST(GridFileNames, ListingPatternFindsExactlyTheLevelsSavedGrids) {
+  MemoryFileSystem files;
+  for (const std::string& name : {gridFileName(1, 2, 0), gridFileName(1, 2, 41), gridFileName(1, 3, 0),
+                                  gridFileName(2, 2, 0), std::string("Copy"), std::string("001-02-0001.grid")})
+    files.files["/data/" + name] = {1};
+  EXPECT_EQ(files.list("/data", savedGridPattern(1, 2)),
+            (std::vector<std::string>{"001-02-00000.grid", "001-02-00041.grid"}));
+}
+
+TEST(GridFileNames, FullPathsAreToldFromBareNames) {
+  EXPECT_TRUE(isFullPath("/data/001-01-00000.grid"));
+  EXPECT_TRUE(isFullPath("C:\\Users\\grids\\x.grid"));
+  EXPECT_TRUE(isFullPath("https://host/x.grid"));
+  EXPECT_FALSE(isFullPath("001-01-00000.grid"));
+  EXPECT_FALSE(isFullPath(""));
+  EXPECT_EQ(joinPath("/data", "Copy"), "/data/Copy");
+}
+
+struct Unpack : ::testing::Test {
+  MemoryFileSystem files;
+  QueuedHttpClient http;
+  int calls = 0;
+  bool result = false;
+  std::function<void(bool)> record() {
+    return [this](bool ok) {
+      ++calls;
+      result = ok;
+    };
+  }
+};
+
+TEST_F(Unpack, CopiesALocalGridFileAtOnce) {
+  files.files["/assets/001-02-00042.grid"] = {1, 2, 3};
+  files.files["/data/Copy"] = {9, 9};  // the grid opened before
+  UnpackMobileFile(files, http, "001-02-00042.grid", "Copy", record());
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(result);
+  EXPECT_EQ(files.files["/data/Copy"], (platform::Bytes{1, 2, 3}));
+  EXPECT_TRUE(http.pending.empty());
+}
+
+TEST_F(Unpack, AMissingGridFileLeavesNoStaleCopyOfAnotherGrid) {
+  files.files["/data/Copy"] = {9, 9};
+  platform::LogCapture log;
+  UnpackMobileFile(files, http, "001-02-00042.grid", "Copy", record());
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(result);
+  EXPECT_FALSE(files.exists("/data/Copy"));
+  EXPECT_TRUE(log.contains("/assets/001-02-00042.grid"));
+}
+
+TEST_F(Unpack, AFailedCopyIsReportedAndLeavesNothing) {
+  files.files["/assets/a.grid"] = {1};
+  files.files["/data/Copy"] = {9};
+  files.failWrites = true;
+  platform::LogCapture log;
+  UnpackMobileFile(files, http, "a.grid", "Copy", record());
+  EXPECT_FALSE(result);
+  EXPECT_FALSE(files.exists("/data/Copy"));
+}
+
+TEST_F(Unpack, AnAssetFolderBehindAUrlIsFetchedAndCompletesLater) {
+  files.asset = "https://cdn.example/assets";
+  files.files["/data/Copy"] = {9, 9};
+  UnpackMobileFile(files, http, "001-02-00042.grid", "Copy", record());
+  ASSERT_EQ(http.pending.size(), 1u);
+  EXPECT_EQ(http.pending[0].url, "https://cdn.example/assets/001-02-00042.grid");
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(files.exists("/data/Copy"));  // nothing stale to read meanwhile
+
+  platform::HttpResponse response;
+  response.ok = true;
+  response.status = 200;
+  response.body = {4, 5};
+  http.answer(response);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(result);
+  EXPECT_EQ(files.files["/data/Copy"], (platform::Bytes{4, 5}));
+}
+
+TEST_F(Unpack, AFailedFetchIsLoggedAndLeavesNoCopy) {
+  files.asset = "jar:file:///app.apk!/assets";
+  files.files["/data/Copy"] = {9, 9};
+  platform::LogCapture log;
+  UnpackMobileFile(files, http, "001-02-00042.grid", "Copy", record());
+  platform::HttpResponse response;
+  response.status = 404;
+  response.error = "HTTP 404";
+  http.answer(response);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(result);
+  EXPECT_FALSE(files.exists("/data/Copy"));
+  EXPECT_TRUE(log.contains("001-02-00042.grid"));
+}
+
+TEST(GetGridInfo, NoSavedGridGivesTheDefaultRecord) {
+  MemoryFileSystem files;
+  platform::LogCapture log;
+  BinaryGrid g = LoadGrids::GetGridInfo(files, "001-02-00042.grid");
+  EXPECT_EQ(g.sizeX, -1);
+  EXPECT_EQ(g.sizeY, -1);
+  EXPECT_EQ(g.duration, 0);
+  EXPECT_EQ(g.bestDuration, 0);
+  EXPECT_FALSE(g.finished);
+  EXPECT_EQ(g.laGrilleValeurs.extentX(), 16);
+  EXPECT_EQ(g.laGrilleSolution.extentY(), 16);
+  EXPECT_EQ(log.lines(), 0);  // a grid never played is the normal case
+}
+
+TEST(GetGridInfo, ReadsTheSavedGridByBareNameOrFullPath) {
+  MemoryFileSystem files;
+  const BinaryGrid saved = savedGridSample();
+  ASSERT_TRUE(writeBinaryGrid(files, "/data/001-02-00042.grid", saved));
+  EXPECT_EQ(LoadGrids::GetGridInfo(files, "001-02-00042.grid"), saved);
+  EXPECT_EQ(LoadGrids::GetGridInfo(files, "/data/001-02-00042.grid"), saved);
+}
+
+TEST(GetGridInfo, AnUnreadableSavedGridGivesTheDefaultRecordAndOneLogLine) {
+  MemoryFileSystem files;
+  platform::Bytes corrupt = encodeBinaryGrid(savedGridSample());
+  corrupt.resize(corrupt.size() / 2);
+  files.files["/data/001-02-00042.grid"] = corrupt;
+  files.files["/data/001-02-00043.grid"] = {0};
+  files.unreadable.insert("/data/001-02-00043.grid");
+  for (const char* name : {"001-02-00042.grid", "001-02-00043.grid"}) {
+    platform::LogCapture log;
+    BinaryGrid g = LoadGrids::GetGridInfo(files, name);
+    EXPECT_EQ(g.sizeX, -1);
+    EXPECT_EQ(g.sizeY, -1);
+    EXPECT_EQ(log.lines(), 1);
+    EXPECT_TRUE(log.contains(name));
+  }
+}
+
+TEST(GridRecordFiles, AFailedWriteKeepsTheOldSave) {
+  MemoryFileSystem files;
+  ASSERT_TRUE(writeBinaryGrid(files, "/data/g.grid", gridFileSample()));
+  files.failWrites = true;
+  platform::LogCapture log;
+  EXPECT_FALSE(writeBinaryGrid(files, "/data/g.grid", savedGridSample()));
+  GridReadResult read = readBinaryGrid(files, "/data/g.grid");
+  ASSERT_EQ(read.status, GridReadStatus::Ok);
+  EXPECT_EQ(read.grid, gridFileSample());
+  EXPECT_EQ(readBinaryGrid(files, "/data/none.grid").status, GridReadStatus::Missing);
+}
+
+}  // namespace
