@@ -4,6 +4,7 @@
 // object of key to text. A key missing in the current language falls back
 // to English, then to the key itself.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>

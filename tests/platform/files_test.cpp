@@ -1,10 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -12,6 +9,7 @@
 #include "platform/atomic_write.h"
 #include "platform/local_files.h"
 #include "platform/log.h"
+#include "killed_writer.h"
 #include "temp_folder.h"
 
 using platform::Bytes;
@@ -161,26 +159,13 @@ TEST(WriteFileAtomically, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
   int killsInsideAWrite = 0;
   constexpr int kRounds = 30;
   for (int round = 0; round < kRounds; ++round) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      platform::Log::setEnabled(false);
-      ::alarm(20);
-      if (::write(ready[1], "r", 1) != 1) ::_exit(2);
+    auto writer = [&](const std::function<void()>& ready) {
+      ready();
       for (int n = 1;; ++n)
-        if (!platform::writeFileAtomically(path, version(n))) ::_exit(3);
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    ::usleep(std::uniform_int_distribution<int>(0, 20000)(random));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+        if (!platform::writeFileAtomically(path, version(n))) return;
+    };
+    ASSERT_TRUE(testing_support::killWriterAfter(
+        writer, std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random))));
 
     auto file = platform::readWholeFile(path);
     ASSERT_EQ(file.status, platform::ReadStatus::Ok);

@@ -1,17 +1,14 @@
 #include "platform/preferences.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <random>
 
 #include "platform/log.h"
+#include "killed_writer.h"
 #include "temp_folder.h"
 
 using platform::FilePreferenceStore;
@@ -147,7 +144,9 @@ TEST(FilePreferenceStore, AFailedSaveKeepsTheChangesForTheNextOne) {
 }
 
 // A writer killed at any moment leaves the file it replaced or the file it
-// wrote, never a mixture and never nothing.
+// wrote, never a mixture and never nothing. Most of a save is spent building
+// the text, so only some kills land inside the file write itself; the raw
+// write has its own kill test.
 TEST(FilePreferenceStore, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
   TempFolder folder;
   const std::string path = folder / "prefs.json";
@@ -162,34 +161,19 @@ TEST(FilePreferenceStore, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
 
   std::mt19937 random(20240229);
   std::int32_t lastCounter = 0;
-  int killsInsideAWrite = 0;
   for (int round = 0; round < 40; ++round) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      platform::Log::setEnabled(false);
-      ::alarm(20);  // never outlive a parent that failed to kill
+    auto writer = [&](const std::function<void()>& ready) {
       FilePreferenceStore store(path);
-      if (::write(ready[1], "r", 1) != 1) ::_exit(2);
+      ready();
       for (std::int32_t n = store.getInt("Counter", 0) + 1;; ++n) {
         store.setInt("Counter", n);
         store.setString("Payload", payload(n));
-        if (!store.save()) ::_exit(3);
+        if (!store.save()) return;
       }
-    }
-    // The kill comes at a random moment of the writing, not of the start.
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    ::usleep(std::uniform_int_distribution<int>(0, 40000)(random));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own with status " << status;
-    if (anyFileNamed(folder.path(), ".tmp-")) ++killsInsideAWrite;
+    };
+    ASSERT_TRUE(testing_support::killWriterAfter(
+        writer, std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random))))
+        << "the writer did not run until killed";
 
     LogCapture log;
     FilePreferenceStore store(path);
@@ -201,9 +185,6 @@ TEST(FilePreferenceStore, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
     lastCounter = counter;
   }
   EXPECT_GT(lastCounter, 0) << "the writer never finished a save";
-  // Most of a save is spent building the text, so only some kills land
-  // inside the file write itself; the raw write has its own kill test.
-  std::printf("kills inside a file write: %d of 40\n", killsInsideAWrite);
 }
 
 TEST(FilePreferenceStore, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
@@ -282,4 +263,17 @@ TEST(FilePreferenceStore, LoadingRemovesOnlyItsOwnUnfinishedWrites) {
   EXPECT_TRUE(std::filesystem::exists(folder / "prefs.json.tmp-longer1"));
   EXPECT_TRUE(std::filesystem::exists(folder / "other.json.tmp-a1B2c3"));
   EXPECT_TRUE(std::filesystem::exists(folder / "prefs.json.bak"));
+}
+
+// JSON holds only UTF-8; a text with broken bytes must not cost the other values.
+TEST(FilePreferenceStore, ATextThatIsNotUtf8DoesNotBreakTheSave) {
+  TempFolder folder;
+  const std::string path = folder / "prefs.json";
+  FilePreferenceStore store(path);
+  store.setString("Broken", "ok\xff\xfe");
+  store.setInt("Coins", 100);
+  ASSERT_TRUE(store.save());
+  FilePreferenceStore loaded(path);
+  EXPECT_EQ(loaded.getInt("Coins", 0), 100);
+  EXPECT_EQ(loaded.getString("Broken", ""), "ok\xEF\xBF\xBD\xEF\xBF\xBD");
 }
