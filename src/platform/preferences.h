@@ -86,6 +86,9 @@ class MemoryPreferenceStore : public PreferenceStore {
 // something changed.
 class FilePreferenceStore : public MemoryPreferenceStore {
  public:
+  // The file's name in the data folder.
+  static constexpr const char* kFileName = "prefs.json";
+
   explicit FilePreferenceStore(std::string path);
 
   const std::string& path() const { return path_; }
