@@ -1,0 +1,132 @@
+#include "platform/sdl/event_translator.h"
+
+namespace platform {
+namespace {
+
+InputEvent eventOf(InputEvent::Type type) {
+  InputEvent e;
+  e.type = type;
+  return e;
+}
+
+Vec2 fromWindow(int x, int y, const WindowMetrics& m) {
+  float sx = m.windowWidth > 0 ? static_cast<float>(m.pixelWidth) / static_cast<float>(m.windowWidth) : 1.0f;
+  float sy = m.windowHeight > 0 ? static_cast<float>(m.pixelHeight) / static_cast<float>(m.windowHeight) : 1.0f;
+  return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+// Finger positions come as fractions of the window.
+Vec2 fromFinger(const SDL_TouchFingerEvent& f, const WindowMetrics& m) {
+  return {f.x * static_cast<float>(m.pixelWidth), f.y * static_cast<float>(m.pixelHeight)};
+}
+
+}  // namespace
+
+void EventTranslator::translate(const SDL_Event& e, const WindowMetrics& m, std::vector<InputEvent>& out) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // Touches also arrive as fingers; their mouse copies would press twice.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (down == mouseDown_ || finger_) break;
+      mouseDown_ = down;
+      pointer(down ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, fromWindow(e.button.x, e.button.y, m), out);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
+        pointer(InputEvent::Type::PointerMove, fromWindow(e.motion.x, e.motion.y, m), out);
+      break;
+    case SDL_FINGERDOWN:
+      if (finger_ || mouseDown_) break;  // one pointer at a time
+      finger_ = e.tfinger.fingerId;
+      pointer(InputEvent::Type::PointerDown, fromFinger(e.tfinger, m), out);
+      break;
+    case SDL_FINGERMOTION:
+      if (finger_ == e.tfinger.fingerId) pointer(InputEvent::Type::PointerMove, fromFinger(e.tfinger, m), out);
+      break;
+    case SDL_FINGERUP:
+      if (finger_ != e.tfinger.fingerId) break;
+      finger_.reset();
+      pointer(InputEvent::Type::PointerUp, fromFinger(e.tfinger, m), out);
+      break;
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) break;  // a held key acts once
+      SDL_Keycode k = e.key.keysym.sym;
+      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+        InputEvent key = eventOf(InputEvent::Type::Key);
+        key.key = Key::Back;
+        out.push_back(key);
+      } else if (k == SDLK_SPACE) {
+        InputEvent key = eventOf(InputEvent::Type::Key);
+        key.key = Key::Space;
+        out.push_back(key);
+      }
+      break;
+    }
+    case SDL_APP_WILLENTERBACKGROUND:
+      pause(true, out);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      pause(false, out);
+      break;
+    case SDL_QUIT:
+      if (!quitting_) out.push_back(eventOf(InputEvent::Type::Quit));
+      quitting_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          pause(true, out);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+          pause(false, out);
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          if (!quitting_) out.push_back(eventOf(InputEvent::Type::Quit));
+          quitting_ = true;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          resize(m, out);
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void EventTranslator::pointer(InputEvent::Type type, Vec2 position, std::vector<InputEvent>& out) {
+  InputEvent event = eventOf(type);
+  event.position = position;
+  out.push_back(event);
+}
+
+// Focus and minimising both report, often together; the engine hears each
+// change once.
+void EventTranslator::pause(bool paused, std::vector<InputEvent>& out) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  InputEvent event = eventOf(InputEvent::Type::Pause);
+  event.paused = paused;
+  out.push_back(event);
+}
+
+void EventTranslator::resize(const WindowMetrics& m, std::vector<InputEvent>& out) {
+  if (m.pixelWidth <= 0 || m.pixelHeight <= 0) return;
+  if (m.pixelWidth == knownWidth_ && m.pixelHeight == knownHeight_) return;
+  setKnownSize(m.pixelWidth, m.pixelHeight);
+  InputEvent event = eventOf(InputEvent::Type::Resize);
+  event.width = m.pixelWidth;
+  event.height = m.pixelHeight;
+  out.push_back(event);
+}
+
+}  // namespace platform
