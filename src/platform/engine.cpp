@@ -6,6 +6,7 @@
 #include "platform/layout_file.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
+#include "platform/preferences.h"
 #include "platform/text_layout.h"
 
 namespace platform {
@@ -120,6 +121,8 @@ void Engine::quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
   forEachScript([](Script& s) { s.onApplicationQuit(); });
+  // Whatever the scripts set on the way out reaches the file.
+  if (services_.prefs) services_.prefs->save();
 }
 
 // ---- Widgets ---------------------------------------------------------------
@@ -649,6 +652,8 @@ void Engine::handle(const InputEvent& event) {
       if (paused_ == event.paused) break;
       paused_ = event.paused;
       forEachScript([&](Script& s) { s.onApplicationPause(event.paused); });
+      // A paused app may be killed without another word: save now.
+      if (event.paused && services_.prefs) services_.prefs->save();
       break;
     case InputEvent::Type::Quit: quit(); break;
     case InputEvent::Type::Resize: setScreenSize(event.width, event.height); break;

@@ -1,0 +1,79 @@
+#include "app/game.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/boot_scripts.h"
+#include "platform/log.h"
+#include "platform/message_box.h"
+
+#ifndef WENDRIP_ASSET_DIR
+#define WENDRIP_ASSET_DIR "assets"
+#endif
+#ifndef WENDRIP_VERSION
+#define WENDRIP_VERSION "0.1.0"
+#endif
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+  // Scripts still reach the services while the engine tears the screens down.
+  engine_.reset();
+  if (prefs_) prefs_->save();
+}
+
+void GameApp::registerScripts(platform::ScriptRegistry& registry) {
+  platform::registerPlatformScripts(registry);
+  registry.add<BootScript>("BootScript");
+  registry.add<HomeScreen>("HomeScreen");
+}
+
+std::string GameApp::defaultDataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/wendrip";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/wendrip";
+  return "wendrip-data";
+}
+
+std::string GameApp::defaultAssetFolder() { return WENDRIP_ASSET_DIR; }
+
+bool GameApp::start(std::string& error) {
+  std::string assets = options_.assetDir.empty() ? defaultAssetFolder() : options_.assetDir;
+  std::string data = options_.dataDir.empty() ? defaultDataFolder() : options_.dataDir;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(assets, ec)) {
+    error = "no asset folder at " + assets + " (build the game first, or pass --asset-dir)";
+    return false;
+  }
+  files_ = std::make_unique<platform::LocalFileSystem>(assets, data);
+  if (!std::filesystem::is_directory(data, ec)) {
+    error = "the data folder " + data + " cannot be created";
+    return false;
+  }
+  prefs_ = std::make_unique<platform::FilePreferenceStore>(data + "/" + kPreferenceFile);
+  text_ = std::make_unique<platform::TextTable>(*files_);
+  device_ = std::make_unique<platform::DesktopDevice>();
+  device_->setAppVersion(options_.appVersion.empty() ? WENDRIP_VERSION : options_.appVersion);
+  device_->setDebugBuild(options_.debugBuild);
+  device_->setCaptureFolder(data);
+  if (options_.seed) device_->seedRandom(*options_.seed);
+
+  registerScripts(scripts_);
+  layouts_ = std::make_unique<platform::LayoutLibrary>(*files_);
+  platform::Services services;
+  services.files = files_.get();
+  services.prefs = prefs_.get();
+  services.text = text_.get();
+  services.device = device_.get();
+  engine_ = std::make_unique<platform::Engine>(scripts_, *layouts_, services);
+  setLanguage(options_.lang.empty() ? device_->systemLanguage() : options_.lang);
+  if (!engine_->loadScreen(kStartScreen)) {
+    error = "the start screen \"" + std::string(kStartScreen) + "\" cannot be loaded from " + assets;
+    return false;
+  }
+  return true;
+}
+
+void GameApp::setLanguage(const std::string& code) {
+  text_->setLanguage(code);
+  engine_->setTextSource([this](const std::string& key) { return text_->text(key); }, text_->language());
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The game put together: services, layouts, scripts and the engine, shared
+// by the window, the headless driver and the end-to-end tests.
+
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/layout_file.h"
+#include "platform/local_files.h"
+#include "platform/preferences.h"
+#include "platform/text_table.h"
+
+class GameApp {
+ public:
+  static constexpr const char* kStartScreen = "StartScene";
+  static constexpr const char* kPreferenceFile = "prefs.json";
+
+  explicit GameApp(Options options);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Builds the services and asks for the start screen; false with a reason
+  // when the game cannot run (no asset folder, no data folder, no layouts).
+  bool start(std::string& error);
+
+  void setLanguage(const std::string& code);
+
+  const Options& options() const { return options_; }
+  platform::Engine& engine() { return *engine_; }
+  platform::DesktopDevice& device() { return *device_; }
+  platform::FilePreferenceStore& prefs() { return *prefs_; }
+  platform::TextTable& text() { return *text_; }
+  platform::LocalFileSystem& files() { return *files_; }
+
+  // Every script type the game's layouts may name.
+  static void registerScripts(platform::ScriptRegistry& registry);
+
+  static std::string defaultDataFolder();
+  static std::string defaultAssetFolder();
+
+ private:
+  Options options_;
+  std::unique_ptr<platform::LocalFileSystem> files_;
+  std::unique_ptr<platform::FilePreferenceStore> prefs_;
+  std::unique_ptr<platform::TextTable> text_;
+  std::unique_ptr<platform::DesktopDevice> device_;
+  platform::ScriptRegistry scripts_;
+  std::unique_ptr<platform::LayoutLibrary> layouts_;
+  std::unique_ptr<platform::Engine> engine_;
+};

@@ -1,0 +1,32 @@
+#include "app/headless_run.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "app/game.h"
+#include "platform/device.h"
+
+platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture) {
+  platform::ScriptDriver::Hooks hooks;
+  hooks.screenshot = std::move(capture);
+  hooks.setNow = [&app](const std::string& when) {
+    auto parsed = platform::parseDateTime(when);
+    if (!parsed) return false;
+    app.device().setNow(*parsed);
+    return true;
+  };
+  hooks.prefs = [&app] { return nlohmann::json::parse(platform::FilePreferenceStore::serialize(app.prefs().values())); };
+  hooks.text = [&app](const std::string& key) { return app.text().text(key); };
+  return hooks;
+}
+
+int runScript(GameApp& app, const std::string& scriptPath, CaptureFunction capture, std::ostream& out) {
+  platform::ScriptDriver driver(app.engine(), app.options().dt, driverHooks(app, std::move(capture)), out);
+  if (scriptPath == "-") return driver.run(std::cin, "<stdin>");
+  std::ifstream file(scriptPath);
+  if (!file) {
+    std::cerr << "wendrip: cannot read the script " << scriptPath << "\n";
+    return 2;
+  }
+  return driver.run(file, scriptPath);
+}

@@ -1,0 +1,150 @@
+// wendrip: the game in a window, or headless under a command script.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "app/game.h"
+#include "app/headless_run.h"
+#include "platform/log.h"
+#include "platform/sdl/offscreen_target.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace {
+
+constexpr int kHeadlessWidth = 1080, kHeadlessHeight = 1920;
+
+// Draws the game's current frame off screen and writes it as a PNG file.
+bool captureOffscreen(GameApp& app, std::unique_ptr<platform::OffscreenTarget>& target, const std::string& path,
+                      std::string& error) {
+  platform::Engine& engine = app.engine();
+  if (!target || target->width() != engine.screenWidth() || target->height() != engine.screenHeight()) {
+    target = platform::OffscreenTarget::create(engine.screenWidth(), engine.screenHeight());
+    if (!target) {
+      error = "cannot make an off-screen image of " + std::to_string(engine.screenWidth()) + "x" +
+              std::to_string(engine.screenHeight());
+      return false;
+    }
+  }
+  engine.setTextMeasurer(&target->renderer());
+  engine.draw(target->renderer());
+  if (!target->savePng(path)) {
+    error = "cannot write the screen capture " + path;
+    return false;
+  }
+  return true;
+}
+
+int runHeadless(GameApp& app) {
+  const Options& o = app.options();
+  platform::Engine& engine = app.engine();
+  engine.setScreenSize(o.width ? o.width : kHeadlessWidth, o.height ? o.height : kHeadlessHeight);
+  std::unique_ptr<platform::OffscreenTarget> target;
+  CaptureFunction capture = [&](const std::string& path, std::string& error) {
+    return captureOffscreen(app, target, path, error);
+  };
+  app.device().setCaptureHook([&](const std::string& path) {
+    std::string error;
+    bool ok = capture(path, error);
+    if (!ok) platform::Log::error(error);
+    return ok;
+  });
+  if (!o.script.empty()) return runScript(app, o.script, capture, std::cout);
+  if (o.capture.empty()) {
+    std::cerr << "wendrip: --headless needs --script FILE or --capture FILE.png\n" << usageText();
+    return 2;
+  }
+  for (int i = 0; i < o.captureFrames && !engine.quitRequested(); ++i) engine.step(o.dt);
+  std::string error;
+  if (!capture(o.capture, error)) {
+    std::cerr << "wendrip: " << error << "\n";
+    return 1;
+  }
+  std::cout << o.capture << "\n";
+  return 0;
+}
+
+int runWindow(GameApp& app) {
+  const Options& o = app.options();
+  std::string error;
+  auto opened = platform::SdlWindow::open("Wendrip", error);
+  if (!opened) {
+    std::cerr << "wendrip: cannot open a window: " << error << "\n";
+    return 1;
+  }
+  platform::SdlWindow& window = *opened;
+  platform::Engine& engine = app.engine();
+  engine.setScreenSize(window.width(), window.height());
+  engine.setTextMeasurer(&window.renderer());
+  app.device().setFullScreenHook([&window](bool on) { window.setFullScreen(on); });
+  app.device().setScreenSleepHook(
+      [&window](platform::ScreenSleep mode) { window.setScreenSaverEnabled(mode != platform::ScreenSleep::NeverSleep); });
+  std::unique_ptr<platform::OffscreenTarget> target;
+  app.device().setCaptureHook([&](const std::string& path) {
+    std::string why;
+    bool ok = captureOffscreen(app, target, path, why);
+    engine.setTextMeasurer(&window.renderer());
+    if (!ok) platform::Log::error(why);
+    return ok;
+  });
+
+  std::vector<platform::InputEvent> events;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  long frames = 0;
+  while (!engine.quitRequested()) {
+    events.clear();
+    window.pollEvents(events);
+    for (const auto& e : events) engine.handle(e);
+    if (engine.quitRequested()) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    // A stall (a dragged window, a debugger) must not fast-forward the game.
+    float dt = static_cast<float>(std::min(0.1, static_cast<double>(now - last) / frequency));
+    last = now;
+    engine.step(dt);
+    engine.draw(window.renderer());
+    window.present();
+    if (++frames == o.captureFrames && !o.capture.empty()) {
+      std::string why;
+      if (captureOffscreen(app, target, o.capture, why))
+        std::cout << o.capture << "\n";
+      else
+        std::cerr << "wendrip: " << why << "\n";
+      engine.setTextMeasurer(&window.renderer());
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::cerr << "wendrip: " << error << "\n" << usageText();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << usageText();
+    return 0;
+  }
+  if (!options->headless) {
+    std::string why;
+    if (!platform::SdlWindow::displayAvailable(why)) {
+      std::cerr << "wendrip: no display to open a window on (" << why
+                << "). Without one, run the headless driver: wendrip --headless --script FILE, "
+                   "or capture the screen: wendrip --headless --capture shot.png\n";
+      return 2;
+    }
+  }
+  GameApp app(*options);
+  if (!app.start(error)) {
+    std::cerr << "wendrip: " << error << "\n";
+    return 1;
+  }
+  return options->headless ? runHeadless(app) : runWindow(app);
+}

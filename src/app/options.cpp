@@ -1,0 +1,121 @@
+#include "app/options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool toInt(const std::string& s, long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(s.c_str(), &end, 10);
+  return !s.empty() && end && *end == '\0' && errno == 0;
+}
+
+bool toFloat(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+}  // namespace
+
+const char* usageText() {
+  return "usage: wendrip [options]\n"
+         "  (no options)            open the game in a window\n"
+         "  --headless --script F   run the headless driver on command file F (- for standard input)\n"
+         "  --capture FILE.png      write a screen capture after --capture-frames frames (default 90);\n"
+         "                          with --headless and no script, capture and exit\n"
+         "  --data-dir DIR          where saved grids and preferences live\n"
+         "  --asset-dir DIR         where layouts, language files and grid files are read\n"
+         "  --lang XX               FR, DE, EN, JP, PT or ES instead of the system language\n"
+         "  --screen WxH            headless screen size in pixels (default 1080x1920)\n"
+         "  --seed N                seed of the random numbers\n"
+         "  --app-version V         version string the game reports\n"
+         "  --debug-build           behave as a debug build\n"
+         "  --dt SECONDS            headless frame duration (default 1/60)\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--debug-build") {
+      o.debugBuild = true;
+    } else if (a == "--script") {
+      if (!value(o.script)) return std::nullopt;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--asset-dir") {
+      if (!value(o.assetDir)) return std::nullopt;
+    } else if (a == "--app-version") {
+      if (!value(o.appVersion)) return std::nullopt;
+    } else if (a == "--capture") {
+      if (!value(o.capture)) return std::nullopt;
+    } else if (a == "--lang") {
+      if (!value(v)) return std::nullopt;
+      for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (v != "FR" && v != "DE" && v != "EN" && v != "JP" && v != "PT" && v != "ES") {
+        error = "--lang takes FR, DE, EN, JP, PT or ES, not " + args[i];
+        return std::nullopt;
+      }
+      o.lang = v;
+    } else if (a == "--screen") {
+      if (!value(v)) return std::nullopt;
+      auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 16 || h < 16 ||
+          w > 16384 || h > 16384) {
+        error = "--screen takes WIDTHxHEIGHT in pixels, e.g. 1080x1920";
+        return std::nullopt;
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    } else if (a == "--seed") {
+      long long n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!toInt(v, n) || n < 0 || n > 0xFFFFFFFFll) {
+        error = "--seed takes a number from 0 to 4294967295";
+        return std::nullopt;
+      }
+      o.seed = static_cast<std::uint32_t>(n);
+    } else if (a == "--dt") {
+      double d = 0;
+      if (!value(v)) return std::nullopt;
+      if (!toFloat(v, d) || d <= 0 || d > 1) {
+        error = "--dt takes a frame duration in seconds, above 0 and at most 1";
+        return std::nullopt;
+      }
+      o.dt = static_cast<float>(d);
+    } else if (a == "--capture-frames") {
+      long long n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!toInt(v, n) || n < 1 || n > 1000000) {
+        error = "--capture-frames takes a count from 1 to 1000000";
+        return std::nullopt;
+      }
+      o.captureFrames = static_cast<int>(n);
+    } else {
+      error = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  if (!o.script.empty() && !o.headless) {
+    error = "--script needs --headless";
+    return std::nullopt;
+  }
+  return o;
+}
