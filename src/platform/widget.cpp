@@ -234,13 +234,14 @@ Widget* Widget::scrollContent() const {
 Vec2 Widget::normalizedScrollPosition() const {
   Widget* content = scrollContent();
   if (!content) return {0, 0};
-  // 0 when the content's lower-left edge meets the view's, 1 at the top-right.
+  // x: 0 shows the content's left edge, 1 its right edge; y: 0 shows its
+  // bottom, 1 its top.
   Vec2 view = size(), c = content->size();
   Vec2 room = c - view;
   Vec2 lowerLeft = content->localPosition() + size() * pivot_ - c * content->pivot_;
   Vec2 result{0, 0};
   if (room.x > 0) result.x = std::clamp(-lowerLeft.x / room.x, -1.0f, 2.0f);
-  if (room.y > 0) result.y = std::clamp(1.0f + lowerLeft.y / room.y, -1.0f, 2.0f);
+  if (room.y > 0) result.y = std::clamp(-lowerLeft.y / room.y, -1.0f, 2.0f);
   else result.y = 1;
   if (room.x <= 0) result.x = 0;
   return result;
@@ -253,7 +254,7 @@ void Widget::setNormalizedScrollPosition(Vec2 position) {
   Vec2 room = c - view;
   Vec2 lowerLeft = content->localPosition() + size() * pivot_ - c * content->pivot_;
   if (room.x > 0) lowerLeft.x = -position.x * room.x;
-  if (room.y > 0) lowerLeft.y = (position.y - 1.0f) * room.y;
+  if (room.y > 0) lowerLeft.y = -position.y * room.y;
   else lowerLeft.y = view.y - c.y;  // content shorter than the view sits at the top
   content->setLocalPosition(lowerLeft - size() * pivot_ + c * content->pivot_);
 }
