@@ -100,37 +100,44 @@ std::string describeObject(const nrbf::Document& doc, const nrbf::Object& o) {
 
 std::string quoted(std::string_view member) { return "member '" + std::string(member) + "'"; }
 
+// "System.Int32" and the like: the class a boxed primitive is written as.
+bool isBoxOf(std::string_view className, nrbf::PrimitiveType type) {
+  constexpr std::string_view kSystem = "System.";
+  return className.size() > kSystem.size() && className.substr(0, kSystem.size()) == kSystem &&
+         className.substr(kSystem.size()) == nrbf::primitiveTypeName(type);
+}
+
 // A primitive member, written in place or boxed in its system class
 // ("System.Int32" with the single member m_value) elsewhere in the stream.
 bool scalarValue(const nrbf::Document& doc, const nrbf::Object& root, const nrbf::Value& v, int member,
                  nrbf::Value& out, std::string& error) {
   const nrbf::PrimitiveType want = kMemberTypes[std::size_t(member)];
-  const std::string name = quoted(kMemberNames[std::size_t(member)]);
-  const std::string wantName = nrbf::primitiveTypeName(want);
+  const std::string_view name = kMemberNames[std::size_t(member)];
   const nrbf::Value* value = &v;
   if (v.kind == nrbf::Value::Kind::Reference) {
     const nrbf::Object* o = doc.find(v.id);
     if (o == &root) {
-      error = name + " refers back to the grid itself";
+      error = quoted(name) + " refers back to the grid itself";
       return false;
     }
-    if (!o || o->kind != nrbf::Object::Kind::Class || doc.classOf(*o).name != "System." + wantName ||
+    if (!o || o->kind != nrbf::Object::Kind::Class || !isBoxOf(doc.classOf(*o).name, want) ||
         doc.classOf(*o).memberCount != 1 || doc.membersOf(doc.classOf(*o))[0].name != "m_value" ||
         o->valueCount != 1) {
-      error = name + " is " + (o ? describeObject(doc, *o) : std::string("missing")) + ", not " + wantName;
+      const std::string wantName = nrbf::primitiveTypeName(want);
+      error = quoted(name) + " is " + (o ? describeObject(doc, *o) : std::string("missing")) + ", not " + wantName;
       return false;
     }
     value = &doc.valuesOf(*o)[0];
   }
   if (value->kind == nrbf::Value::Kind::Null || value->kind == nrbf::Value::Kind::NullRun) {
-    error = name + " is null";
+    error = quoted(name) + " is null";
     return false;
   }
   if (value->kind != nrbf::Value::Kind::Primitive || value->primitive != want) {
-    error = name + " is " +
+    error = quoted(name) + " is " +
             (value->kind == nrbf::Value::Kind::Primitive ? nrbf::primitiveTypeName(value->primitive)
                                                           : std::string("not a primitive value")) +
-            ", not " + wantName;
+            ", not " + nrbf::primitiveTypeName(want);
     return false;
   }
   out = *value;
@@ -141,33 +148,34 @@ template <class T>
 bool arrayValue(const nrbf::Document& doc, const nrbf::Object& root, const nrbf::Value& v, int member,
                 std::int32_t sizeX, std::int32_t sizeY, Array2D<T>& out, std::string& error) {
   const nrbf::PrimitiveType want = kMemberTypes[std::size_t(member)];
-  const std::string name = quoted(kMemberNames[std::size_t(member)]);
+  const std::string_view memberName = kMemberNames[std::size_t(member)];
+  auto name = [memberName] { return quoted(memberName); };
   if (v.kind != nrbf::Value::Kind::Reference) {
-    error = name + (v.kind == nrbf::Value::Kind::Primitive ? " is a single value, not an array" : " is null");
+    error = name() + (v.kind == nrbf::Value::Kind::Primitive ? " is a single value, not an array" : " is null");
     return false;
   }
   const nrbf::Object* o = doc.find(v.id);
   if (o == &root) {
-    error = name + " refers back to the grid itself";
+    error = name() + " refers back to the grid itself";
     return false;
   }
   if (!o || o->kind != nrbf::Object::Kind::Array) {
-    error = name + " is " + (o ? describeObject(doc, *o) : std::string("missing")) + ", not an array";
+    error = name() + " is " + (o ? describeObject(doc, *o) : std::string("missing")) + ", not an array";
     return false;
   }
   if (o->rank != 2 ||
       (o->arrayKind != nrbf::ArrayKind::Rectangular && o->arrayKind != nrbf::ArrayKind::RectangularOffset)) {
-    error = name + " is not a two-dimensional rectangular array";
+    error = name() + " is not a two-dimensional rectangular array";
     return false;
   }
   auto lower = doc.lowerBoundsOf(*o);
   if (lower[0] != 0 || lower[1] != 0) {
-    error = name + " starts at index [" + std::to_string(lower[0]) + ", " + std::to_string(lower[1]) +
+    error = name() + " starts at index [" + std::to_string(lower[0]) + ", " + std::to_string(lower[1]) +
             "]; a grid's arrays start at [0, 0]";
     return false;
   }
   if (o->itemType.binaryType != nrbf::BinaryType::Primitive || o->itemType.primitive != want) {
-    error = name + " holds " +
+    error = name() + " holds " +
             (o->itemType.binaryType == nrbf::BinaryType::Primitive ? nrbf::primitiveTypeName(o->itemType.primitive)
                                                                    : std::string(nrbf::binaryTypeName(o->itemType.binaryType))) +
             " items, not " + nrbf::primitiveTypeName(want);
@@ -175,7 +183,7 @@ bool arrayValue(const nrbf::Document& doc, const nrbf::Object& root, const nrbf:
   }
   auto extents = doc.lengthsOf(*o);
   if (extents[0] < sizeX || extents[1] < sizeY) {
-    error = name + " is " + std::to_string(extents[0]) + " x " + std::to_string(extents[1]) +
+    error = name() + " is " + std::to_string(extents[0]) + " x " + std::to_string(extents[1]) +
             ", smaller than the grid's " + std::to_string(sizeX) + " x " + std::to_string(sizeY);
     return false;
   }
@@ -279,11 +287,15 @@ bool decodeBinaryGrid(std::span<const std::uint8_t> bytes, BinaryGrid& grid, std
   std::array<nrbf::Value, kMemberCount> nulls{};
   std::string problem;
   std::size_t slot = 0;
+  int position = 0;
   doc.forEachMember(*root, [&](const nrbf::Member& m, const nrbf::Value& v) {
     if (!problem.empty()) return;
+    // Members mostly come in the writer's order: try that place first.
     int index = -1;
-    for (int i = 0; i < kMemberCount; ++i)
+    if (position < kMemberCount && m.name == kMemberNames[std::size_t(position)]) index = position;
+    for (int i = 0; index < 0 && i < kMemberCount; ++i)
       if (m.name == kMemberNames[std::size_t(i)]) index = i;
+    ++position;
     if (index < 0) {
       problem = "BinaryGrid has an unknown " + quoted(m.name);
       return;

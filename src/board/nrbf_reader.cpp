@@ -70,13 +70,53 @@ bool validDecimalText(std::string_view s) {
 
 }  // namespace
 
+// Ids of class metadata and libraries, looked up while reading: a short list
+// for the few real streams have, a hash table past that so that a stream of
+// many records is not read in quadratic time.
+class IdTable {
+ public:
+  const std::uint32_t* find(std::int32_t id) const {
+    if (!map_.empty()) {
+      auto it = map_.find(id);
+      return it == map_.end() ? nullptr : &it->second;
+    }
+    for (const auto& e : small_)
+      if (e.first == id) return &e.second;
+    return nullptr;
+  }
+  // False when the id is there already.
+  bool insert(std::int32_t id, std::uint32_t value) {
+    if (find(id)) return false;
+    if (map_.empty() && small_.size() < kSmall) {
+      small_.emplace_back(id, value);
+      return true;
+    }
+    if (map_.empty()) map_.insert(small_.begin(), small_.end());
+    map_.emplace(id, value);
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kSmall = 16;
+  std::vector<std::pair<std::int32_t, std::uint32_t>> small_;
+  std::unordered_map<std::int32_t, std::uint32_t> map_;
+};
+
 // Where the item of an array or the value of a member may be found.
 enum class ValueContext { Member, Item, StringItem };
 
 class Parser {
  public:
   Parser(std::span<const std::uint8_t> bytes, Document& document, DecodeError& error)
-      : in_(bytes), doc_(document), err_(error) {}
+      : in_(bytes), doc_(document), err_(error) {
+    // Room for a grid's records, so that small streams grow no vector.
+    doc_.objects.reserve(8);
+    doc_.members.reserve(16);
+    doc_.values.reserve(16);
+    doc_.bounds.reserve(16);
+    doc_.index_.reserve(8);
+    scratch_.reserve(16);
+  }
 
   bool run() {
     if (in_.empty()) return fail("the stream is empty");
@@ -128,8 +168,8 @@ class Parser {
   // moved to the document in one piece when it ends, so nested records do not
   // interleave theirs.
   std::vector<Value> scratch_;
-  std::unordered_map<std::int32_t, std::uint32_t> metadataById_;
-  std::unordered_map<std::int32_t, std::uint32_t> libraryById_;
+  IdTable metadataById_;
+  IdTable libraryById_;
 
   static std::string describeCode(std::uint8_t code) {
     std::string_view name = recordTypeName(code);
@@ -149,7 +189,11 @@ class Parser {
   std::size_t left() const { return in_.size() - pos_; }
 
   bool need(std::size_t n, std::string_view what) {
-    if (n <= left()) return true;
+    if (n <= left()) [[likely]]
+      return true;
+    return truncated(n, what);
+  }
+  [[gnu::cold]] [[gnu::noinline]] bool truncated(std::size_t n, std::string_view what) {
     return fail("the stream is truncated: " + std::string(what) + " needs " + std::to_string(n) + " bytes, " +
                 std::to_string(left()) + " left");
   }
@@ -238,7 +282,7 @@ class Parser {
     }
     int size = primitiveSize(t);
     if (size <= 0) return failAt(at, primitiveTypeName(t) + " is not a value type");
-    if (!need(std::size_t(size), "a " + primitiveTypeName(t) + " value")) return false;
+    if (std::size_t(size) > left() && !need(std::size_t(size), "a " + primitiveTypeName(t) + " value")) return false;
     std::uint64_t bits = 0;
     for (int i = 0; i < size; ++i) bits |= std::uint64_t(in_[pos_ + i]) << (8 * i);
     pos_ += std::size_t(size);
@@ -260,7 +304,7 @@ class Parser {
   }
 
   bool knownLibrary(std::int32_t id, std::size_t at) {
-    if (libraryById_.count(id)) return true;
+    if (libraryById_.find(id)) return true;
     return failAt(at, "library id " + std::to_string(id) + " is used before any library record defines it");
   }
 
@@ -286,7 +330,7 @@ class Parser {
     Library lib;
     if (!readI32(lib.id, "a library record") || !readString(lib.name, "a library name")) return false;
     if (lib.id <= 0) return failAt(at, "library id " + std::to_string(lib.id) + " is not positive");
-    if (!libraryById_.emplace(lib.id, static_cast<std::uint32_t>(doc_.libraries.size())).second)
+    if (!libraryById_.insert(lib.id, static_cast<std::uint32_t>(doc_.libraries.size())))
       return failAt(at, "library id " + std::to_string(lib.id) + " is defined twice");
     doc_.libraries.push_back(lib);
     return true;
@@ -340,11 +384,11 @@ class Parser {
     if (rt == RecordType::ClassWithId) {
       std::int32_t metadataId = 0;
       if (!readI32(objectId, "a class record") || !readI32(metadataId, "a class record")) return false;
-      auto it = metadataById_.find(metadataId);
-      if (it == metadataById_.end())
+      const std::uint32_t* found = metadataById_.find(metadataId);
+      if (!found)
         return failAt(at, "a ClassWithId record refers to class metadata " + std::to_string(metadataId) +
                               ", which no earlier class record carries");
-      classIndex = it->second;
+      classIndex = *found;
     } else {
       ClassMetadata md;
       std::int32_t count = 0;
@@ -376,7 +420,7 @@ class Parser {
         if (!readI32(md.libraryId, "a library id") || !knownLibrary(md.libraryId, libAt)) return false;
       }
       classIndex = static_cast<std::uint32_t>(doc_.classes.size());
-      if (!metadataById_.emplace(objectId, classIndex).second)
+      if (!metadataById_.insert(objectId, classIndex))
         return failAt(at, "object id " + std::to_string(objectId) + " is defined twice");
       doc_.classes.push_back(md);
     }
