@@ -52,6 +52,8 @@ TEST_F(PngTest, WrittenImageReadsBackWithTheSamePixels) {
       different += image->pixel(x, y) != Color{p[0], p[1], p[2], p[3]} ? 1 : 0;
     }
   EXPECT_EQ(different, 0);
+  // Captures need no display: nothing here started SDL's video.
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 TEST_F(PngTest, SavingReplacesTheOldFileAndLeavesNoTemporary) {

@@ -54,15 +54,10 @@ void EventTranslator::translate(const SDL_Event& e, const WindowMetrics& m, std:
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;  // a held key acts once
       SDL_Keycode k = e.key.keysym.sym;
-      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
-        InputEvent key = eventOf(InputEvent::Type::Key);
-        key.key = Key::Back;
-        out.push_back(key);
-      } else if (k == SDLK_SPACE) {
-        InputEvent key = eventOf(InputEvent::Type::Key);
-        key.key = Key::Space;
-        out.push_back(key);
-      }
+      if (k != SDLK_ESCAPE && k != SDLK_AC_BACK && k != SDLK_SPACE) break;
+      InputEvent key = eventOf(InputEvent::Type::Key);
+      key.key = k == SDLK_SPACE ? Key::Space : Key::Back;
+      out.push_back(key);
       break;
     }
     case SDL_APP_WILLENTERBACKGROUND:
@@ -72,8 +67,7 @@ void EventTranslator::translate(const SDL_Event& e, const WindowMetrics& m, std:
       pause(false, out);
       break;
     case SDL_QUIT:
-      if (!quitting_) out.push_back(eventOf(InputEvent::Type::Quit));
-      quitting_ = true;
+      quit(out);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -86,8 +80,7 @@ void EventTranslator::translate(const SDL_Event& e, const WindowMetrics& m, std:
           pause(false, out);
           break;
         case SDL_WINDOWEVENT_CLOSE:
-          if (!quitting_) out.push_back(eventOf(InputEvent::Type::Quit));
-          quitting_ = true;
+          quit(out);
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -117,6 +110,12 @@ void EventTranslator::pause(bool paused, std::vector<InputEvent>& out) {
   InputEvent event = eventOf(InputEvent::Type::Pause);
   event.paused = paused;
   out.push_back(event);
+}
+
+// The window's close button and the system's quit both come for one close.
+void EventTranslator::quit(std::vector<InputEvent>& out) {
+  if (!quitting_) out.push_back(eventOf(InputEvent::Type::Quit));
+  quitting_ = true;
 }
 
 void EventTranslator::resize(const WindowMetrics& m, std::vector<InputEvent>& out) {

@@ -33,6 +33,7 @@ class EventTranslator {
  private:
   void pointer(InputEvent::Type type, Vec2 position, std::vector<InputEvent>& out);
   void pause(bool paused, std::vector<InputEvent>& out);
+  void quit(std::vector<InputEvent>& out);
   void resize(const WindowMetrics& metrics, std::vector<InputEvent>& out);
 
   bool mouseDown_ = false;

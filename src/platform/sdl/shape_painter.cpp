@@ -73,10 +73,10 @@ void ShapePainter::fill(Shape shape, const Rect& rect, Color color, float corner
   block(g, span(rx, y0, x1, ty), color);
   block(g, span(x0, by, lx, y1), color);
   block(g, span(rx, by, x1, y1), color);
-  rows(g, span(lx, y0, rx, ty), color);
-  rows(g, span(lx, by, rx, y1), color);
-  columns(g, span(x0, ty, lx, by), color);
-  columns(g, span(rx, ty, x1, by), color);
+  strip(g, span(lx, y0, rx, ty), color, true);
+  strip(g, span(lx, by, rx, y1), color, true);
+  strip(g, span(x0, ty, lx, by), color, false);
+  strip(g, span(rx, ty, x1, by), color, false);
   solid(span(lx, ty, rx, by), color, 1.0f);
 }
 
@@ -88,30 +88,19 @@ void ShapePainter::solid(SDL_Rect area, Color color, float coverage) {
   SDL_RenderFillRect(renderer_, &area);
 }
 
-// A strip across a straight top or bottom edge: coverage changes by row only.
-void ShapePainter::rows(const ShapeGeometry& g, SDL_Rect area, Color color) {
+// A strip across a straight edge: along a top or bottom edge coverage
+// changes by row only, along a left or right one by column only, so each
+// run of equal coverage is one fill.
+void ShapePainter::strip(const ShapeGeometry& g, SDL_Rect area, Color color, bool byRow) {
   if (area.w <= 0 || area.h <= 0) return;
-  int end = area.y + area.h, start = area.y;
-  float coverage = spanCoverage(g.rect.y, g.rect.y + g.rect.h, start);
-  for (int y = start + 1; y <= end; ++y) {
-    float c = y < end ? spanCoverage(g.rect.y, g.rect.y + g.rect.h, y) : -1.0f;
+  float lo = byRow ? g.rect.y : g.rect.x, hi = lo + (byRow ? g.rect.h : g.rect.w);
+  int start = byRow ? area.y : area.x, end = start + (byRow ? area.h : area.w);
+  float coverage = spanCoverage(lo, hi, start);
+  for (int i = start + 1; i <= end; ++i) {
+    float c = i < end ? spanCoverage(lo, hi, i) : -1.0f;
     if (c == coverage) continue;
-    solid({area.x, start, area.w, y - start}, color, coverage);
-    start = y;
-    coverage = c;
-  }
-}
-
-// A strip along a straight left or right edge: coverage changes by column.
-void ShapePainter::columns(const ShapeGeometry& g, SDL_Rect area, Color color) {
-  if (area.w <= 0 || area.h <= 0) return;
-  int end = area.x + area.w, start = area.x;
-  float coverage = spanCoverage(g.rect.x, g.rect.x + g.rect.w, start);
-  for (int x = start + 1; x <= end; ++x) {
-    float c = x < end ? spanCoverage(g.rect.x, g.rect.x + g.rect.w, x) : -1.0f;
-    if (c == coverage) continue;
-    solid({start, area.y, x - start, area.h}, color, coverage);
-    start = x;
+    solid(byRow ? SDL_Rect{area.x, start, area.w, i - start} : SDL_Rect{start, area.y, i - start, area.h}, color, coverage);
+    start = i;
     coverage = c;
   }
 }

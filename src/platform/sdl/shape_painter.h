@@ -42,8 +42,7 @@ class ShapePainter {
   };
 
   void block(const ShapeGeometry& g, SDL_Rect area, Color color);
-  void rows(const ShapeGeometry& g, SDL_Rect area, Color color);
-  void columns(const ShapeGeometry& g, SDL_Rect area, Color color);
+  void strip(const ShapeGeometry& g, SDL_Rect area, Color color, bool byRow);
   void solid(SDL_Rect area, Color color, float coverage);
 
   SDL_Renderer* renderer_;
