@@ -140,8 +140,9 @@ std::vector<TTF_Font*> SdlFonts::chain(const TextStyle& style, int pixels) {
   bool bold = style.face == FontFace::Bold;
   Role latin = bold ? LatinBold : Latin;
   Role cjk = bold ? CjkBold : Cjk;
+  bool japanese = style.language == "JP";
   std::vector<TTF_Font*> fonts;
-  for (Role role : style.language == "JP" ? std::initializer_list<Role>{cjk, latin} : std::initializer_list<Role>{latin, cjk})
+  for (Role role : {japanese ? cjk : latin, japanese ? latin : cjk})
     if (TTF_Font* font = open(role, pixels)) fonts.push_back(font);
   return fonts;
 }
