@@ -141,8 +141,11 @@ std::vector<TTF_Font*> SdlFonts::chain(const TextStyle& style, int pixels) {
   Role latin = bold ? LatinBold : Latin;
   Role cjk = bold ? CjkBold : Cjk;
   bool japanese = style.language == "JP";
+  // A named array, not a braced list in the loop head: GCC 12 ends that
+  // list's lifetime early in optimised builds.
+  const Role order[] = {japanese ? cjk : latin, japanese ? latin : cjk};
   std::vector<TTF_Font*> fonts;
-  for (Role role : {japanese ? cjk : latin, japanese ? latin : cjk})
+  for (Role role : order)
     if (TTF_Font* font = open(role, pixels)) fonts.push_back(font);
   return fonts;
 }
