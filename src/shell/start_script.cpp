@@ -1,0 +1,136 @@
+#include "shell/start_script.h"
+
+#include <limits>
+
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "shell/preference_keys.h"
+
+using platform::Log;
+
+std::int32_t LastLevelsTable::get(int level, int season) const {
+  return inside(level, season) ? cells_[level * kSeasons + season] : 0;
+}
+
+void LastLevelsTable::set(int level, int season, std::int32_t firstGrid) {
+  if (!inside(level, season)) {
+    Log::warning("no page memory for level " + std::to_string(level) + " of season " + std::to_string(season));
+    return;
+  }
+  cells_[level * kSeasons + season] = firstGrid;
+}
+
+std::string storePageLink(const std::string& applicationId) {
+  // The web form of the store link: the store app opens it on a phone, and a
+  // desktop browser can open it too.
+  return "https://play.google.com/store/apps/details?id=" + applicationId;
+}
+
+namespace {
+
+// Counters read from the store may hold anything; one more never overflows.
+std::int32_t plusOne(std::int32_t n) { return n == std::numeric_limits<std::int32_t>::max() ? n : n + 1; }
+
+void addOne(platform::PreferenceStore& prefs, const char* key, PrefReader reader) {
+  prefs.setInt(key, plusOne(prefs.getInt(key, defaultInt(key, reader))));
+}
+
+}  // namespace
+
+void StartScript::awake() {
+  if (Instance && Instance != this) {
+    // Two application objects would split the run's state between them.
+    Log::warning("a second application object woke on screen \"" + engine().screenName() + "\"; the first one stays");
+    return;
+  }
+  engine().keepAcrossScreens(widget());
+  Instance = this;
+  if (const platform::FileSystem* files = engine().services().files) {
+    dataFolder = files->dataFolder();
+    assetFolder = files->assetFolder();
+  } else {
+    Log::error("the application object has no folders: the engine has no file system");
+  }
+  // The switch happens at a later frame boundary, after everything set up here.
+  engine().loadScreenAsync("IntroScene");
+}
+
+void StartScript::onDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+platform::PreferenceStore* StartScript::prefs(const char* forWhat) const {
+  platform::PreferenceStore* store = engine().services().prefs;
+  if (!store) Log::error(std::string(forWhat) + ": the engine has no preference store");
+  return store;
+}
+
+void StartScript::SetEtatFeedback(std::int32_t state) {
+  EtatFeedback = state;
+  if (auto* p = prefs("SetEtatFeedback")) p->setInt(PrefKeys::EtatFeedback, state);
+}
+
+void StartScript::ClearFeedbackPreferences() {
+  auto* p = prefs("ClearFeedbackPreferences");
+  if (!p) return;
+  p->setInt(PrefKeys::NombreDeLancements, 0);
+  p->setString(PrefKeys::DernierJourLance, kNoDayCounted);
+  p->setInt(PrefKeys::NombreDeJoursLances, 0);
+  p->setInt(PrefKeys::NombreDePartiesGagnees, 0);
+  if (!p->save()) Log::error("the cleared rating counters could not be saved; they stay in memory");
+}
+
+void StartScript::NouvellePartieGagnee() {
+  auto* p = prefs("NouvellePartieGagnee");
+  if (!p) return;
+  addOne(*p, PrefKeys::NombreDePartiesGagnees, PrefReader::Game);
+  addOne(*p, PrefKeys::NombreDePartiesGagneesTotal, PrefReader::Game);
+}
+
+void StartScript::GetRandomID() {
+  auto* p = prefs("GetRandomID");
+  if (!p || p->hasKey(PrefKeys::RandomID)) return;
+  platform::Device* device = engine().services().device;
+  if (!device) {
+    Log::error("GetRandomID: the engine has no device to draw from");
+    return;
+  }
+  RandomID = device->randomInt(0, kRandomIdBound);
+  p->setInt(PrefKeys::RandomID, RandomID);
+}
+
+void StartScript::CommonStartTasks() {
+  auto* p = prefs("CommonStartTasks");
+  platform::Device* device = engine().services().device;
+  if (!p) return;
+  if (!device) {
+    Log::error("CommonStartTasks: the engine has no device to tell the date");
+    return;
+  }
+  const PrefReader reader = PrefReader::DailyTasks;
+  std::string today = platform::formatDate(device->now());
+  if (today != p->getString(PrefKeys::DernierJourLance, defaultString(PrefKeys::DernierJourLance, reader))) {
+    p->setString(PrefKeys::DernierJourLance, today);
+    addOne(*p, PrefKeys::NombreDeJoursLances, reader);
+    addOne(*p, PrefKeys::NombreDeJoursAvantDemandePrivacy, reader);
+  }
+  addOne(*p, PrefKeys::NombreDeLancements, reader);
+  // A privacy question asked more than five play days ago is asked again.
+  if (p->getString(PrefKeys::PrivacyStatus, defaultString(PrefKeys::PrivacyStatus, reader)) ==
+          PrivacyStates::Requested &&
+      p->getInt(PrefKeys::NombreDeJoursAvantDemandePrivacy,
+                defaultInt(PrefKeys::NombreDeJoursAvantDemandePrivacy, reader)) > 5) {
+    p->setInt(PrefKeys::NombreDeJoursAvantDemandePrivacy, 0);
+    p->setString(PrefKeys::PrivacyStatus, PrivacyStates::Undefined);
+  }
+}
+
+void StartScript::ToggleFullscreen(bool /*fullscreen*/) {
+  if (platform::Device* device = engine().services().device)
+    device->setFullScreen(true);
+  else
+    Log::error("ToggleFullscreen: the engine has no device");
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The application object: created on the start screen, kept across every
+// later screen, reached by everyone through StartScript::Instance. It carries
+// the run's state from one screen to the next.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/script.h"
+#include "shell/season_catalogue.h"
+
+namespace platform {
+class PreferenceStore;
+}
+
+// The grid picker's page memory: for each level and season, the first grid
+// of the page it showed last. Kept for the run only.
+class LastLevelsTable {
+ public:
+  static constexpr int kLevels = 11;
+  static constexpr int kSeasons = 50;
+
+  // 0 outside the table.
+  std::int32_t get(int level, int season) const;
+  // Ignored, with a log line, outside the table.
+  void set(int level, int season, std::int32_t firstGrid);
+  void clear() { cells_.fill(0); }
+
+  friend bool operator==(const LastLevelsTable&, const LastLevelsTable&) = default;
+
+ private:
+  static bool inside(int level, int season) { return level >= 0 && level < kLevels && season >= 0 && season < kSeasons; }
+  std::array<std::int32_t, kLevels * kSeasons> cells_{};
+};
+
+// Where the store page of the app lies, built from its application id.
+inline constexpr char kApplicationId[] = "com.wendrip.sudoku";
+std::string storePageLink(const std::string& applicationId);
+
+class StartScript : public platform::Script {
+ public:
+  using structSaison = ::structSaison;
+
+  // The one application object of the run; null before it wakes and after it
+  // is gone, so nobody reaches a destroyed object.
+  static inline StartScript* Instance = nullptr;
+
+  std::string NomDeLaGrille;
+  std::string NoDeLaGrille;
+  std::int32_t NombreDeNiveaux = kLevelsPerSeason;
+  std::int32_t NombreDeGrillesParNiveaux = kMaxGridsPerLevel;
+  std::int32_t DernierNiveauJoue = -1;
+  std::int32_t DerniereGrilleJouee = 0;
+  std::int32_t DerniereSaisonJouee = 0;
+  std::string TitreDeLaSaison;
+  double totalTimePlaying = 0;
+  LastLevelsTable lastLevels;
+  std::string dataFolder;
+  std::string assetFolder;
+  // Tutorial state: 0 not started, 1 in progress, 2 ended.
+  std::int32_t GrilleDidacticiel = 0;
+  // The anonymous player identifier; -1 until it is read from "RandomID".
+  std::int32_t RandomID = -1;
+  std::string PageDuStoreAndroid = storePageLink(kApplicationId);
+  std::int32_t EtatFeedback = 0;
+  // At 100000 the rating request never comes, unless remote settings lower them.
+  std::int32_t NombreDeLancementsAvantReview = 100000;
+  std::int32_t NombreDeGrillesFiniesAvantReview = 100000;
+  std::int32_t NombreDeJoursDeJeuAvantReview = 100000;
+  std::int32_t TestCounter = 0;
+  float TimeInMainScene = 0;
+  std::vector<structSaison> ListeSaisons = buildSeasonCatalogue();
+
+  // Bookkeeping of the advertising hooks; nothing else reads it.
+  std::int32_t bannerState = -1;
+  std::int32_t secondBannerState = -1;
+  float playTimeAllowance = 1000000;
+  float timeSpentBetweenVideos = 0;
+  std::int32_t firstVideoShown = 0;
+
+  StartScript() = default;
+  StartScript(const StartScript&) = delete;
+  StartScript& operator=(const StartScript&) = delete;
+
+  void awake() override;
+  void onDestroy() override;
+
+  const LastLevelsTable& LastLevels() const { return lastLevels; }
+  void LastLevels(const LastLevelsTable& table) { lastLevels = table; }
+
+  // The rating-request bookkeeping.
+  void SetEtatFeedback(std::int32_t state);
+  void ClearFeedbackPreferences();
+  // A grid was finished: one more win in both win counters.
+  void NouvellePartieGagnee();
+
+  // Draws the anonymous player identifier when the store has none.
+  void GetRandomID();
+  // The launch and day counters, and the privacy question's reset.
+  void CommonStartTasks();
+  // Exclusive full screen, whatever the argument.
+  void ToggleFullscreen(bool fullscreen);
+
+ private:
+  // The engine's preference store, or null (logged) when it has none.
+  platform::PreferenceStore* prefs(const char* forWhat) const;
+};
+
+// The identifier's draw excludes this upper bound.
+inline constexpr std::int32_t kRandomIdBound = 2147483637;
