@@ -10,13 +10,23 @@ std::string describeArg(const Arg& arg) {
   struct Visitor {
     std::string operator()(std::monostate) const { return "(none)"; }
     std::string operator()(std::int32_t v) const { return std::to_string(v); }
-    std::string operator()(CellPosition p) const {
-      return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    // Appended piece by piece: g++ 12 warns wrongly about chained + here.
+    static std::string pair(char open, std::int32_t a, std::int32_t b, char close) {
+      std::string out(1, open);
+      out += std::to_string(a);
+      out += ", ";
+      out += std::to_string(b);
+      out += close;
+      return out;
     }
-    std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
-    std::string operator()(IntPair p) const {
-      return "[" + std::to_string(p.first) + ", " + std::to_string(p.second) + "]";
+    std::string operator()(CellPosition p) const { return pair('(', p.x, p.y, ')'); }
+    std::string operator()(const std::string& s) const {
+      std::string out(1, '"');
+      out += s;
+      out += '"';
+      return out;
     }
+    std::string operator()(IntPair p) const { return pair('[', p.first, p.second, ']'); }
   };
   return std::visit(Visitor{}, arg);
 }

@@ -25,6 +25,14 @@ bool SdlWindow::displayAvailable(std::string& why) {
     why = std::string("SDL_VIDEODRIVER=") + wanted + " has no display to open a window on";
     return false;
   }
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Without either variable no X or Wayland display can be reached, and the
+  // probing drivers would only print their own complaints to the terminal.
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = std::string("no display: ") + SDL_GetError();
     return false;
