@@ -7,7 +7,9 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
           libstb-dev fonts-dejavu-core fonts-noto-cjk)
 if [ "${1:-build}" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
+  # clang with libFuzzer runs the grid reader's fuzz test; Mono is the .NET
+  # peer the grid files are checked against.
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev mono-mcs mono-runtime)
 fi
 
 missing=()
