@@ -46,7 +46,6 @@ void StartScript::awake() {
     Log::warning("a second application object woke on screen \"" + engine().screenName() + "\"; the first one stays");
     return;
   }
-  engine().keepAcrossScreens(widget());
   Instance = this;
   if (const platform::FileSystem* files = engine().services().files) {
     dataFolder = files->dataFolder();
@@ -56,6 +55,13 @@ void StartScript::awake() {
   }
   // The switch happens at a later frame boundary, after everything set up here.
   engine().loadScreenAsync("IntroScene");
+}
+
+void StartScript::start() {
+  // Kept from here rather than while the screen is still waking: leaving the
+  // tree in the middle of that pass would cost the next sibling its wake-up.
+  // Either way it is kept long before the intro screen replaces this one.
+  if (Instance == this) engine().keepAcrossScreens(widget());
 }
 
 void StartScript::onDestroy() {

@@ -85,6 +85,7 @@ class StartScript : public platform::Script {
   StartScript& operator=(const StartScript&) = delete;
 
   void awake() override;
+  void start() override;
   void onDestroy() override;
 
   const LastLevelsTable& LastLevels() const { return lastLevels; }

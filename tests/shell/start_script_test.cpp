@@ -1,0 +1,282 @@
+// The application object in a real engine: it wakes on the start screen,
+// survives the change to the intro screen, keeps the run's state, and its
+// bookkeeping operations reach the preference store.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+#include "../platform/memory_files.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/layout_file.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "shell/preference_keys.h"
+#include "shell/shell_scripts.h"
+#include "shell/start_script.h"
+
+namespace {
+
+// Counts its wake-ups, to show that siblings of the application object still wake.
+struct WakeCounter : platform::Script {
+  static inline int wakes = 0;
+  void awake() override { ++wakes; }
+};
+
+class Shell {
+ public:
+  Shell() : layouts(files) {
+    WakeCounter::wakes = 0;
+    registerShellScripts(registry);
+    registry.add<WakeCounter>("WakeCounter");
+    files.putLayout("Screens/StartScene", R"({"root": {"name": "StartScene", "anchor": "stretch", "children": [
+        {"name": "Application", "anchor": "stretch", "scripts": ["StartScript"]},
+        {"name": "Logo", "scripts": ["WakeCounter"]},
+        {"name": "Loading", "scripts": ["WakeCounter"]}]}})");
+    files.putLayout("Screens/IntroScene", R"({"root": {"name": "IntroScene", "anchor": "stretch"}})");
+    device.setNow(platform::LocalDateTime{2024, 6, 11, 9, 30, 0});
+    device.seedRandom(7);
+    platform::Services services;
+    services.files = &files;
+    services.prefs = &prefs;
+    services.device = &device;
+    engine = std::make_unique<platform::Engine>(registry, layouts, services);
+  }
+
+  // The start screen, shown and awake.
+  StartScript* start() {
+    engine->loadScreen("StartScene");
+    engine->step(kDt);
+    return StartScript::Instance;
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine->step(kDt);
+  }
+
+  static constexpr float kDt = 1.0f / 60;
+  testing_support::MemoryFileSystem files;
+  platform::MemoryPreferenceStore prefs;
+  platform::DesktopDevice device;
+  platform::ScriptRegistry registry;
+  platform::LayoutLibrary layouts;
+  std::unique_ptr<platform::Engine> engine;
+};
+
+TEST(StartScript, WakesAsTheApplicationObjectAndSurvivesTheIntroScreen) {
+  ASSERT_EQ(StartScript::Instance, nullptr);
+  Shell shell;
+  StartScript* app = shell.start();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(&app->widget(), shell.engine->find("Application"));
+  ASSERT_EQ(shell.engine->keptObjects().size(), 1u);
+  EXPECT_EQ(shell.engine->keptObjects()[0].get(), &app->widget());
+  EXPECT_EQ(shell.engine->screenName(), "StartScene");
+  EXPECT_EQ(app->dataFolder, "/data");
+  EXPECT_EQ(app->assetFolder, "/assets");
+  // Moving the object out of the screen must not cost its siblings their wake-up.
+  EXPECT_EQ(WakeCounter::wakes, 2);
+
+  app->NomDeLaGrille = "000-03-00042.grid";
+  app->DerniereSaisonJouee = 2;
+  app->lastLevels.set(3, 2, 15);
+  app->ListeSaisons[2].leNiveauEnCours = 4;
+  shell.frames(3);
+  ASSERT_EQ(shell.engine->screenName(), "IntroScene");
+  ASSERT_EQ(StartScript::Instance, app);
+  EXPECT_EQ(app->NomDeLaGrille, "000-03-00042.grid");
+  EXPECT_EQ(app->DerniereSaisonJouee, 2);
+  EXPECT_EQ(app->LastLevels().get(3, 2), 15);
+  EXPECT_EQ(app->ListeSaisons[2].leNiveauEnCours, 4);
+
+  // Gone with the engine: nobody may reach it afterwards.
+  shell.engine.reset();
+  EXPECT_EQ(StartScript::Instance, nullptr);
+}
+
+TEST(StartScript, FieldsStartWithTheRunsInitialState) {
+  Shell shell;
+  StartScript* app = shell.start();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->NomDeLaGrille, "");
+  EXPECT_EQ(app->NoDeLaGrille, "");
+  EXPECT_EQ(app->NombreDeNiveaux, 11);
+  EXPECT_EQ(app->NombreDeGrillesParNiveaux, 500);
+  EXPECT_EQ(app->DernierNiveauJoue, -1);
+  EXPECT_EQ(app->DerniereGrilleJouee, 0);
+  EXPECT_EQ(app->DerniereSaisonJouee, 0);
+  EXPECT_EQ(app->TitreDeLaSaison, "");
+  EXPECT_EQ(app->totalTimePlaying, 0.0);
+  EXPECT_EQ(app->LastLevels(), LastLevelsTable{});
+  EXPECT_EQ(app->GrilleDidacticiel, 0);
+  EXPECT_EQ(app->RandomID, -1);
+  EXPECT_EQ(app->PageDuStoreAndroid, "https://play.google.com/store/apps/details?id=" + std::string(kApplicationId));
+  EXPECT_EQ(app->EtatFeedback, 0);
+  EXPECT_EQ(app->NombreDeLancementsAvantReview, 100000);
+  EXPECT_EQ(app->NombreDeGrillesFiniesAvantReview, 100000);
+  EXPECT_EQ(app->NombreDeJoursDeJeuAvantReview, 100000);
+  EXPECT_EQ(app->TestCounter, 0);
+  EXPECT_EQ(app->TimeInMainScene, 0.0f);
+  EXPECT_EQ(app->ListeSaisons, buildSeasonCatalogue());
+  EXPECT_EQ(app->bannerState, -1);
+  EXPECT_EQ(app->secondBannerState, -1);
+  EXPECT_EQ(app->playTimeAllowance, 1000000.0f);
+  // Waking writes nothing to the store: that is the start-up's business.
+  EXPECT_TRUE(shell.prefs.keys().empty());
+}
+
+TEST(StartScript, ASecondObjectLeavesTheFirstInCharge) {
+  Shell shell;
+  StartScript* first = shell.start();
+  shell.frames(3);
+  ASSERT_EQ(shell.engine->screenName(), "IntroScene");
+  first->DerniereSaisonJouee = 4;
+
+  platform::LogCapture log;
+  shell.engine->loadScreen("StartScene");
+  shell.frames(4);
+  EXPECT_EQ(StartScript::Instance, first);
+  EXPECT_TRUE(log.contains("second application object"));
+  EXPECT_EQ(shell.engine->keptObjects().size(), 1u);
+  // Only the first one moves the run on to the intro screen.
+  EXPECT_EQ(shell.engine->screenName(), "StartScene");
+
+  // The second one goes with its screen without taking the first one's place away.
+  shell.engine->loadScreen("IntroScene");
+  shell.frames(1);
+  EXPECT_EQ(StartScript::Instance, first);
+  EXPECT_EQ(StartScript::Instance->DerniereSaisonJouee, 4);
+}
+
+TEST(StartScript, RatingBookkeepingReachesTheStore) {
+  Shell shell;
+  StartScript* app = shell.start();
+  ASSERT_NE(app, nullptr);
+
+  app->SetEtatFeedback(3);
+  EXPECT_EQ(app->EtatFeedback, 3);
+  EXPECT_EQ(shell.prefs.getInt("EtatFeedback", -1), 3);
+
+  // Wins count from absent (0) and from what was stored.
+  shell.prefs.setInt("NombreDePartiesGagneesTotal", 41);
+  app->NouvellePartieGagnee();
+  app->NouvellePartieGagnee();
+  EXPECT_EQ(shell.prefs.getInt("NombreDePartiesGagnees", -1), 2);
+  EXPECT_EQ(shell.prefs.getInt("NombreDePartiesGagneesTotal", -1), 43);
+
+  shell.prefs.setInt("NombreDeLancements", 12);
+  shell.prefs.setInt("NombreDeJoursLances", 5);
+  shell.prefs.setString("DernierJourLance", "2024-06-10");
+  int saves = shell.prefs.saveCount();
+  app->ClearFeedbackPreferences();
+  EXPECT_EQ(shell.prefs.getInt("NombreDeLancements", -1), 0);
+  EXPECT_EQ(shell.prefs.getString("DernierJourLance", ""), "---");
+  EXPECT_EQ(shell.prefs.getInt("NombreDeJoursLances", -1), 0);
+  EXPECT_EQ(shell.prefs.getInt("NombreDePartiesGagnees", -1), 0);
+  // The total of wins is no rating counter.
+  EXPECT_EQ(shell.prefs.getInt("NombreDePartiesGagneesTotal", -1), 43);
+  EXPECT_EQ(shell.prefs.saveCount(), saves + 1);
+  EXPECT_FALSE(shell.prefs.hasUnsavedChanges());
+}
+
+TEST(StartScript, RandomIdIsDrawnOnlyWhenTheStoreHasNone) {
+  Shell shell;
+  StartScript* app = shell.start();
+  ASSERT_NE(app, nullptr);
+  app->GetRandomID();
+  ASSERT_TRUE(shell.prefs.hasKey("RandomID"));
+  std::int32_t drawn = shell.prefs.getInt("RandomID", -1);
+  EXPECT_EQ(app->RandomID, drawn);
+  EXPECT_GE(drawn, 0);
+  EXPECT_LT(drawn, kRandomIdBound);
+
+  // Present: neither the store nor the field changes.
+  app->RandomID = 5;
+  app->GetRandomID();
+  EXPECT_EQ(shell.prefs.getInt("RandomID", -1), drawn);
+  EXPECT_EQ(app->RandomID, 5);
+
+  // Removed while the app runs: the next call draws a new one.
+  shell.prefs.deleteKey("RandomID");
+  app->GetRandomID();
+  EXPECT_TRUE(shell.prefs.hasKey("RandomID"));
+  EXPECT_EQ(app->RandomID, shell.prefs.getInt("RandomID", -1));
+}
+
+TEST(StartScript, DailyTasksCountLaunchesDaysAndResetThePrivacyQuestion) {
+  struct Case {
+    const char* what;
+    const char* lastDay;  // null: absent
+    std::int32_t days, launches, privacyDays;
+    const char* privacy;
+    // Afterwards.
+    std::int32_t daysAfter, launchesAfter, privacyDaysAfter;
+    const char* privacyAfter;
+  };
+  const char* today = "2024-06-11";
+  const Case cases[] = {
+      {"an empty store", nullptr, -1, -1, -1, nullptr, 1, 1, 1, nullptr},
+      {"a second launch on the same day", today, 1, 1, 1, "UNDEFINED", 1, 2, 1, "UNDEFINED"},
+      {"a new day", "2024-06-10", 3, 8, 2, "UNDEFINED", 4, 9, 3, "UNDEFINED"},
+      {"a question asked five days ago stays", "2024-06-10", 3, 8, 4, "PRIVACY_REQUESTED", 4, 9, 5,
+       "PRIVACY_REQUESTED"},
+      {"a question asked six days ago is asked again", "2024-06-10", 3, 8, 5, "PRIVACY_REQUESTED", 4, 9, 0,
+       "UNDEFINED"},
+      {"the reset needs the requested state", "2024-06-10", 3, 8, 9, "PRIVACY_NOT_REQUESTED", 4, 9, 10,
+       "PRIVACY_NOT_REQUESTED"},
+      {"counters at their top stay there", "2024-06-10", std::numeric_limits<std::int32_t>::max(),
+       std::numeric_limits<std::int32_t>::max(), 0, nullptr, std::numeric_limits<std::int32_t>::max(),
+       std::numeric_limits<std::int32_t>::max(), 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shell shell;
+    StartScript* app = shell.start();
+    ASSERT_NE(app, nullptr);
+    if (c.lastDay) shell.prefs.setString("DernierJourLance", c.lastDay);
+    if (c.days >= 0) shell.prefs.setInt("NombreDeJoursLances", c.days);
+    if (c.launches >= 0) shell.prefs.setInt("NombreDeLancements", c.launches);
+    if (c.privacyDays >= 0) shell.prefs.setInt("NombreDeJoursAvantDemandePrivacy", c.privacyDays);
+    if (c.privacy) shell.prefs.setString("PrivacyStatus", c.privacy);
+    app->CommonStartTasks();
+    EXPECT_EQ(shell.prefs.getString("DernierJourLance", ""), today);
+    EXPECT_EQ(shell.prefs.getInt("NombreDeJoursLances", -1), c.daysAfter);
+    EXPECT_EQ(shell.prefs.getInt("NombreDeLancements", -1), c.launchesAfter);
+    EXPECT_EQ(shell.prefs.getInt("NombreDeJoursAvantDemandePrivacy", -1), c.privacyDaysAfter);
+    if (c.privacyAfter) {
+      EXPECT_EQ(shell.prefs.getString("PrivacyStatus", ""), c.privacyAfter);
+    } else {
+      EXPECT_FALSE(shell.prefs.hasKey("PrivacyStatus"));
+    }
+  }
+}
+
+TEST(StartScript, FullScreenWhateverTheArgument) {
+  Shell shell;
+  StartScript* app = shell.start();
+  ASSERT_NE(app, nullptr);
+  app->ToggleFullscreen(false);
+  EXPECT_TRUE(shell.device.fullScreen());
+}
+
+TEST(LastLevelsTable, PagesAreKeptPerLevelAndSeasonAndOutsideIsRefused) {
+  LastLevelsTable table;
+  table.set(10, 49, 495);
+  table.set(0, 0, 15);
+  EXPECT_EQ(table.get(10, 49), 495);
+  EXPECT_EQ(table.get(0, 0), 15);
+  EXPECT_EQ(table.get(0, 49), 0);  // the indices do not overlap
+  EXPECT_EQ(table.get(10, 0), 0);
+
+  platform::LogCapture log;
+  LastLevelsTable before = table;
+  for (auto [level, season] : {std::pair{-1, 0}, {11, 0}, {0, -1}, {0, 50}}) {
+    table.set(level, season, 30);
+    EXPECT_EQ(table.get(level, season), 0);
+  }
+  EXPECT_EQ(table, before);
+  EXPECT_EQ(log.lines(), 4);
+}
+
+}  // namespace
