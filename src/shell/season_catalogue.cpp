@@ -1,6 +1,8 @@
 #include "shell/season_catalogue.h"
 
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "board/grid_files.h"
 
