@@ -229,7 +229,12 @@ void Engine::widgetActivated(Widget& widget) {
     }
   }
   if (widget.animator && !widget.animator->playOnEnable.empty()) widget.play(widget.animator->playOnEnable);
-  for (std::size_t i = 0; i < widget.children_.size(); ++i) widgetActivated(*widget.children_[i]);
+  // A waking script may move its widget out of this list (kept across
+  // screens) or add children: wake the children that were here.
+  std::vector<Widget*> children;
+  children.reserve(widget.children_.size());
+  for (auto& c : widget.children_) children.push_back(c.get());
+  for (Widget* c : children) widgetActivated(*c);
 }
 
 void Engine::widgetDeactivated(Widget& widget) {

@@ -210,9 +210,11 @@ TEST(Screens, BackgroundLoadSwitchesAtAFrameBoundaryAndKeptObjectSurvives) {
   EngineFixture f;
   f.files.putLayout("Screens/Second", R"({"root": {"name": "SecondRoot", "anchor": "stretch", "scripts": ["Recorder"]}})");
   f.show("First", R"({"name": "FirstRoot", "anchor": "stretch", "scripts": ["Recorder"],
-                      "children": [{"name": "App", "scripts": ["Keeper"]}]})");
+                      "children": [{"name": "App", "scripts": ["Keeper"]}, {"name": "Next", "scripts": ["Recorder"]}]})");
   ASSERT_EQ(f.engine.screenName(), "First");
   EXPECT_EQ(f.engine.keptObjects().size(), 1u);
+  // The sibling after the kept widget still wakes.
+  EXPECT_EQ(entriesFor("Next:awake").size(), 1u);
 
   auto load = f.engine.loadScreenAsync("Second");
   EXPECT_FALSE(load->isDone);
@@ -223,8 +225,9 @@ TEST(Screens, BackgroundLoadSwitchesAtAFrameBoundaryAndKeptObjectSurvives) {
   f.frames(1);
   EXPECT_EQ(f.engine.screenName(), "Second");
   EXPECT_EQ(f.engine.loadedScreenCount(), 1);
-  EXPECT_EQ(journal(), (std::vector<std::string>{"FirstRoot:disable", "FirstRoot:destroy", "SecondRoot:awake",
-                                                 "SecondRoot:enable", "SecondRoot:start"}));
+  EXPECT_EQ(journal(), (std::vector<std::string>{"FirstRoot:disable", "Next:disable", "FirstRoot:destroy",
+                                                 "Next:destroy", "SecondRoot:awake", "SecondRoot:enable",
+                                                 "SecondRoot:start"}));
   ASSERT_NE(f.engine.find("App"), nullptr);  // kept, never destroyed
   EXPECT_TRUE(entriesFor("App:destroy").empty());
 
