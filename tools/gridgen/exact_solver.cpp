@@ -7,7 +7,7 @@ namespace gridgen {
 namespace {
 
 constexpr std::uint32_t kBand = 0x7FFFFFF;
-constexpr std::uint32_t kEveryDigitBand = (1u << 27) - 1;  // dirty flags: bit digit * 3 + band
+constexpr std::uint32_t kEveryDigitBand = (1u << 27) - 1;  // dirty flags: bit band * 9 + digit
 
 struct Tables {
   std::uint8_t rowTriads[512];     // which of the three box segments of a row hold a bit
@@ -16,6 +16,7 @@ struct Tables {
   std::uint32_t rowMask[3];
   std::uint32_t boxMask[3];
   std::uint32_t colMask[9];
+  std::uint32_t colExpand[512];  // a set of columns as the 27 band cells
 };
 
 Tables buildTables() {
@@ -57,6 +58,15 @@ Tables buildTables() {
   for (int c = 0; c < 9; ++c) {
     t.colMask[c] = (1u << c) | (1u << (c + 9)) | (1u << (c + 18));
   }
+  for (unsigned cols = 0; cols < 512; ++cols) {
+    std::uint32_t e = 0;
+    for (int c = 0; c < 9; ++c) {
+      if ((cols >> c) & 1u) {
+        e |= t.colMask[c];
+      }
+    }
+    t.colExpand[cols] = e;
+  }
   return t;
 }
 
@@ -66,7 +76,7 @@ const Tables& tables() {
 }
 
 struct State {
-  std::uint32_t cand[9][3];  // [digit][band]
+  std::uint32_t cand[3][9];  // [band][digit]
   std::uint32_t solved[3];
 };
 
@@ -92,7 +102,7 @@ class Search {
     for (int b = 0; b < 3 && band < 0; ++b) {
       std::uint32_t one = 0, two = 0, three = 0;
       for (int d = 0; d < 9; ++d) {
-        std::uint32_t x = s.cand[d][b];
+        std::uint32_t x = s.cand[b][d];
         three |= two & x;
         two |= one & x;
         one |= x;
@@ -114,7 +124,7 @@ class Search {
     int digits[9];
     int n = 0;
     for (int d = 0; d < 9; ++d) {
-      if (s.cand[d][band] & bit) {
+      if (s.cand[band][d] & bit) {
         digits[n++] = d;
       }
     }
@@ -136,32 +146,55 @@ class Search {
 
   int count() const { return count_; }
 
+  // Cells of one digit in one band, each the only place left in its row; their rows and boxes
+  // are already clear of the digit.
+  void placeRows(State& s, std::uint32_t& dirty, int d, int b, std::uint32_t cells) {
+    s.solved[b] |= cells;
+    std::uint32_t* band = s.cand[b];
+    std::uint32_t changed = 0;
+    for (int e = 0; e < 9; ++e) {
+      changed |= static_cast<std::uint32_t>((band[e] & cells) != 0) << e;
+      band[e] &= ~cells;
+    }
+    band[d] |= cells;
+    dirty |= (changed & ~(1u << d)) << (b * 9);
+    const std::uint32_t cols = t_.colExpand[(cells | (cells >> 9) | (cells >> 18)) & 511u];
+    for (int b2 = 0; b2 < 3; ++b2) {
+      if (b2 != b) {
+        std::uint32_t was = s.cand[b2][d];
+        s.cand[b2][d] = was & ~cols;
+        dirty |= static_cast<std::uint32_t>((was & cols) != 0) << (b2 * 9 + d);
+      }
+    }
+  }
+
   bool place(State& s, std::uint32_t& dirty, int d, int b, std::uint32_t bit) {
-    if ((s.cand[d][b] & bit) == 0) {
+    if ((s.cand[b][d] & bit) == 0) {
       return false;
     }
     if (s.solved[b] & bit) {
       return true;
     }
     s.solved[b] |= bit;
+    std::uint32_t* band = s.cand[b];
+    std::uint32_t changed = 0;
     for (int e = 0; e < 9; ++e) {
-      std::uint32_t old = s.cand[e][b];
-      s.cand[e][b] = old & ~bit;
-      dirty |= static_cast<std::uint32_t>((old & bit) != 0) << (e * 3 + b);
+      changed |= static_cast<std::uint32_t>((band[e] & bit) != 0) << e;
+      band[e] &= ~bit;
     }
-    s.cand[d][b] |= bit;
-    dirty &= ~(1u << (d * 3 + b));
+    band[d] |= bit;
+    dirty |= (changed & ~(1u << d)) << (b * 9);
     int pos = std::countr_zero(bit);
     int col = pos % 9;
     std::uint32_t clear = (t_.rowMask[pos / 9] | t_.boxMask[col / 3]) & ~bit;
-    std::uint32_t old = s.cand[d][b];
-    s.cand[d][b] = old & ~clear;
-    dirty |= static_cast<std::uint32_t>((old & clear) != 0) << (d * 3 + b);
+    std::uint32_t old = s.cand[b][d];
+    s.cand[b][d] = old & ~clear;
+    dirty |= static_cast<std::uint32_t>((old & clear) != 0) << (b * 9 + d);
     for (int b2 = 0; b2 < 3; ++b2) {
       if (b2 != b) {
-        std::uint32_t was = s.cand[d][b2];
-        s.cand[d][b2] = was & ~t_.colMask[col];
-        dirty |= static_cast<std::uint32_t>((was & t_.colMask[col]) != 0) << (d * 3 + b2);
+        std::uint32_t was = s.cand[b2][d];
+        s.cand[b2][d] = was & ~t_.colMask[col];
+        dirty |= static_cast<std::uint32_t>((was & t_.colMask[col]) != 0) << (b2 * 9 + d);
       }
     }
     return true;
@@ -173,9 +206,9 @@ class Search {
       while (dirty != 0) {
         int i = std::countr_zero(dirty);
         dirty &= dirty - 1;
-        int d = i / 3;
-        int b = i % 3;
-        std::uint32_t m = s.cand[d][b];
+        int b = i / 9;
+        int d = i % 9;
+        std::uint32_t m = s.cand[b][d];
         unsigned p = t_.rowTriads[m & 511u] | (t_.rowTriads[(m >> 9) & 511u] << 3) |
                      (t_.rowTriads[(m >> 18) & 511u] << 6);
         unsigned r = t_.permReduce[p];
@@ -183,7 +216,7 @@ class Search {
           return false;
         }
         m &= t_.triadExpand[r];
-        s.cand[d][b] = m;
+        s.cand[b][d] = m;
         std::uint32_t newly = 0;
         for (int row = 0; row < 3; ++row) {
           std::uint32_t seg = m & t_.rowMask[row];
@@ -192,19 +225,15 @@ class Search {
           }
         }
         newly &= ~s.solved[b];
-        while (newly != 0) {
-          std::uint32_t bit = newly & (0u - newly);
-          newly ^= bit;
-          if (!place(s, dirty, d, b, bit)) {
-            return false;
-          }
+        if (newly != 0) {
+          placeRows(s, dirty, d, b, newly);
         }
       }
       // Cells with a single candidate; a cell with none is a contradiction.
       for (int b = 0; b < 3; ++b) {
         std::uint32_t one = 0, two = 0;
         for (int d = 0; d < 9; ++d) {
-          std::uint32_t x = s.cand[d][b];
+          std::uint32_t x = s.cand[b][d];
           two |= one & x;
           one |= x;
         }
@@ -212,16 +241,19 @@ class Search {
         if (open & ~one) {
           return false;
         }
-        std::uint32_t singles = one & ~two & open;
-        while (singles != 0) {
-          std::uint32_t bit = singles & (0u - singles);
-          singles ^= bit;
-          int d = 0;
-          while (d < 9 && (s.cand[d][b] & bit) == 0) {
-            ++d;
-          }
-          if (d == 9 || !place(s, dirty, d, b, bit)) {
-            return false;
+        const std::uint32_t singles = one & ~two & open;
+        if (singles == 0) {
+          continue;
+        }
+        // Placed digit by digit; two singles of one digit that see each other are a
+        // contradiction, which the place of the second one finds.
+        for (int d = 0; d < 9; ++d) {
+          for (std::uint32_t mine = s.cand[b][d] & singles; mine != 0;) {
+            const std::uint32_t bit = mine & (0u - mine);
+            mine ^= bit;
+            if (!place(s, dirty, d, b, bit)) {
+              return false;
+            }
           }
         }
       }
@@ -232,7 +264,7 @@ class Search {
       for (int d = 0; d < 9; ++d) {
         std::uint32_t c1 = 0, c2 = 0, placed = 0;
         for (int b = 0; b < 3; ++b) {
-          std::uint32_t m = s.cand[d][b];
+          std::uint32_t m = s.cand[b][d];
           for (int row = 0; row < 3; ++row) {
             std::uint32_t seg = (m >> (9 * row)) & 511u;
             c2 |= c1 & seg;
@@ -249,7 +281,7 @@ class Search {
           int col = std::countr_zero(singleCols);
           singleCols &= singleCols - 1;
           for (int b = 0; b < 3; ++b) {
-            std::uint32_t x = s.cand[d][b] & t_.colMask[col];
+            std::uint32_t x = s.cand[b][d] & t_.colMask[col];
             if (x != 0) {
               if (!place(s, dirty, d, b, x)) {
                 return false;
@@ -268,7 +300,7 @@ class Search {
   void extract(const State& s) {
     for (int d = 0; d < 9; ++d) {
       for (int b = 0; b < 3; ++b) {
-        for (std::uint32_t m = s.cand[d][b]; m != 0; m &= m - 1) {
+        for (std::uint32_t m = s.cand[b][d]; m != 0; m &= m - 1) {
           (*solution_)[b * 27 + std::countr_zero(m)] = static_cast<std::uint8_t>(d + 1);
         }
       }
@@ -289,7 +321,7 @@ int countSolutions(const CandidateMasks& candidates, int limit, Digits* solution
     std::uint32_t bit = 1u << (c % 27);
     int b = c / 27;
     for (unsigned m = candidates[c] & kAllDigits; m != 0; m &= m - 1) {
-      s.cand[std::countr_zero(m)][b] |= bit;
+      s.cand[b][std::countr_zero(m)] |= bit;
     }
   }
   Search search(limit < 1 ? 1 : limit, solution);
@@ -298,24 +330,47 @@ int countSolutions(const CandidateMasks& candidates, int limit, Digits* solution
 }
 
 int countSolutions(const Digits& puzzle, int limit, Digits* solution) {
-  State s;
-  for (auto& digit : s.cand) {
-    digit[0] = digit[1] = digit[2] = kBand;
-  }
-  s.solved[0] = s.solved[1] = s.solved[2] = 0;
-  Search search(limit < 1 ? 1 : limit, solution);
-  std::uint32_t dirty = 0;
+  // The givens are laid down at once: each digit loses its givens' rows, columns and boxes,
+  // every other digit loses the givens' cells.
+  const Tables& t = tables();
+  std::uint32_t given[3][9] = {};
+  std::uint32_t anyGiven[3] = {};
+  unsigned rowsHit[9] = {}, colsHit[9] = {}, boxesHit[9] = {};
   for (int c = 0; c < kCellCount; ++c) {
-    int d = puzzle[c];
-    if (d == 0) {
+    const int d = puzzle[c] - 1;
+    if (d < 0) {
       continue;
     }
+    const unsigned row = 1u << rowOf(c), col = 1u << colOf(c), box = 1u << boxOf(c);
     // A digit out of range or repeated in a unit leaves no solution.
-    if (d > 9 || !search.place(s, dirty, d - 1, c / 27, 1u << (c % 27))) {
+    if (d > 8 || (rowsHit[d] & row) || (colsHit[d] & col) || (boxesHit[d] & box)) {
       return 0;
     }
+    rowsHit[d] |= row;
+    colsHit[d] |= col;
+    boxesHit[d] |= box;
+    const std::uint32_t bit = 1u << (c % 27);
+    given[c / 27][d] |= bit;
+    anyGiven[c / 27] |= bit;
   }
-  search.run(s, dirty);
+  State s;
+  for (int b = 0; b < 3; ++b) {
+    s.solved[b] = anyGiven[b];
+    for (int d = 0; d < 9; ++d) {
+      std::uint32_t blocked = anyGiven[b] | t.colExpand[colsHit[d]];
+      for (int r = 0; r < 3; ++r) {
+        if ((rowsHit[d] >> (b * 3 + r)) & 1u) {
+          blocked |= t.rowMask[r];
+        }
+        if ((boxesHit[d] >> (b * 3 + r)) & 1u) {
+          blocked |= t.boxMask[r];
+        }
+      }
+      s.cand[b][d] = (kBand & ~blocked) | given[b][d];
+    }
+  }
+  Search search(limit < 1 ? 1 : limit, solution);
+  search.run(s, kEveryDigitBand);
   return search.count();
 }
 
