@@ -119,7 +119,11 @@ void parallelFor(int count, int jobs, Fn&& fn) {
 
 std::vector<CatalogueEntry> makeCatalogue(std::uint64_t seed, int jobs,
                                           const std::function<void(const CatalogueProgress&)>& progress) {
-  const std::vector<GridId> ids = catalogueGrids();
+  return makeGrids(catalogueGrids(), seed, jobs, progress);
+}
+
+std::vector<CatalogueEntry> makeGrids(const std::vector<GridId>& ids, std::uint64_t seed, int jobs,
+                                      const std::function<void(const CatalogueProgress&)>& progress) {
   const int total = static_cast<int>(ids.size());
   std::vector<CatalogueEntry> entries(ids.size());
   std::vector<int> todo(ids.size());

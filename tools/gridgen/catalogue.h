@@ -61,8 +61,12 @@ struct CatalogueProgress {
   int total = 0;
 };
 
-// The whole catalogue, `jobs` grids at a time; the result does not depend on `jobs`. Grids that
-// turn out to be the same puzzle as an earlier one are made again with the next attempt.
+// The grids, `jobs` at a time; the result does not depend on `jobs`. A grid that turns out to be
+// the same puzzle as an earlier one is made again with the next attempt.
+std::vector<CatalogueEntry> makeGrids(const std::vector<GridId>& ids, std::uint64_t seed, int jobs,
+                                      const std::function<void(const CatalogueProgress&)>& progress = {});
+
+// Every grid of the catalogue.
 std::vector<CatalogueEntry> makeCatalogue(std::uint64_t seed, int jobs,
                                           const std::function<void(const CatalogueProgress&)>& progress = {});
 

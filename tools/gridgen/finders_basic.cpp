@@ -273,10 +273,16 @@ bool fish(const CandidateGrid& g, Step& step, int size) {
         eliminateAll(step, elim, d);
         std::string baseNames, coverNames;
         for (int i = 0; i < size; ++i) {
-          baseNames += (i ? "," : "") + std::to_string(lines[idx[i]] + 1);
+          if (i > 0) {
+            baseNames += ',';
+          }
+          baseNames += std::to_string(lines[idx[i]] + 1);
         }
         for (unsigned m = cover; m != 0; m &= m - 1) {
-          coverNames += (coverNames.empty() ? "" : ",") + std::to_string(std::countr_zero(m) + 1);
+          if (!coverNames.empty()) {
+            coverNames += ',';
+          }
+          coverNames += std::to_string(std::countr_zero(m) + 1);
         }
         step.detail = std::to_string(d) + " in " + (byRow ? "rows " : "columns ") + baseNames +
                       " covered by " + (byRow ? "columns " : "rows ") + coverNames;

@@ -123,7 +123,10 @@ int clueCount(const Digits& digits) {
 }
 
 std::string cellName(int cell) {
-  return "r" + std::to_string(rowOf(cell) + 1) + "c" + std::to_string(colOf(cell) + 1);
+  std::string name = "r1c1";
+  name[1] = static_cast<char>('1' + rowOf(cell));
+  name[3] = static_cast<char>('1' + colOf(cell));
+  return name;
 }
 
 }  // namespace gridgen

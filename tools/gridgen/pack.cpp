@@ -36,6 +36,13 @@ std::vector<std::string_view> splitFields(std::string_view line) {
   return fields;
 }
 
+std::string quote(std::string_view text) {
+  std::string q(1, '\'');
+  q.append(text);
+  q += '\'';
+  return q;
+}
+
 bool parseNumber(std::string_view text, int& out) {
   if (text.empty() || text.size() > 9) {
     return false;
@@ -77,19 +84,19 @@ std::optional<CatalogueEntry> parsePackLine(std::string_view line, std::string& 
   }
   CatalogueEntry e;
   if (!parseName(f[0], e.id)) {
-    error = "'" + std::string(f[0]) + "' is not a grid name like 001-02-00042";
+    error = quote(f[0]) + " is not a grid name like 001-02-00042";
     return std::nullopt;
   }
   if (f[1].size() < 2 || f[1][0] != 'a' || !parseNumber(f[1].substr(1), e.attempt)) {
-    error = "'" + std::string(f[1]) + "' is not an attempt like a0";
+    error = quote(f[1]) + " is not an attempt like a0";
     return std::nullopt;
   }
   if (!techniqueFromCode(f[2], e.hardest)) {
-    error = "'" + std::string(f[2]) + "' is not a technique";
+    error = quote(f[2]) + " is not a technique";
     return std::nullopt;
   }
   if (!parseNumber(f[3], e.score)) {
-    error = "'" + std::string(f[3]) + "' is not a score";
+    error = quote(f[3]) + " is not a score";
     return std::nullopt;
   }
   std::string why;

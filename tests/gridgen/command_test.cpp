@@ -1,0 +1,100 @@
+// The wendrip-gridgen command: its answers, and a clear message with exit status 1 for bad
+// input.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Outcome run(const std::string& arguments) {
+  const std::string base = "/tmp/gridgen-command-" + std::to_string(::getpid());
+  const std::string command =
+      std::string(WENDRIP_GRIDGEN_TOOL) + " " + arguments + " >" + base + ".out 2>" + base + ".err";
+  Outcome r;
+  const int raw = std::system(command.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = slurp(base + ".out");
+  r.err = slurp(base + ".err");
+  std::remove((base + ".out").c_str());
+  std::remove((base + ".err").c_str());
+  return r;
+}
+
+constexpr const char* kPointing =
+    "......8.41.967......854....7.615.....5.4.3...42..9..........925.15.....79........";
+
+}  // namespace
+
+TEST(Command, SolvesAndCountsSolutions) {
+  struct Case {
+    const char* puzzle;
+    const char* says;
+  };
+  const Case cases[] = {
+      {kPointing, "solutions: 1"},
+      {"000000000000000000000000000000000000000000000000000000000000000000000000000000000", "solutions: 2 or more"},
+      {"11...............................................................................", "solutions: 0"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = run(std::string("solve ") + c.puzzle);
+    EXPECT_EQ(r.status, 0) << c.puzzle << r.err;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+  Outcome r = run(std::string("solve ") + kPointing);
+  EXPECT_NE(r.out.find("solution: 567239814149678253238541679796152438851463792423897561384716925615924387972385146"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(Command, RatesAPuzzleWithItsStepsAndRanks) {
+  Outcome r = run(std::string("rate ") + kPointing);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* part : {"level: 2", "hardest technique: pointing", "score: ", "steps:", "ranks"}) {
+    EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+  }
+}
+
+TEST(Command, BadInputGetsAMessageAndStatusOne) {
+  struct Case {
+    std::string arguments;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"", "no command"},
+      {"shuffle", "unknown command"},
+      {"solve", "one puzzle"},
+      {"solve 123", "81 characters"},
+      {std::string("solve ") + std::string(80, '.') + "x", "'x'"},
+      {"rate .................................................................................", "more than one solution"},
+      {"catalogue --jobs 2", "needs --out"},
+      {"catalogue --out /tmp --jobs zero", "--jobs"},
+      {"catalogue --out /tmp --colour red", "unknown option"},
+      {"grids --pack /nonexistent-pack --out /tmp/x", "no such file"},
+      {"verify", "needs --pack"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = run(c.arguments);
+    EXPECT_EQ(r.status, 1) << c.arguments;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.arguments << ": " << r.err;
+  }
+}

@@ -1,0 +1,131 @@
+// Making puzzles: every level gets what it asks for, the same inputs give the same grids, the
+// game's pre-filling is repeated faithfully, and sameness sees through symmetries.
+
+#include <gtest/gtest.h>
+
+#include "gridgen/catalogue.h"
+#include "gridgen/exact_solver.h"
+#include "gridgen/prefill.h"
+#include "puzzles.h"
+
+using namespace gridgen;
+using gridgen_test::puzzle;
+
+TEST(Generation, EachLevelGetsAPuzzleOfThatLevel) {
+  for (int level = 0; level < kLevelCount; ++level) {
+    Random random(mixSeed({99, static_cast<std::uint64_t>(level)}));
+    PuzzleRequest request;
+    request.level = level;
+    const MadePuzzle made = makePuzzle(request, random);
+    ASSERT_EQ(countSolutions(made.puzzle, 2), 1) << "level " << level;
+    const Grade g = grade(made.puzzle);
+    EXPECT_EQ(g.level, level);
+    EXPECT_TRUE(fitsLevel(level, g.hardest, g.score)) << "level " << level << ": " << nameOf(g.hardest);
+    const int left = cellsLeftByGame(level);
+    if (left >= 0) {
+      // What the player gets after the game's pre-filling stays within the level.
+      EXPECT_GE(kCellCount - clueCount(made.puzzle), left) << "level " << level;
+      SolveOptions options;
+      options.allowed = techniquesUpToTier(level);
+      EXPECT_TRUE(solveLogically(prefill(made.puzzle, g.solution, left), options).solved) << "level " << level;
+    }
+  }
+}
+
+TEST(Generation, TheSameGridComesFromTheSameSeedWhateverTheJobs) {
+  const GridId id{0, 6, 17};
+  const CatalogueEntry a = makeEntry(id, 5, 0);
+  const CatalogueEntry b = makeEntry(id, 5, 0);
+  EXPECT_EQ(a.puzzle, b.puzzle);
+  EXPECT_EQ(a.ranks, b.ranks);
+  EXPECT_NE(makeEntry(id, 5, 1).puzzle, a.puzzle) << "another attempt, another grid";
+  EXPECT_NE(makeEntry(id, 6, 0).puzzle, a.puzzle) << "another seed, another grid";
+  EXPECT_NE(makeEntry({0, 6, 18}, 5, 0).puzzle, a.puzzle) << "another number, another grid";
+
+  std::vector<GridId> ids;
+  for (int level = 0; level <= 8; ++level) {
+    ids.push_back({1, level, 3});
+    ids.push_back({level < 7 ? 0 : 4, level, 5});
+  }
+  const std::vector<CatalogueEntry> one = makeGrids(ids, 5, 1);
+  const std::vector<CatalogueEntry> four = makeGrids(ids, 5, 4);
+  ASSERT_EQ(one.size(), ids.size());
+  ASSERT_EQ(four.size(), ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_EQ(one[i].id, ids[i]);
+    EXPECT_EQ(one[i].puzzle, four[i].puzzle) << ids[i].name();
+    EXPECT_EQ(one[i].ranks, four[i].ranks) << ids[i].name();
+    EXPECT_EQ(one[i].puzzle, makeEntry(ids[i], 5, one[i].attempt).puzzle) << ids[i].name();
+  }
+}
+
+TEST(Generation, PrefillRepeatsTheGame) {
+  const Digits solution =
+      puzzle("976832541851479623234156897468321759519768432723945186382614975147593268695287314");
+  // One open cell per row and column, on the diagonal: equal weights everywhere, so cells go
+  // in column order, and the last open cell is the one of the last column.
+  Digits diagonal = solution;
+  for (int i = 0; i < 9; ++i) {
+    diagonal[cellAt(i, i)] = 0;
+  }
+  const Digits one = prefill(diagonal, solution, 8);
+  EXPECT_EQ(one[cellAt(0, 0)], solution[cellAt(0, 0)]) << "the first cell in column order goes first";
+  EXPECT_EQ(kCellCount - clueCount(one), 8);
+  EXPECT_EQ(kCellCount - clueCount(prefill(diagonal, solution, 1)), 1);
+  EXPECT_EQ(prefill(diagonal, solution, 1)[cellAt(8, 8)], 0);
+
+  // Crowded rows and columns give their cells first: with a full top row open and a single
+  // other cell open in its column, the top-left cell weighs most.
+  Digits crowded = solution;
+  for (int c = 0; c < 9; ++c) {
+    crowded[cellAt(0, c)] = 0;
+  }
+  crowded[cellAt(5, 0)] = 0;
+  const Digits filled = prefill(crowded, solution, 9);
+  EXPECT_EQ(filled[cellAt(0, 0)], solution[cellAt(0, 0)]);
+  EXPECT_EQ(filled[cellAt(5, 0)], 0);
+
+  // Levels the game leaves alone, and puzzles already at or under the count.
+  EXPECT_EQ(cellsLeftByGame(4), -1);
+  EXPECT_EQ(cellsLeftByGame(10), -1);
+  EXPECT_EQ(prefill(diagonal, solution, -1), diagonal);
+  EXPECT_EQ(prefill(diagonal, solution, 9), diagonal);
+  EXPECT_EQ(prefill(diagonal, solution, 20), diagonal);
+  const int expected[] = {25, 30, 40, 45};
+  for (int level = 0; level < 4; ++level) {
+    EXPECT_EQ(cellsLeftByGame(level), expected[level]);
+  }
+}
+
+TEST(Generation, SamenessSeesThroughSymmetries) {
+  const Digits p = puzzle("......8.41.967......854....7.615.....5.4.3...42..9..........925.15.....79........");
+  auto transformed = [&](auto cellMap, auto digitMap) {
+    Digits q{};
+    for (int c = 0; c < kCellCount; ++c) {
+      if (p[c] != 0) {
+        q[cellMap(c)] = static_cast<std::uint8_t>(digitMap(p[c]));
+      }
+    }
+    return q;
+  };
+  const auto key = sameness(p);
+  const auto relabel = [](int d) { return d % 9 + 1; };
+  const auto same = [](int d) { return d; };
+  EXPECT_EQ(sameness(transformed([](int c) { return cellAt(colOf(c), rowOf(c)); }, same)), key) << "transposed";
+  EXPECT_EQ(sameness(transformed([](int c) { return c; }, relabel)), key) << "relabelled";
+  // Rows 1 and 3 swapped (one band), then bands 1 and 3, then stacks 2 and 3.
+  const auto rowSwap = [](int c) {
+    int r = rowOf(c);
+    r = r == 0 ? 2 : r == 2 ? 0 : r;
+    r = (2 - r / 3) * 3 + r % 3;
+    int col = colOf(c);
+    col = col < 3 ? col : (col < 6 ? col + 3 : col - 3);
+    return cellAt(r, col);
+  };
+  EXPECT_EQ(sameness(transformed(rowSwap, relabel)), key) << "rows, bands and stacks moved";
+  // A different puzzle: one clue moved to another cell.
+  Digits moved = p;
+  moved[6] = 0;
+  moved[0] = 8;
+  EXPECT_NE(sameness(moved), key);
+}
