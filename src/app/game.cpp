@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/boot_scripts.h"
+#include "app/home_screen.h"
+#include "play/play_scripts.h"
+#include "shell/shell_scripts.h"
+#include "shell/start_script.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
 
@@ -24,7 +27,8 @@ GameApp::~GameApp() {
 
 void GameApp::registerScripts(platform::ScriptRegistry& registry) {
   platform::registerPlatformScripts(registry);
-  registry.add<BootScript>("BootScript");
+  registerShellScripts(registry);
+  registerPlayScripts(registry);
   registry.add<HomeScreen>("HomeScreen");
 }
 
@@ -66,6 +70,7 @@ bool GameApp::start(std::string& error) {
   services.device = device_.get();
   engine_ = std::make_unique<platform::Engine>(scripts_, *layouts_, services);
   setLanguage(options_.lang.empty() ? device_->systemLanguage() : options_.lang);
+  StartScript::gridToOpenAtStart = options_.grid;
   if (!engine_->loadScreen(kStartScreen)) {
     error = "the start screen \"" + std::string(kStartScreen) + "\" cannot be loaded from " + assets;
     return false;

@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "app/game.h"
+#include "app/play_dumps.h"
+#include "play/main_scene.h"
 #include "platform/device.h"
 
 platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture) {
@@ -17,6 +19,16 @@ platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture)
   };
   hooks.prefs = [&app] { return nlohmann::json::parse(platform::FilePreferenceStore::serialize(app.prefs().values())); };
   hooks.text = [&app](const std::string& key) { return app.text().text(key); };
+  hooks.dump = [&app](const std::string& what) -> nlohmann::json {
+    MainScene* scene = MainScene::current(app.engine());
+    if (!scene) return nullptr;
+    return what == "board" ? dumpBoard(*scene) : dumpUndo(*scene);
+  };
+  hooks.cell = [&app](int x, int y) -> platform::Widget* {
+    MainScene* scene = MainScene::current(app.engine());
+    if (!scene || !scene->Board.contains(x, y)) return nullptr;
+    return scene->Board.at(x, y).ObjectCase;
+  };
   return hooks;
 }
 

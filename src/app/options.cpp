@@ -26,6 +26,7 @@ const char* usageText() {
          "  --headless --script F   run the headless driver on command file F (- for standard input)\n"
          "  --capture FILE.png      write a screen capture after --capture-frames frames (default 90);\n"
          "                          with --headless and no script, capture and exit\n"
+         "  --grid NAME             open the play screen on a grid file, e.g. 000-04-00001.grid\n"
          "  --data-dir DIR          where saved grids and preferences live\n"
          "  --asset-dir DIR         where layouts, language files and grid files are read\n"
          "  --lang XX               FR, DE, EN, JP, PT or ES instead of the system language\n"
@@ -63,6 +64,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.assetDir)) return std::nullopt;
     } else if (a == "--app-version") {
       if (!value(o.appVersion)) return std::nullopt;
+    } else if (a == "--grid") {
+      if (!value(o.grid)) return std::nullopt;
+      const std::string suffix = ".grid";
+      bool named = o.grid.size() > suffix.size() && o.grid.compare(o.grid.size() - suffix.size(), suffix.size(), suffix) == 0;
+      // A bare file name: it is joined to the game's folders, never a path of its own.
+      if (!named || o.grid.find('/') != std::string::npos || o.grid.find('\\') != std::string::npos) {
+        error = "--grid takes a grid file name such as 000-04-00001.grid";
+        return std::nullopt;
+      }
     } else if (a == "--capture") {
       if (!value(o.capture)) return std::nullopt;
     } else if (a == "--lang") {

@@ -19,6 +19,7 @@ struct Options {
   float dt = 1.0f / 60.0f;   // headless frame duration
   std::string capture;       // write a screen capture here after captureFrames frames
   int captureFrames = 90;
+  std::string grid;          // open the play screen on this grid file
   bool help = false;
 };
 

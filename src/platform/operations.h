@@ -50,6 +50,10 @@ class OperationTable {
   template <class T>
   static OperationTableBuilder<T> of();
 
+  // Adds one operation by hand (for names made at run time).
+  void addEntry(std::string name, const char* argKind, Invoker invoke) {
+    entries_.push_back({std::move(name), std::move(invoke), argKind});
+  }
   // Appends the operations of a base class's table.
   OperationTable& inherit(const OperationTable& base);
 

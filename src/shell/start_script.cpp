@@ -1,5 +1,7 @@
 #include "shell/start_script.h"
 
+#include <cstdio>
+
 #include <limits>
 
 #include "platform/device.h"
@@ -54,7 +56,29 @@ void StartScript::awake() {
     Log::error("the application object has no folders: the engine has no file system");
   }
   // The switch happens at a later frame boundary, after everything set up here.
+  if (!gridToOpenAtStart.empty()) {
+    openGridAtStart(gridToOpenAtStart);
+    return;
+  }
   engine().loadScreenAsync("IntroScene");
+}
+
+void StartScript::openGridAtStart(const std::string& fileName) {
+  // "SSS-LL-NNNNN.grid": season, level, 0-based grid number.
+  int season = 0, level = 0, number = 0;
+  char tail[8] = {};
+  if (std::sscanf(fileName.c_str(), "%3d-%2d-%5d%6s", &season, &level, &number, tail) == 4 &&
+      std::string(tail) == ".grid") {
+    DerniereSaisonJouee = season;
+    DernierNiveauJoue = level;
+    DerniereGrilleJouee = number;
+    NoDeLaGrille = std::to_string(number + 1);
+  } else {
+    DernierNiveauJoue = 0;
+    Log::info("the grid " + fileName + " opens at level 0: its name gives no level");
+  }
+  NomDeLaGrille = fileName;
+  engine().loadScreenAsync("MainScene");
 }
 
 void StartScript::start() {

@@ -46,6 +46,10 @@ class StartScript : public platform::Script {
   // The one application object of the run; null before it wakes and after it
   // is gone, so nobody reaches a destroyed object.
   static inline StartScript* Instance = nullptr;
+  // A grid file named on the command line ("--grid 000-04-00001.grid"):
+  // the run opens it on the play screen instead of the intro screen, at the
+  // level its name gives.
+  static inline std::string gridToOpenAtStart;
 
   std::string NomDeLaGrille;
   std::string NoDeLaGrille;
@@ -85,6 +89,8 @@ class StartScript : public platform::Script {
   StartScript& operator=(const StartScript&) = delete;
 
   void awake() override;
+  // Goes straight to the play screen on that grid file.
+  void openGridAtStart(const std::string& fileName);
   void start() override;
   void onDestroy() override;
 

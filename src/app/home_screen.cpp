@@ -1,12 +1,8 @@
-#include "app/boot_scripts.h"
+#include "app/home_screen.h"
 
 #include "platform/engine.h"
 #include "platform/message_box.h"
 #include "platform/text_table.h"
-
-void BootScript::awake() { engine().keepAcrossScreens(widget()); }
-
-void BootScript::start() { engine().loadScreenAsync("IntroScene"); }
 
 const platform::OperationTable& HomeScreen::operations() const {
   static const platform::OperationTable table =

@@ -1,0 +1,12 @@
+#pragma once
+// The play screen as the headless driver prints it.
+
+#include <nlohmann/json.hpp>
+
+class MainScene;
+
+// "cells" with every cell field but the widget references, the selection and
+// the controller's timer and file fields.
+nlohmann::json dumpBoard(const MainScene& scene);
+// The undo history's steps, oldest first, each a list of snapshots.
+nlohmann::json dumpUndo(const MainScene& scene);

@@ -1,0 +1,220 @@
+// The play screen's creation, load sequence, per-frame step, pause and quit.
+
+#include "play/main_scene.h"
+#include "play/play_scripts.h"
+
+#include <cmath>
+
+#include "board/time_to_string.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/layout_file.h"
+#include "platform/log.h"
+#include "platform/message_box.h"
+#include "platform/text_table.h"
+#include "shell/start_script.h"
+
+using platform::Log;
+using platform::Wait;
+
+MainScene* MainScene::current(platform::Engine& engine) {
+  return engine.screenRoot() ? engine.screenRoot()->script<MainScene>() : nullptr;
+}
+
+const platform::OperationTable& MainScene::operations() const {
+  static const platform::OperationTable table = platform::OperationTable::of<MainScene>()
+                                                    .add("CaseCliquee", &MainScene::CaseCliquee)
+                                                    .add("CaseMaintenue", &MainScene::CaseMaintenue)
+                                                    .add("ClavierValeurClique", &MainScene::ClavierValeurClique)
+                                                    .add("ClavierSuppositionClique", &MainScene::ClavierSuppositionClique)
+                                                    .add("AppuisBoutonGomme", &MainScene::AppuisBoutonGomme)
+                                                    .add("AppuisBoutonUndo", &MainScene::AppuisBoutonUndo)
+                                                    .add("ReturnToGridPicker", &MainScene::ReturnToGridPicker)
+                                                    .add("BackToMainMenu", &MainScene::BackToMainMenu)
+                                                    .add("BackToLevelPicker", &MainScene::BackToLevelPicker)
+                                                    .done();
+  return table;
+}
+
+platform::Widget* MainScene::findWidget(const char* name) {
+  platform::Widget* w = widget().findDescendant(name);
+  if (!w) Log::warning(std::string("play screen: no widget \"") + name + "\"");
+  return w;
+}
+
+void MainScene::awake() {}
+
+void MainScene::start() {
+  // 1. The timer label; the screen stays lit while a grid is played.
+  TimeDisplay = findWidget("Chrono");
+  engine().device().setScreenSleep(platform::ScreenSleep::NeverSleep);
+  // 2. Colours and the stopped timer.
+  CouleurNormale = kCouleurNormale;
+  CouleurErreur = kCouleurErreur;
+  CouleurCaseFixe = kCouleurCaseFixe;
+  timerInPause = true;
+  // 4. The play zone's proportions.
+  ZoneJeu = findWidget("ZoneJeu");
+  PanelGrille = findWidget("PanelGrille");
+  AspectSetup();
+  // 5.
+  ImageBaniereTitreVevida = findWidget("ImageBaniereTitreVevida");
+  BlurHaut = findWidget("BlurHaut");
+  BlurBas = findWidget("BlurBas");
+  if (BlurHaut) BlurHaut->setActive(false);
+  if (BlurBas) BlurBas->setActive(false);
+  ButtonClean = findWidget("ButtonClean");
+  if (ButtonClean) ButtonClean->setActive(false);
+  RawImageButtonUndo = findWidget("RawImageButtonUndo");
+  NombreDeChecks = findWidget("NombreDeChecks");
+  TextCoins = findWidget("TextCoins");
+  // 6. The grid to open.
+  StartScript* app = StartScript::Instance;
+  NameOfTheCurrentFile = app ? app->NomDeLaGrille : std::string();
+  Selected = {0, 0};
+  // 7.
+  BoardContainer = findWidget("Board");
+  CoverContainer = findWidget("CoverBoard");
+  PanelDidact = findWidget("PanelDidact");
+  if (PanelDidact) PanelDidact->setActive(app && app->GrilleDidacticiel == 1);
+  PanelCommandBas = findWidget("PanelCommandBas");
+  if (PanelCommandBas) PanelCommandBas->setActive(true);
+  PanelHideInteractions = findWidget("PanelHideInteractions");
+  // 8.
+  frameCounter = 0;
+  curseurBloque = false;
+  // 9.
+  totalTime = 0;
+  if (app) app->TimeInMainScene = 0;
+  // 10.
+  NoGrille = findWidget("NoGrille");
+  PanelHelp = findWidget("PanelHelp");
+  GridModified = false;
+  PanelMenu = findWidget("PanelMenu");
+  PanelMessage = findWidget("PanelMessage");
+  if (PanelMenu) PanelMenu->setActive(false);
+  if (PanelMessage) PanelMessage->setActive(false);
+  // 11.
+  if (NoGrille && app) NoGrille->setText(app->NoDeLaGrille);
+  AfficheLesSubtitles("ALL");
+  if (PanelGrille && PanelGrille->scroll)
+    PanelGrille->scroll->onValueChanged = [this](platform::Vec2 p) { ScrollRectCallBack(p); };
+  // 12. The load sequence.
+  loadPhase_ = 0;
+  startRoutine([this] { return loadStep(); });
+}
+
+Wait MainScene::loadStep() {
+  switch (loadPhase_) {
+    case 0:
+      loadPhase_ = 1;
+      boardCreated = false;
+      LoadGrid(NameOfTheCurrentFile);
+      return Wait::nextFrame();
+    case 1:
+      // The working copy may arrive through a web request.
+      if (gridOpenFailed_) return Wait::done();
+      if (!copyReady_) return Wait::nextFrame();
+      loadPhase_ = 2;
+      invoke(0.2f, [this] { CreeLaGrille(); });
+      return Wait::nextFrame();
+    case 2:
+      if (!boardCreated) return Wait::nextFrame();
+      UndoList.clear();
+      initScrollRect();
+      disableScrollRect();
+      GridModified = true;
+      CreateFirstCell();
+      if (StartScript::Instance && StartScript::Instance->GrilleDidacticiel == 1) effaceLeCurseur();
+      invokeRepeating(0.5f, 0.5f, [this] { clignotteErreur(); });
+      loadPhase_ = 3;
+      return Wait::nextFrame();
+    default:
+      DisplayGraphicBoard();
+      return Wait::done();
+  }
+}
+
+void MainScene::update() {
+  // 1. The coin readouts are refreshed every 21 frames (their display comes
+  // with the rewards).
+  if (++frameCounter >= 21) frameCounter = 0;
+  // 4. The undo button is dimmed while there is nothing to undo.
+  if (RawImageButtonUndo) RawImageButtonUndo->setOpacity(UndoList.empty() ? 0.5f : 1.0f);
+  // 5. The title banner fades in.
+  if (ImageBaniereTitreVevida) ImageBaniereTitreVevida->setOpacity(std::min(1.0f, ImageBaniereTitreVevida->opacity() + 0.05f));
+  // 6, 7. Timers.
+  float dt = engine().deltaTime();
+  if (!timerInPause) {
+    timeElapsedSinceStartOfTheGrid += dt;
+    if (StartScript* app = StartScript::Instance) {
+      app->totalTimePlaying += dt;
+      app->TimeInMainScene += dt;
+      app->timeSpentBetweenVideos += dt;
+    }
+  }
+  totalTime += dt;
+  // 8, 9.
+  if (timeElapsedSinceStartOfTheGrid >= kTimerCap) timeElapsedSinceStartOfTheGrid = kTimerCapValue;
+  if (TimeDisplay)
+    TimeDisplay->setText(TimeToString::ConvertTimeToString(std::floor(timeElapsedSinceStartOfTheGrid)));
+  // 10. Redraw what changed.
+  if (GridModified && ready()) {
+    GridModified = false;
+    for (std::int32_t x = 0; x < sizeTotalX - 1; ++x)
+      for (std::int32_t y = 0; y < sizeTotalY - 1; ++y)
+        if (Board.contains(x, y) && Board.at(x, y).modified) RedrawCell(x, y);
+  }
+}
+
+void MainScene::onApplicationPause(bool paused) {
+  if (!paused) return;
+  SaveBinaryGrid(false);
+  if (StartScript::Instance) StartScript::Instance->TimeInMainScene = 0;
+}
+
+void MainScene::onApplicationQuit() { SaveBinaryGrid(false); }
+
+void MainScene::onDestroy() {
+  // The other screens give the device back its own sleep setting.
+  engine().device().setScreenSleep(platform::ScreenSleep::SystemSetting);
+  *alive_ = false;
+}
+
+void MainScene::ReturnToGridPicker() {
+  // Until the grid picker exists, leaving a grid goes back to the title.
+  if (!engine().layouts().spec("Screens/GridPicker")) {
+    BackToMainMenu();
+    return;
+  }
+  engine().loadScreen("GridPicker");
+}
+
+void MainScene::BackToMainMenu() { engine().loadScreen("IntroScene"); }
+
+void MainScene::BackToLevelPicker() { ReturnToGridPicker(); }
+
+void MainScene::failToOpen(const std::string& why) {
+  // Nothing of this grid is shown or saved: a short word, then back to where
+  // the player came from.
+  Log::error("grid \"" + NameOfTheCurrentFile + "\" cannot be opened: " + why);
+  gridOpenFailed_ = true;
+  Board = CaseBoard();
+  auto& text = engine().text();
+  if (PanelHideInteractions) PanelHideInteractions->setTouchTarget(true);
+  bool tutorial = StartScript::Instance && StartScript::Instance->GrilleDidacticiel != 0;
+  engine().messageBox().show(text.text("^GRID_UNAVAILABLE_TITLE"), text.text("^GRID_UNAVAILABLE"),
+                             {text.text("^CONTINUE")}, [this, tutorial](const std::string&) {
+                               if (PanelHideInteractions) PanelHideInteractions->setTouchTarget(false);
+                               if (tutorial)
+                                 BackToMainMenu();
+                               else
+                                 ReturnToGridPicker();
+                             });
+}
+
+void MainScene::AfficheLesSubtitles(const std::string& which) {
+  // Listeners may unsubscribe while they are told: tell a copy.
+  std::vector<Subtitles*> listening = Subtitles::listeners();
+  for (Subtitles* s : listening) s->AfficheLesSousTitres(which);
+}

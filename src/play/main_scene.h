@@ -1,0 +1,166 @@
+#pragma once
+// The play screen's controller: opens the grid, has the board laid out and
+// built, then runs the grid timer and redraws the changed cells once per
+// frame. The player's actions reach it by upward notification from the cell
+// widgets and the keypad.
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "play/undo_class.h"
+#include "platform/script.h"
+
+namespace platform {
+class Widget;
+}
+
+class MainScene : public platform::Script, public GameBoard {
+ public:
+  static constexpr const char* kScreenName = "MainScene";
+  // The longest a grid timer shows: 20 hours less half a second.
+  static constexpr float kTimerCap = 72000.0f;
+  static constexpr float kTimerCapValue = 71999.5f;
+
+  // The controller of the screen on display, or null.
+  static MainScene* current(platform::Engine& engine);
+
+  // Grid timer and screen time.
+  float timeElapsedSinceStartOfTheGrid = 0;
+  float BestTimeForTheGrid = 0;
+  float totalTime = 0;
+  bool timerInPause = true;
+  std::int32_t frameCounter = 0;
+  bool boardCreated = false;
+  std::string NameOfTheCurrentFile;
+  std::string CopyFileName = "Copy";
+  std::int32_t LevelOfTheGame = 0;
+
+  // Selection.
+  CoupleCase Selected{0, 0};
+  bool curseurBloque = false;
+
+  // Undo history, oldest step first.
+  std::deque<UndoStep> UndoList;
+  std::int32_t undoListSize = 100;
+  UndoStep undosList;
+
+  // Board layout.
+  float largeurPanelGrille = 0, hauteurPanelGrille = 0;
+  float largeurCase = 0, hauteurCase = 0;
+  float scale = 1, scaleY = 1;
+  float largeurCase2 = 0, hauteurCase2 = 0;
+  float nombreDeCasesX = 0, nombreDeCasesY = 0;
+  float offsetAffichageX = 0, offsetAffichageY = 0;
+  float PanelGrilleWidth = 0, PanelGrilleHeight = 0;
+  float newCaseWidth = 0, newCaseHeight = 0;
+  bool ScrollRectActif = false;
+
+  // Widgets found when the screen is created.
+  platform::Widget* TimeDisplay = nullptr;          // "Chrono"
+  platform::Widget* NoGrille = nullptr;
+  platform::Widget* ImageBaniereTitreVevida = nullptr;
+  platform::Widget* RawImageButtonUndo = nullptr;
+  platform::Widget* ButtonClean = nullptr;
+  platform::Widget* NombreDeChecks = nullptr;
+  platform::Widget* TextCoins = nullptr;
+  platform::Widget* PanelGrille = nullptr;
+  platform::Widget* ZoneJeu = nullptr;
+  platform::Widget* BlurBas = nullptr;
+  platform::Widget* BlurHaut = nullptr;
+  platform::Widget* PanelDidact = nullptr;
+  platform::Widget* PanelCommandBas = nullptr;
+  platform::Widget* PanelHelp = nullptr;
+  platform::Widget* PanelMenu = nullptr;
+  platform::Widget* PanelMessage = nullptr;
+  platform::Widget* PanelHideInteractions = nullptr;
+  platform::Widget* BoardContainer = nullptr;  // "Board"
+  platform::Widget* CoverContainer = nullptr;  // "CoverBoard"
+
+  const platform::OperationTable& operations() const override;
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+  void onApplicationPause(bool paused) override;
+  void onApplicationQuit() override;
+
+  // Grid loading and saving.
+  void LoadGrid(const std::string& path);
+  bool LoadBinaryBoard(const std::string& fileName, bool Sauvegarde);
+  void SaveBinaryGrid(bool finished = false);
+
+  // Board layout.
+  void AspectSetup();
+  void CalculeParametreDAffichageDeLaGrille();
+  void initScrollRect();
+  void disableScrollRect();
+  void AdjustScrollBlur(platform::Vec2 position);
+  void ScrollRectCallBack(platform::Vec2 position);
+
+  // Board view.
+  void CreeLaGrille();
+  void DisplayGraphicBoard();
+  void RedrawCell(std::int32_t x, std::int32_t y);
+
+  // Checks on the board, with their visible effects.
+  void CheckNumbers();
+  bool CheckIfGridFinished();
+  void clignotteErreur();
+
+  // Selection and touch.
+  void CaseCliquee(platform::CellPosition position);
+  void CaseMaintenue(platform::CellPosition position);
+  void ChangeSelection(CoupleCase c);
+  void ChangeSelectionForce(CoupleCase c);
+  CoupleCase SelectFirstCell();
+  void CreateFirstCell();
+  void effaceLeCurseur();
+
+  // Entry.
+  void ClavierValeurClique(std::int32_t valeur);
+  void ClavierSuppositionClique(std::int32_t valeur);
+  void AppuisBoutonGomme(std::int32_t value);
+
+  // Undo.
+  void UndoAdd();
+  void UndoAddSeveralInit();
+  void UndoAddSeveralAdd(CoupleCase position);
+  void UndoAddSeveralEnd();
+  void AppuisBoutonUndo(std::int32_t ignored);
+
+  // Leaving the screen.
+  void ReturnToGridPicker();
+  void BackToMainMenu();
+  void BackToLevelPicker();
+
+  // The caption event: every caption listening shows again ("ALL") or the
+  // one of that button.
+  void AfficheLesSubtitles(const std::string& which);
+
+  // The grid could not be opened: say so and leave.
+  bool gridOpenFailed() const { return gridOpenFailed_; }
+
+ private:
+  platform::Widget* findWidget(const char* name);
+  bool ready() const { return boardCreated && !gridOpenFailed_ && !Board.empty(); }
+  void failToOpen(const std::string& why);
+  void applyCellColourByRank(CaseClass& cell) const;
+  platform::Wait loadStep();
+  platform::Wait buildStep();
+  platform::Wait revealStep();
+
+  // Tells callbacks that outlive the screen (a web request) it is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  int loadPhase_ = 0;
+  int buildPhase_ = 0;
+  std::vector<platform::Widget*> coverCells_;
+  bool coverListed_ = false;
+  bool gridOpenFailed_ = false;
+  bool copyReady_ = false;
+  bool openingFresh_ = false;
+  std::int32_t buildX_ = 0, buildY_ = 0;
+  int marginColumns_ = 0, marginRows_ = 0;
+};

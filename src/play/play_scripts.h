@@ -1,0 +1,96 @@
+#pragma once
+// The small scripts of the play screen's widgets: the cell's touch tracking,
+// the cover cell's blink, the keypad and its buttons' captions and press
+// animation.
+
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/script.h"
+
+namespace platform {
+class ScriptRegistry;
+class Widget;
+}
+
+// On every cell widget: a press selects the cell at once; a hold of more
+// than 2 s is reported once per press.
+class ScriptCase : public platform::Script {
+ public:
+  static constexpr float kHoldSeconds = 2.0f;
+  std::int32_t positionX = 0;
+  std::int32_t positionY = 0;
+  bool pressed = false;
+  float timePressed = 0;
+
+  bool handlesPointer() const override { return true; }
+  void onPointerDown(const platform::PointerEvent&) override;
+  void onPointerUp(const platform::PointerEvent&) override;
+  void update() override;
+};
+
+// A square of the cover board that hides the board while it is built.
+class FakeCase : public platform::Script {
+ public:
+  platform::Widget* FondNoir = nullptr;
+  std::int32_t positionX = 0, positionY = 0;  // both 1 on the cells that blink
+  float angle = 0;
+  float inc = 0;
+
+  void awake() override;
+  void update() override;
+  // Shows the black square, sets the blink flags and draws a random phase.
+  void Init(bool blink);
+};
+
+// The keypad: each button's operation tells the controller by upward
+// notification.
+class CommandPanel : public platform::Script {
+ public:
+  const platform::OperationTable& operations() const override;
+  void ButtonValue(std::int32_t digit);
+  void ButtonSupp(std::int32_t digit);
+  void ButtonEraser();
+  void ButtonUndo();
+  void QuitGrid();
+  void BoutonReset();
+  void BoutonHelp();
+  void BoutonClean();
+};
+
+// A caption under a keypad button: shown at 0.9 opacity, it fades after 2.5 s.
+class Subtitles : public platform::Script {
+ public:
+  static constexpr float kShownAlpha = 0.9f;
+  static constexpr float kShowSeconds = 2.5f;
+  static constexpr float kFadePerFrame = 0.015f;
+
+  std::string nomDuBouton;
+  platform::Color color;
+  float alpha = 0;  // the colour's alpha, kept as a fraction so the per-frame fade is exact
+  float counter = 0;
+
+  // Every active caption, subscribed to the screen's caption event.
+  static std::vector<Subtitles*>& listeners();
+
+  void configure(const nlohmann::json& fields) override;
+  void onEnable() override;
+  void onDisable() override;
+  void update() override;
+  void AfficheLesSousTitres(const std::string& s);
+
+ private:
+  void apply();
+};
+
+// Plays the press animation on the button's "Text" child.
+class BoutonValueAppuye : public platform::Script {
+ public:
+  platform::Widget* lebouton = nullptr;
+  const platform::OperationTable& operations() const override;
+  void awake() override;
+  void ButtonValuePressed();
+};
+
+void registerPlayScripts(platform::ScriptRegistry& registry);
