@@ -101,6 +101,8 @@ Wait MainScene::buildStep() {
                                                                 : kClueCell;
         Widget* w = engine().instantiate(templ, *BoardContainer);
         if (w) {
+          // A name of its own, so tools and the driver can point at one cell.
+          w->setName("Case_" + std::to_string(x) + "_" + std::to_string(y));
           if (auto* touch = w->script<ScriptCase>()) {
             touch->positionX = x;
             touch->positionY = y;

@@ -17,11 +17,23 @@ namespace testing_support {
 
 class GameFixture {
  public:
-  explicit GameFixture(std::string lang = "EN") {
-    dataDir = std::filesystem::temp_directory_path() /
-              ("wendrip-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-    std::filesystem::remove_all(dataDir);
+  struct Setup {
+    std::string lang = "EN";
+    std::string grid;             // open the play screen on this grid
+    std::filesystem::path dataDir;  // empty: a fresh folder, removed afterwards
+  };
+
+  explicit GameFixture(std::string lang = "EN") : GameFixture(Setup{std::move(lang), {}, {}}) {}
+
+  explicit GameFixture(Setup setup) {
+    ownsData = setup.dataDir.empty();
+    dataDir = ownsData ? std::filesystem::temp_directory_path() /
+                             ("wendrip-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))
+                       : setup.dataDir;
+    if (ownsData) std::filesystem::remove_all(dataDir);
+    std::string lang = setup.lang;
     Options o;
+    o.grid = setup.grid;
     o.headless = true;
     o.assetDir = WENDRIP_ASSET_DIR;
     o.dataDir = dataDir.string();
@@ -34,7 +46,13 @@ class GameFixture {
   }
   ~GameFixture() {
     app.reset();
-    std::filesystem::remove_all(dataDir);
+    if (ownsData) std::filesystem::remove_all(dataDir);
+  }
+
+  // The last JSON line's result of one command.
+  nlohmann::json one(const std::string& command) {
+    auto out = run(command + "\n");
+    return out.empty() ? nlohmann::json() : out.back();
   }
 
   // Runs script lines; returns every JSON line printed, and the exit status.
@@ -57,6 +75,7 @@ class GameFixture {
   }
 
   std::filesystem::path dataDir;
+  bool ownsData = true;
   std::unique_ptr<GameApp> app;
   bool started = false;
   std::string startError;
