@@ -1,0 +1,80 @@
+// The play screen's costs on a real grid of the catalogue: the per-frame
+// step with nothing to redraw, the redraw of all 81 cells, and opening a grid
+// from the asset folder to a ready board (copy, decode, pre-fill) before any
+// widget exists. The data folder is put in memory (/dev/shm when there is
+// one) so the numbers are the game's work, not the disk's flush.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/game.h"
+#include "play/main_scene.h"
+
+namespace {
+
+struct OpenGrid {
+  std::filesystem::path data;
+  std::unique_ptr<GameApp> app;
+  MainScene* scene = nullptr;
+
+  explicit OpenGrid(const std::string& grid) {
+    std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    data = base / ("wendrip-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    Options o;
+    o.headless = true;
+    o.grid = grid;
+    o.dataDir = data.string();
+    o.seed = 1;
+    app = std::make_unique<GameApp>(o);
+    std::string error;
+    if (!app->start(error)) return;
+    for (int i = 0; i < 200 && !(scene && scene->boardCreated && !scene->timerInPause); ++i) {
+      app->engine().step(1.0f / 60);
+      scene = MainScene::current(app->engine());
+    }
+  }
+  ~OpenGrid() {
+    app.reset();
+    std::filesystem::remove_all(data);
+  }
+};
+
+void BM_PlayFrameNothingChanged(benchmark::State& state) {
+  OpenGrid g("000-04-00001.grid");
+  if (!g.scene) {
+    state.SkipWithError("the grid did not open");
+    return;
+  }
+  for (auto _ : state) g.scene->update();
+}
+BENCHMARK(BM_PlayFrameNothingChanged);
+
+void BM_RedrawAll81Cells(benchmark::State& state) {
+  OpenGrid g("000-04-00001.grid");
+  if (!g.scene) {
+    state.SkipWithError("the grid did not open");
+    return;
+  }
+  for (auto _ : state) {
+    for (std::int32_t x = 0; x < 9; ++x)
+      for (std::int32_t y = 0; y < 9; ++y) g.scene->Board.at(x, y).modified = true;
+    g.scene->GridModified = true;
+    g.scene->update();
+  }
+}
+BENCHMARK(BM_RedrawAll81Cells);
+
+void BM_OpenGridToReadyBoard(benchmark::State& state) {
+  OpenGrid g("000-00-00001.grid");
+  if (!g.scene) {
+    state.SkipWithError("the grid did not open");
+    return;
+  }
+  for (auto _ : state) g.scene->LoadGrid("000-00-00002.grid");
+}
+BENCHMARK(BM_OpenGridToReadyBoard);
+
+}  // namespace
