@@ -43,6 +43,12 @@ int wrongDigit(const json& c) { return c["solution"].get<int>() % 9 + 1; }
 TEST(PlayScreen, AFreshLevel0GridPlaysToItsLastDigit) {
   GameFixture game(GameFixture::Setup{"EN", kLevel0Grid, {}});
   ASSERT_TRUE(game.started) << game.startError;
+  // Keys pressed while the cell widgets are still being built do nothing.
+  game.run("frames 6\n");
+  ASSERT_EQ(game.one("scene")["scene"], "MainScene");
+  ASSERT_FALSE(board(game)["boardCreated"]);
+  game.run("press ButtonValue5\npress ButtonSupp5\npress ButtonUndo\n");
+  EXPECT_TRUE(game.one("dump undo")["undo"]["UndoList"].empty());
   game.run(kOpen);
   json b = board(game);
   ASSERT_EQ(b["NameOfTheCurrentFile"], kLevel0Grid);
