@@ -91,10 +91,10 @@ void Engine::switchScreen(PendingLoad& load) {
   if (messageBox_) messageBox_->closeWithoutAnswer();
   screen_ = std::move(load.root);
   screenName_ = load.name;
-  if (auto spec = layouts_.spec(LayoutLibrary::screenPath(load.name))) {
-    referenceSize_ = spec->referenceResolution;
-    match_ = spec->match;
-    background_ = spec->background;
+  if (auto desc = layouts_.desc(LayoutLibrary::screenPath(load.name))) {
+    referenceSize_ = desc->referenceResolution;
+    match_ = desc->match;
+    background_ = desc->background;
   }
   setScreenSize(screenWidth_, screenHeight_);
   screen_->setEngineRecursive(this);

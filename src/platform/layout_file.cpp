@@ -52,7 +52,7 @@ void checkKeys(const json& j, const std::set<std::string_view>& allowed, const s
 }
 
 // Anchor presets: where the widget hangs in its parent.
-void applyAnchorPreset(WidgetSpec& spec, const std::string& preset, const std::string& where) {
+void applyAnchorPreset(WidgetDesc& desc, const std::string& preset, const std::string& where) {
   struct Preset {
     std::string_view name;
     Vec2 min, max, pivot;
@@ -76,12 +76,12 @@ void applyAnchorPreset(WidgetSpec& spec, const std::string& preset, const std::s
   };
   for (const auto& p : presets) {
     if (p.name != preset) continue;
-    spec.anchorMin = p.min;
-    spec.anchorMax = p.max;
-    spec.pivot = p.pivot;
+    desc.anchorMin = p.min;
+    desc.anchorMax = p.max;
+    desc.pivot = p.pivot;
     // Stretched directions take the parent's size unless a size says otherwise.
-    if (p.min.x != p.max.x) spec.size.x = 0;
-    if (p.min.y != p.max.y) spec.size.y = 0;
+    if (p.min.x != p.max.x) desc.size.x = 0;
+    if (p.min.y != p.max.y) desc.size.y = 0;
     return;
   }
   fail(where, "unknown anchor \"" + preset + "\"");
@@ -171,38 +171,38 @@ AnimationClip readClip(const std::string& name, const json& j, const std::string
   return clip;
 }
 
-WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
+WidgetDesc readWidget(const json& j, const std::string& where, int depth) {
   if (depth > 64) fail(where, "widgets nested too deeply");
   static const std::set<std::string_view> kKeys3{"name", "active", "anchor", "anchorMin", "anchorMax", "pivot", "pos", "size", "scale", "margin",
                 "color", "opacity", "touch", "clip", "image", "label", "button", "scroll", "aspect", "animations",
                 "scripts", "template", "children", "comment"};
   checkKeys(j, kKeys3, where);
-  WidgetSpec spec;
+  WidgetDesc desc;
   if (!j.contains("name")) fail(where, "every widget has a \"name\"");
-  spec.name = readString(j["name"], where + ".name");
-  std::string at = where + " \"" + spec.name + "\"";
-  if (j.contains("active")) spec.active = readBool(j["active"], at + ".active");
-  if (j.contains("anchor")) applyAnchorPreset(spec, readString(j["anchor"], at + ".anchor"), at + ".anchor");
-  if (j.contains("anchorMin")) spec.anchorMin = readVec2(j["anchorMin"], at + ".anchorMin");
-  if (j.contains("anchorMax")) spec.anchorMax = readVec2(j["anchorMax"], at + ".anchorMax");
-  if (j.contains("pivot")) spec.pivot = readVec2(j["pivot"], at + ".pivot");
-  if (j.contains("pos")) spec.position = readVec2(j["pos"], at + ".pos");
-  if (j.contains("size")) spec.size = readVec2(j["size"], at + ".size"), spec.hasSize = true;
-  if (j.contains("scale")) spec.scale = readVec2(j["scale"], at + ".scale"), spec.hasScale = true;
-  spec.hasAnchors = j.contains("anchor") || j.contains("anchorMin") || j.contains("anchorMax") || j.contains("pivot");
+  desc.name = readString(j["name"], where + ".name");
+  std::string at = where + " \"" + desc.name + "\"";
+  if (j.contains("active")) desc.active = readBool(j["active"], at + ".active");
+  if (j.contains("anchor")) applyAnchorPreset(desc, readString(j["anchor"], at + ".anchor"), at + ".anchor");
+  if (j.contains("anchorMin")) desc.anchorMin = readVec2(j["anchorMin"], at + ".anchorMin");
+  if (j.contains("anchorMax")) desc.anchorMax = readVec2(j["anchorMax"], at + ".anchorMax");
+  if (j.contains("pivot")) desc.pivot = readVec2(j["pivot"], at + ".pivot");
+  if (j.contains("pos")) desc.position = readVec2(j["pos"], at + ".pos");
+  if (j.contains("size")) desc.size = readVec2(j["size"], at + ".size"), desc.hasSize = true;
+  if (j.contains("scale")) desc.scale = readVec2(j["scale"], at + ".scale"), desc.hasScale = true;
+  desc.hasAnchors = j.contains("anchor") || j.contains("anchorMin") || j.contains("anchorMax") || j.contains("pivot");
   if (j.contains("margin")) {
     // [left, bottom, right, top] distances inside the anchors.
     const json& m = j["margin"];
     if (!m.is_array() || m.size() != 4) fail(at + ".margin", "expected [left, bottom, right, top]");
     for (const auto& n : m)
       if (!n.is_number()) fail(at + ".margin", "expected numbers");
-    spec.offsets = std::make_pair(Vec2{m[0].get<float>(), m[1].get<float>()},
+    desc.offsets = std::make_pair(Vec2{m[0].get<float>(), m[1].get<float>()},
                                   Vec2{-m[2].get<float>(), -m[3].get<float>()});
   }
-  if (j.contains("color")) spec.color = readColor(j["color"], at + ".color");
-  if (j.contains("opacity")) spec.opacity = readFloat(j["opacity"], at + ".opacity");
-  if (j.contains("touch")) spec.touch = readBool(j["touch"], at + ".touch");
-  if (j.contains("clip")) spec.clip = readBool(j["clip"], at + ".clip");
+  if (j.contains("color")) desc.color = readColor(j["color"], at + ".color");
+  if (j.contains("opacity")) desc.opacity = readFloat(j["opacity"], at + ".opacity");
+  if (j.contains("touch")) desc.touch = readBool(j["touch"], at + ".touch");
+  if (j.contains("clip")) desc.clip = readBool(j["clip"], at + ".clip");
 
   if (j.contains("image")) {
     const json& im = j["image"];
@@ -225,7 +225,7 @@ WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
       image.cornerRadius = readFloat(im["radius"], w + ".radius");
       if (!im.contains("shape")) image.shape = Shape::RoundedRect;
     }
-    spec.image = image;
+    desc.image = image;
   }
   if (j.contains("label")) {
     const json& lb = j["label"];
@@ -244,7 +244,7 @@ WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
     if (lb.contains("bold") && readBool(lb["bold"], w + ".bold")) label.face = FontFace::Bold;
     if (lb.contains("align")) readAlign(label, readString(lb["align"], w + ".align"), w + ".align");
     if (lb.contains("wrap")) label.wrap = readBool(lb["wrap"], w + ".wrap");
-    spec.label = label;
+    desc.label = label;
   }
   if (j.contains("button")) {
     const json& bt = j["button"];
@@ -267,7 +267,7 @@ WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
     } else {
       fail(w, "expected an object");
     }
-    spec.button = button;
+    desc.button = button;
   }
   if (j.contains("scroll")) {
     const json& sc = j["scroll"];
@@ -287,8 +287,8 @@ WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
       else if (m == "clamped") scroll.movement = ScrollMovement::Clamped;
       else fail(w + ".movement", "elastic, unrestricted or clamped");
     }
-    spec.scroll = scroll;
-    spec.clip = true;
+    desc.scroll = scroll;
+    desc.clip = true;
   }
   if (j.contains("aspect")) {
     const json& as = j["aspect"];
@@ -307,7 +307,7 @@ WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
       else if (m == "none") aspect.mode = AspectMode::None;
       else fail(w + ".mode", "fit, envelope, width-controls-height, height-controls-width or none");
     }
-    spec.aspect = aspect;
+    desc.aspect = aspect;
   }
   if (j.contains("animations")) {
     const json& an = j["animations"];
@@ -332,13 +332,13 @@ WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
       animator.playOnEnable = readString(an["playOnEnable"], w + ".playOnEnable");
       if (!animator.clips.count(animator.playOnEnable)) fail(w + ".playOnEnable", "no such clip");
     }
-    spec.animator = std::move(animator);
+    desc.animator = std::move(animator);
   }
   if (j.contains("scripts")) {
     const json& sc = j["scripts"];
     if (!sc.is_array()) fail(at + ".scripts", "expected a list");
     for (const auto& s : sc) {
-      ScriptSpec script;
+      ScriptDesc script;
       if (s.is_string()) {
         script.type = s.get<std::string>();
       } else {
@@ -348,41 +348,41 @@ WidgetSpec readWidget(const json& j, const std::string& where, int depth) {
         script.type = readString(s["type"], at + ".scripts.type");
         if (s.contains("fields")) script.fields = s["fields"];
       }
-      spec.scripts.push_back(std::move(script));
+      desc.scripts.push_back(std::move(script));
     }
   }
-  if (j.contains("template")) spec.templatePath = readString(j["template"], at + ".template");
+  if (j.contains("template")) desc.templatePath = readString(j["template"], at + ".template");
   if (j.contains("children")) {
     const json& ch = j["children"];
     if (!ch.is_array()) fail(at + ".children", "expected a list");
-    for (const auto& c : ch) spec.children.push_back(readWidget(c, at, depth + 1));
+    for (const auto& c : ch) desc.children.push_back(readWidget(c, at, depth + 1));
   }
-  return spec;
+  return desc;
 }
 
 }  // namespace
 
 LayoutLibrary::LayoutLibrary(FileSystem& files, std::string folder) : files_(files), folder_(std::move(folder)) {}
 
-std::shared_ptr<LayoutSpec> LayoutLibrary::parse(std::string_view resourcePath, std::string_view text, std::string& error) {
+std::shared_ptr<LayoutDesc> LayoutLibrary::parse(std::string_view resourcePath, std::string_view text, std::string& error) {
   json j = json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded()) {
     error = std::string(resourcePath) + ": not valid JSON";
     return nullptr;
   }
   try {
-    auto spec = std::make_shared<LayoutSpec>();
-    spec->resourcePath = std::string(resourcePath);
+    auto desc = std::make_shared<LayoutDesc>();
+    desc->resourcePath = std::string(resourcePath);
     std::string where(resourcePath);
     static const std::set<std::string_view> kKeys11{"referenceResolution", "match", "background", "root", "comment"};
   checkKeys(j, kKeys11, where);
-    if (j.contains("referenceResolution")) spec->referenceResolution = readVec2(j["referenceResolution"], where + ".referenceResolution");
-    if (spec->referenceResolution.x <= 0 || spec->referenceResolution.y <= 0) fail(where, "the reference resolution must be positive");
-    if (j.contains("match")) spec->match = readFloat(j["match"], where + ".match");
-    if (j.contains("background")) spec->background = readColor(j["background"], where + ".background");
+    if (j.contains("referenceResolution")) desc->referenceResolution = readVec2(j["referenceResolution"], where + ".referenceResolution");
+    if (desc->referenceResolution.x <= 0 || desc->referenceResolution.y <= 0) fail(where, "the reference resolution must be positive");
+    if (j.contains("match")) desc->match = readFloat(j["match"], where + ".match");
+    if (j.contains("background")) desc->background = readColor(j["background"], where + ".background");
     if (!j.contains("root")) fail(where, "a layout has a \"root\" widget");
-    spec->root = readWidget(j["root"], where, 0);
-    return spec;
+    desc->root = readWidget(j["root"], where, 0);
+    return desc;
   } catch (const LayoutError& e) {
     error = e.message;
   } catch (const json::exception& e) {
@@ -391,11 +391,11 @@ std::shared_ptr<LayoutSpec> LayoutLibrary::parse(std::string_view resourcePath, 
   return nullptr;
 }
 
-std::shared_ptr<const LayoutSpec> LayoutLibrary::spec(std::string_view resourcePath, std::string* error) {
+std::shared_ptr<const LayoutDesc> LayoutLibrary::desc(std::string_view resourcePath, std::string* error) {
   if (auto it = cache_.find(resourcePath); it != cache_.end()) return it->second;
   std::string path = files_.assetFolder() + "/" + folder_ + "/" + std::string(resourcePath) + ".json";
   std::string why;
-  std::shared_ptr<const LayoutSpec> parsed;
+  std::shared_ptr<const LayoutDesc> parsed;
   if (auto bytes = files_.readAllBytes(path)) {
     parsed = parse(resourcePath, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), why);
   } else {
@@ -411,57 +411,57 @@ std::shared_ptr<const LayoutSpec> LayoutLibrary::spec(std::string_view resourceP
 }
 
 std::unique_ptr<Widget> LayoutLibrary::build(std::string_view resourcePath, const ScriptRegistry& scripts, std::string* error) {
-  auto layout = spec(resourcePath, error);
+  auto layout = desc(resourcePath, error);
   if (!layout) return nullptr;
   return build(layout->root, scripts, error);
 }
 
-std::unique_ptr<Widget> LayoutLibrary::build(const WidgetSpec& spec, const ScriptRegistry& scripts, std::string* error) {
+std::unique_ptr<Widget> LayoutLibrary::build(const WidgetDesc& desc, const ScriptRegistry& scripts, std::string* error) {
   std::unique_ptr<Widget> widget;
-  if (!spec.templatePath.empty()) {
+  if (!desc.templatePath.empty()) {
     // An instance of a template: the template's tree, renamed and placed here.
     if (depth_ > 16) {
-      if (error) *error = "templates nested too deeply at " + spec.templatePath;
+      if (error) *error = "templates nested too deeply at " + desc.templatePath;
       return nullptr;
     }
     ++depth_;
-    widget = build(spec.templatePath, scripts, error);
+    widget = build(desc.templatePath, scripts, error);
     --depth_;
     if (!widget) return nullptr;
-    widget->setName(spec.name);
-    if (spec.hasAnchors) {
-      widget->setAnchors(spec.anchorMin, spec.anchorMax);
-      widget->setPivot(spec.pivot);
+    widget->setName(desc.name);
+    if (desc.hasAnchors) {
+      widget->setAnchors(desc.anchorMin, desc.anchorMax);
+      widget->setPivot(desc.pivot);
     }
-    if (spec.hasSize || spec.hasAnchors) widget->setSizeDelta(spec.size);
-    widget->setAnchoredPosition(spec.position);
-    if (spec.offsets) widget->setOffsets(spec.offsets->first, spec.offsets->second);
-    if (spec.hasScale) widget->setLocalScale(spec.scale);
-    widget->setActive(spec.active);
+    if (desc.hasSize || desc.hasAnchors) widget->setSizeDelta(desc.size);
+    widget->setAnchoredPosition(desc.position);
+    if (desc.offsets) widget->setOffsets(desc.offsets->first, desc.offsets->second);
+    if (desc.hasScale) widget->setLocalScale(desc.scale);
+    widget->setActive(desc.active);
   } else {
-    widget = std::make_unique<Widget>(spec.name);
-    widget->setActive(spec.active);
-    widget->setAnchors(spec.anchorMin, spec.anchorMax);
-    widget->setPivot(spec.pivot);
-    widget->setSizeDelta(spec.size);
-    widget->setAnchoredPosition(spec.position);
-    if (spec.offsets) widget->setOffsets(spec.offsets->first, spec.offsets->second);
-    widget->setLocalScale(spec.scale);
-    widget->setColor(spec.color);
-    widget->setOpacity(spec.opacity);
-    widget->setClipsChildren(spec.clip);
-    widget->image = spec.image;
-    widget->label = spec.label;
-    widget->button = spec.button;
-    widget->scroll = spec.scroll;
-    widget->aspect = spec.aspect;
-    widget->animator = spec.animator;
-    widget->setTouchTarget(spec.touch.value_or(spec.button.has_value() || spec.scroll.has_value()));
+    widget = std::make_unique<Widget>(desc.name);
+    widget->setActive(desc.active);
+    widget->setAnchors(desc.anchorMin, desc.anchorMax);
+    widget->setPivot(desc.pivot);
+    widget->setSizeDelta(desc.size);
+    widget->setAnchoredPosition(desc.position);
+    if (desc.offsets) widget->setOffsets(desc.offsets->first, desc.offsets->second);
+    widget->setLocalScale(desc.scale);
+    widget->setColor(desc.color);
+    widget->setOpacity(desc.opacity);
+    widget->setClipsChildren(desc.clip);
+    widget->image = desc.image;
+    widget->label = desc.label;
+    widget->button = desc.button;
+    widget->scroll = desc.scroll;
+    widget->aspect = desc.aspect;
+    widget->animator = desc.animator;
+    widget->setTouchTarget(desc.touch.value_or(desc.button.has_value() || desc.scroll.has_value()));
   }
-  for (const auto& s : spec.scripts) {
+  for (const auto& s : desc.scripts) {
     auto script = scripts.create(s.type);
     if (!script) {
-      std::string why = "no script type \"" + s.type + "\" (widget \"" + spec.name + "\")";
+      std::string why = "no script type \"" + s.type + "\" (widget \"" + desc.name + "\")";
       Log::error(why);
       if (error) *error = why;
       return nullptr;
@@ -469,7 +469,7 @@ std::unique_ptr<Widget> LayoutLibrary::build(const WidgetSpec& spec, const Scrip
     if (!s.fields.is_null()) script->configure(s.fields);
     widget->addScript(std::move(script));
   }
-  for (const auto& c : spec.children) {
+  for (const auto& c : desc.children) {
     auto child = build(c, scripts, error);
     if (!child) return nullptr;
     widget->addChild(std::move(child));

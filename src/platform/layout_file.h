@@ -21,12 +21,12 @@ namespace platform {
 class FileSystem;
 class ScriptRegistry;
 
-struct ScriptSpec {
+struct ScriptDesc {
   std::string type;
   nlohmann::json fields;
 };
 
-struct WidgetSpec {
+struct WidgetDesc {
   std::string name;
   bool active = true;
   Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
@@ -43,17 +43,17 @@ struct WidgetSpec {
   std::optional<ScrollPart> scroll;
   std::optional<AspectFitterPart> aspect;
   std::optional<AnimatorPart> animator;
-  std::vector<ScriptSpec> scripts;
+  std::vector<ScriptDesc> scripts;
   std::string templatePath;  // this node is an instance of a template
-  std::vector<WidgetSpec> children;
+  std::vector<WidgetDesc> children;
 };
 
-struct LayoutSpec {
+struct LayoutDesc {
   std::string resourcePath;
   Vec2 referenceResolution{1080, 1920};
   float match = 0;  // 0: scale by width, 1: by height, between: blend
   Color background{0, 0, 0, 255};
-  WidgetSpec root;
+  WidgetDesc root;
 };
 
 class LayoutLibrary {
@@ -65,14 +65,14 @@ class LayoutLibrary {
 
   // Parsed once and cached; nullptr (with the reason logged and in `error`)
   // when the file is missing or malformed.
-  std::shared_ptr<const LayoutSpec> spec(std::string_view resourcePath, std::string* error = nullptr);
+  std::shared_ptr<const LayoutDesc> desc(std::string_view resourcePath, std::string* error = nullptr);
   // Parses a layout from text, for tests and tools.
-  static std::shared_ptr<LayoutSpec> parse(std::string_view resourcePath, std::string_view json, std::string& error);
+  static std::shared_ptr<LayoutDesc> parse(std::string_view resourcePath, std::string_view json, std::string& error);
 
   // Builds the widgets of a layout; scripts are attached but not awoken.
   std::unique_ptr<Widget> build(std::string_view resourcePath, const ScriptRegistry& scripts,
                                 std::string* error = nullptr);
-  std::unique_ptr<Widget> build(const WidgetSpec& spec, const ScriptRegistry& scripts, std::string* error);
+  std::unique_ptr<Widget> build(const WidgetDesc& desc, const ScriptRegistry& scripts, std::string* error);
 
   // Every layout file under the folder, as resource paths.
   std::vector<std::string> allResourcePaths() const;
@@ -81,7 +81,7 @@ class LayoutLibrary {
  private:
   FileSystem& files_;
   std::string folder_;
-  std::map<std::string, std::shared_ptr<const LayoutSpec>, std::less<>> cache_;
+  std::map<std::string, std::shared_ptr<const LayoutDesc>, std::less<>> cache_;
   int depth_ = 0;  // template nesting while building
 };
 

@@ -35,9 +35,9 @@ void MainScene::CalculeParametreDAffichageDeLaGrille() {
   // The template's own rectangle, read from its description without making
   // a widget of it.
   float tw = 100, th = 100;
-  if (auto spec = engine().layouts().spec(kWhiteCell)) {
-    tw = spec->root.size.x;
-    th = spec->root.size.y;
+  if (auto desc = engine().layouts().desc(kWhiteCell)) {
+    tw = desc->root.size.x;
+    th = desc->root.size.y;
   } else {
     platform::Log::warning("no cell template: cells of 100 x 100 are assumed");
   }

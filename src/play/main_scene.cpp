@@ -183,7 +183,7 @@ void MainScene::onDestroy() {
 
 void MainScene::ReturnToGridPicker() {
   // Until the grid picker exists, leaving a grid goes back to the title.
-  if (!engine().layouts().spec("Screens/GridPicker")) {
+  if (!engine().layouts().desc("Screens/GridPicker")) {
     BackToMainMenu();
     return;
   }

@@ -16,7 +16,7 @@ struct Problem {
   std::string where, what;
 };
 
-void collectOperations(const platform::ScriptRegistry& registry, const std::vector<platform::ScriptSpec>& scripts,
+void collectOperations(const platform::ScriptRegistry& registry, const std::vector<platform::ScriptDesc>& scripts,
                        std::set<std::string>& into) {
   for (const auto& s : scripts)
     if (const auto* table = registry.operationsOf(s.type))
@@ -35,13 +35,13 @@ TEST(ShippedLayouts, LoadAndNameOnlyExistingScriptsAndOperations) {
   // Operations any script type has: templates send upward into the screen
   // that holds them, so their bindings are checked against all types.
   for (const auto& path : layouts.allResourcePaths()) {
-    auto spec = layouts.spec(path);
-    if (!spec) continue;
-    std::function<void(const platform::WidgetSpec&)> all = [&](const platform::WidgetSpec& w) {
+    auto desc = layouts.desc(path);
+    if (!desc) continue;
+    std::function<void(const platform::WidgetDesc&)> all = [&](const platform::WidgetDesc& w) {
       collectOperations(registry, w.scripts, everyOperation);
       for (const auto& c : w.children) all(c);
     };
-    all(spec->root);
+    all(desc->root);
   }
 
   std::vector<std::string> paths = layouts.allResourcePaths();
@@ -49,18 +49,18 @@ TEST(ShippedLayouts, LoadAndNameOnlyExistingScriptsAndOperations) {
   std::vector<Problem> problems;
   for (const auto& path : paths) {
     std::string error;
-    auto spec = layouts.spec(path, &error);
-    if (!spec) {
+    auto desc = layouts.desc(path, &error);
+    if (!desc) {
       problems.push_back({path, error});
       continue;
     }
     bool isTemplate = path.rfind("Prefabs/", 0) == 0;
-    std::function<void(const platform::WidgetSpec&, std::set<std::string>)> visit =
-        [&](const platform::WidgetSpec& w, std::set<std::string> above) {
+    std::function<void(const platform::WidgetDesc&, std::set<std::string>)> visit =
+        [&](const platform::WidgetDesc& w, std::set<std::string> above) {
           for (const auto& s : w.scripts)
             if (!registry.has(s.type)) problems.push_back({path + " " + w.name, "no script type " + s.type});
           collectOperations(registry, w.scripts, above);
-          if (!w.templatePath.empty() && !layouts.spec(w.templatePath))
+          if (!w.templatePath.empty() && !layouts.desc(w.templatePath))
             problems.push_back({path + " " + w.name, "no template " + w.templatePath});
           if (w.button)
             for (const auto& b : w.button->bindings) {
@@ -70,7 +70,7 @@ TEST(ShippedLayouts, LoadAndNameOnlyExistingScriptsAndOperations) {
             }
           for (const auto& c : w.children) visit(c, above);
         };
-    visit(spec->root, {});
+    visit(desc->root, {});
   }
   for (const auto& p : problems) ADD_FAILURE() << p.where << ": " << p.what;
 

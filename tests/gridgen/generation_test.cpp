@@ -32,6 +32,30 @@ TEST(Generation, EachLevelGetsAPuzzleOfThatLevel) {
   }
 }
 
+TEST(Generation, LevelsKeepTheirScoreBands) {
+  struct Case {
+    int level;
+    Technique hardest;
+    int score;
+    bool fits;
+  };
+  const Case cases[] = {
+      {0, Technique::HiddenSingleBox, 57, true},
+      {0, Technique::HiddenSingleBox, 58, false},  // more work than a level 1 grid may have
+      {1, Technique::NakedSingle, 58, true},
+      {5, Technique::HiddenTriple, 174, true},
+      {5, Technique::HiddenTriple, 175, false},
+      {6, Technique::Skyscraper, 174, false},
+      {6, Technique::Skyscraper, 175, true},
+      {10, Technique::ContradictionNet, 100000, true},
+      {6, Technique::XWing, 300, false},  // above the band, and a technique of level 6 all the same
+      {7, Technique::XWing, 300, false},  // in the band, not the technique
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fitsLevel(c.level, c.hardest, c.score), c.fits) << c.level << " " << nameOf(c.hardest) << " " << c.score;
+  }
+}
+
 TEST(Generation, TheSameGridComesFromTheSameSeedWhateverTheJobs) {
   const GridId id{0, 6, 17};
   const CatalogueEntry a = makeEntry(id, 5, 0);

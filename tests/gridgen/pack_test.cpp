@@ -116,25 +116,39 @@ TEST(Pack, TheCommittedPackIsSound) {
   EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
 
   // Difficulty rises with the level: each level's median score and hardest technique are above
-  // those of the level below.
-  int lastMedian = -1;
+  // those of the level below, and within every season the median scores rise too.
+  auto medianScore = [&](int season, int level) {
+    std::vector<int> scores;
+    for (const CatalogueEntry& e : pack.grids) {
+      if (e.id.level == level && (season < 0 || e.id.season == season)) {
+        scores.push_back(e.score);
+      }
+    }
+    std::sort(scores.begin(), scores.end());
+    return scores.empty() ? -1 : scores[scores.size() / 2];
+  };
   int lastHardest = -1;
   for (int level = 0; level < kLevelCount; ++level) {
-    std::vector<int> scores;
     int hardest = -1;
     for (const CatalogueEntry& e : pack.grids) {
       if (e.id.level == level) {
-        scores.push_back(e.score);
         hardest = std::max(hardest, static_cast<int>(e.hardest));
       }
     }
-    ASSERT_FALSE(scores.empty());
-    std::sort(scores.begin(), scores.end());
-    const int median = scores[scores.size() / 2];
-    EXPECT_GT(median, lastMedian) << "level " << level;
     EXPECT_GT(hardest, lastHardest) << "level " << level;
-    lastMedian = median;
     lastHardest = hardest;
+    if (level > 0) {
+      EXPECT_GT(medianScore(-1, level), medianScore(-1, level - 1)) << "level " << level;
+    }
+  }
+  for (const Season& s : seasons()) {
+    int last = -1;
+    for (int level = 0; level < kLevelCount; ++level) {
+      if (s.hasLevel(level)) {
+        EXPECT_GT(medianScore(s.number, level), last) << "season " << s.number << ", level " << level;
+        last = medianScore(s.number, level);
+      }
+    }
   }
 }
 

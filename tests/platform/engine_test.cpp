@@ -332,8 +332,8 @@ TEST(Layouts, MalformedFilesAreRejectedWithTheirReason) {
   };
   for (const auto& c : cases) {
     std::string error;
-    auto spec = platform::LayoutLibrary::parse("Test", c.json, error);
-    EXPECT_EQ(spec, nullptr) << c.json;
+    auto desc = platform::LayoutLibrary::parse("Test", c.json, error);
+    EXPECT_EQ(desc, nullptr) << c.json;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
 
