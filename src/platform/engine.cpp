@@ -625,6 +625,24 @@ void Engine::pointerUp(Vec2 pixels) {
   }
 }
 
+void Engine::cancelPointer() {
+  if (!pointerIsDown_) return;
+  pointerIsDown_ = false;
+  if (dragScroll_) {
+    if (dragScroll_->scroll) dragScroll_->scroll->dragging = false;
+    dragScroll_ = nullptr;
+  }
+  Widget* target = pressTarget_;
+  pressTarget_ = nullptr;
+  if (!target) return;
+  if (target->button) target->button->pressed = false;
+  PointerEvent e{lastPointer_, screenToCanvas(lastPointer_), nullptr};
+  std::vector<Script*> here;
+  for (auto& s : target->scripts_)
+    if (s->handlesPointer() && s->enabled_) here.push_back(s.get());
+  for (Script* s : here) s->onPointerUp(e);
+}
+
 void Engine::pressButton(Widget& buttonWidget) {
   std::vector<ButtonBinding> bindings = buttonWidget.button->bindings;
   for (const auto& b : bindings) {
@@ -654,6 +672,9 @@ void Engine::handle(const InputEvent& event) {
       else keysDown_.space = true;
       break;
     case InputEvent::Type::Pause:
+      // A finger on the screen when the app loses focus never comes up:
+      // let go of the press, without a click.
+      if (event.paused) cancelPointer();
       if (paused_ == event.paused) break;
       paused_ = event.paused;
       forEachScript([&](Script& s) { s.onApplicationPause(event.paused); });

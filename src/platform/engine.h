@@ -157,6 +157,7 @@ class Engine {
   void pointerUp(Vec2 pixels);
   void pointerMove(Vec2 pixels);
   void pressButton(Widget& buttonWidget);
+  void cancelPointer();
   Widget* hitTestIn(Widget& widget, Vec2 canvas, bool clipped);
 
   const ScriptRegistry& scripts_;

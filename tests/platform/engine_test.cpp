@@ -139,7 +139,22 @@ TEST(Buttons, ClickNeedsDownAndUpOnTheSameButtonAndGoesUpward) {
   EXPECT_TRUE(journal().empty());
   EXPECT_FALSE(f.engine.find("Go")->button->pressed);
 
+  // Focus lost with the finger down: the press is let go, nothing is clicked.
+  journal().clear();
+  f.engine.handle(down);
+  platform::InputEvent pause;
+  pause.type = platform::InputEvent::Type::Pause;
+  pause.paused = true;
+  f.engine.handle(pause);
+  EXPECT_FALSE(f.engine.find("Go")->button->pressed);
+  up.position = down.position;
+  f.engine.handle(up);
+  EXPECT_TRUE(entriesFor("Root:Ping").empty());
+  pause.paused = false;
+  f.engine.handle(pause);
+
   // A binding with a target that lacks the operation is logged, not fatal.
+  journal().clear();
   platform::LogCapture log;
   f.tap(*f.engine.find("Other"));
   EXPECT_TRUE(journal().empty());
