@@ -1,0 +1,91 @@
+// The play zone's proportions on real screen sizes, and the cell scale for a
+// given grid panel.
+
+#include "app_fixture.h"
+#include "play/main_scene.h"
+
+using testing_support::GameFixture;
+
+namespace {
+
+MainScene* openAt(GameFixture& game, int w, int h) {
+  game.app->engine().setScreenSize(w, h);
+  game.run("frames 90\n");
+  return MainScene::current(game.app->engine());
+}
+
+}  // namespace
+
+TEST(BoardLayout, PlayZoneIsNeverNarrowerThanNineBySixteen) {
+  struct Case {
+    int w, h;
+    float ratio;
+    bool scroll;
+  };
+  const Case cases[] = {{1080, 1920, 0.5625f, false}, {1080, 2340, 0.5625f, false}, {1536, 2048, 0.75f, true}};
+  for (const auto& c : cases) {
+    GameFixture game(GameFixture::Setup{"EN", "000-04-00001.grid", {}});
+    ASSERT_TRUE(game.started) << game.startError;
+    MainScene* scene = openAt(game, c.w, c.h);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->ScrollRectActif, c.scroll) << c.w << "x" << c.h;
+    ASSERT_TRUE(scene->ZoneJeu && scene->ZoneJeu->aspect);
+    EXPECT_FLOAT_EQ(scene->ZoneJeu->aspect->aspectRatio, c.ratio);
+    // Whatever the screen, the load leaves the panel at its top, not
+    // scrollable, with both blur overlays hidden.
+    EXPECT_FALSE(scene->PanelGrille->scroll->enabled);
+    EXPECT_FALSE(scene->BlurHaut->activeSelf());
+    EXPECT_FALSE(scene->BlurBas->activeSelf());
+    // Nine cells fill the panel's width exactly.
+    EXPECT_NEAR(scene->newCaseWidth * 9, scene->largeurPanelGrille, 1e-3f);
+    EXPECT_NEAR(scene->offsetAffichageX, 0.0f, 1e-3f);
+  }
+}
+
+TEST(BoardLayout, APanelTallerThanWideScalesByItsWidth) {
+  GameFixture game(GameFixture::Setup{"EN", "000-04-00001.grid", {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  MainScene* scene = openAt(game, 1080, 1920);
+  ASSERT_NE(scene, nullptr);
+  // A 900 x 1200 panel (no longer kept square) with the 100 x 100 cell template.
+  scene->PanelGrille->aspect.reset();
+  scene->PanelGrille->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  scene->PanelGrille->setSizeDelta({900, 1200});
+  scene->CalculeParametreDAffichageDeLaGrille();
+  EXPECT_FLOAT_EQ(scene->scale, 1.0f);
+  EXPECT_FLOAT_EQ(scene->scaleY, 1.0f);
+  EXPECT_FLOAT_EQ(scene->nombreDeCasesX, 9.0f);
+  EXPECT_FLOAT_EQ(scene->nombreDeCasesY, 12.0f);
+  EXPECT_FLOAT_EQ(scene->offsetAffichageX, 0.0f);
+  EXPECT_FLOAT_EQ(scene->offsetAffichageY, 150.0f);
+  // A square panel takes the height-based scale.
+  scene->PanelGrille->setSizeDelta({450, 450});
+  scene->CalculeParametreDAffichageDeLaGrille();
+  EXPECT_FLOAT_EQ(scene->scale, 0.5f);
+  EXPECT_FLOAT_EQ(scene->scaleY, 0.5f);
+}
+
+TEST(BoardLayout, CellWidgetsShowBlockLinesByPosition) {
+  GameFixture game(GameFixture::Setup{"EN", "000-04-00001.grid", {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  MainScene* scene = openAt(game, 1080, 1920);
+  ASSERT_NE(scene, nullptr);
+  // Column 3, row 5: left and bottom lines; column 4, row 4: none.
+  const CaseClass& a = scene->Board.at(3, 5);
+  EXPECT_TRUE(a.FondLigneLeft->activeSelf());
+  EXPECT_TRUE(a.FondLigneBottom->activeSelf());
+  EXPECT_FALSE(a.FondLigneTop->activeSelf());
+  EXPECT_FALSE(a.FondLigneRight->activeSelf());
+  const CaseClass& b = scene->Board.at(4, 4);
+  EXPECT_FALSE(b.FondLigneLeft->activeSelf() || b.FondLigneBottom->activeSelf() || b.FondLigneTop->activeSelf() ||
+               b.FondLigneRight->activeSelf());
+  // Cell (x, y) sits x cells right of and y cells below cell (0, 0).
+  scene->engine().layout();
+  platform::Rect r00 = scene->Board.at(0, 0).ObjectCase->worldRect();
+  platform::Rect r35 = a.ObjectCase->worldRect();
+  EXPECT_NEAR(r35.x - r00.x, 3 * r00.w, 0.01f);
+  EXPECT_NEAR(r00.y - r35.y, 5 * r00.h, 0.01f);
+  // The cover board is gone and no cell is left to redraw.
+  EXPECT_EQ(scene->CoverContainer->childCount(), 0u);
+  EXPECT_FALSE(scene->timerInPause);
+}
