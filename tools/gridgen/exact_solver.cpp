@@ -13,10 +13,13 @@ struct Tables {
   std::uint8_t rowTriads[512];     // which of the three box segments of a row hold a bit
   std::uint16_t permReduce[512];   // union of the 3 x 3 permutations inside a box-by-row pattern
   std::uint32_t triadExpand[512];  // box-by-row pattern back to the 27 band cells
+  std::uint32_t allowed[512];      // the two above in one: the band cells a pattern leaves
   std::uint32_t rowMask[3];
   std::uint32_t boxMask[3];
   std::uint32_t colMask[9];
   std::uint32_t colExpand[512];  // a set of columns as the 27 band cells
+  std::uint32_t rowsExpand[8];   // a set of a band's rows as its cells
+  std::uint32_t boxesExpand[8];  // a set of a band's boxes as their cells
 };
 
 Tables buildTables() {
@@ -51,6 +54,9 @@ Tables buildTables() {
     }
     t.triadExpand[p] = e;
   }
+  for (unsigned p = 0; p < 512; ++p) {
+    t.allowed[p] = t.triadExpand[t.permReduce[p]];
+  }
   for (int r = 0; r < 3; ++r) {
     t.rowMask[r] = 511u << (9 * r);
     t.boxMask[r] = (7u << (3 * r)) | (7u << (3 * r + 9)) | (7u << (3 * r + 18));
@@ -66,6 +72,14 @@ Tables buildTables() {
       }
     }
     t.colExpand[cols] = e;
+  }
+  for (unsigned set = 0; set < 8; ++set) {
+    for (int k = 0; k < 3; ++k) {
+      if ((set >> k) & 1u) {
+        t.rowsExpand[set] |= t.rowMask[k];
+        t.boxesExpand[set] |= t.boxMask[k];
+      }
+    }
   }
   return t;
 }
@@ -211,11 +225,11 @@ class Search {
         std::uint32_t m = s.cand[b][d];
         unsigned p = t_.rowTriads[m & 511u] | (t_.rowTriads[(m >> 9) & 511u] << 3) |
                      (t_.rowTriads[(m >> 18) & 511u] << 6);
-        unsigned r = t_.permReduce[p];
-        if (r == 0) {
+        const std::uint32_t allowed = t_.allowed[p];
+        if (allowed == 0) {
           return false;
         }
-        m &= t_.triadExpand[r];
+        m &= allowed;
         s.cand[b][d] = m;
         std::uint32_t newly = 0;
         for (int row = 0; row < 3; ++row) {
@@ -357,15 +371,9 @@ int countSolutions(const Digits& puzzle, int limit, Digits* solution) {
   for (int b = 0; b < 3; ++b) {
     s.solved[b] = anyGiven[b];
     for (int d = 0; d < 9; ++d) {
-      std::uint32_t blocked = anyGiven[b] | t.colExpand[colsHit[d]];
-      for (int r = 0; r < 3; ++r) {
-        if ((rowsHit[d] >> (b * 3 + r)) & 1u) {
-          blocked |= t.rowMask[r];
-        }
-        if ((boxesHit[d] >> (b * 3 + r)) & 1u) {
-          blocked |= t.boxMask[r];
-        }
-      }
+      const std::uint32_t blocked = anyGiven[b] | t.colExpand[colsHit[d]] |
+                                    t.rowsExpand[(rowsHit[d] >> (3 * b)) & 7u] |
+                                    t.boxesExpand[(boxesHit[d] >> (3 * b)) & 7u];
       s.cand[b][d] = (kBand & ~blocked) | given[b][d];
     }
   }

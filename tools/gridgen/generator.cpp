@@ -198,11 +198,10 @@ Digits trimKeepingNeed(Digits puzzle, int maxTier, TechniqueSet needed, Random& 
 }
 
 bool fitsLevel(int level, Technique hardest, int score) {
-  if (levelOf(hardest, score) != level) {
+  if (level < 0 || level >= kLevelCount || levelOf(hardest, score) != level) {
     return false;
   }
-  // The subset levels keep their scores apart: no level 4 grid outscores the level 5 ones.
-  return !((level == 4 && score >= kTripleScoreForLevel5) || (level == 5 && score < kTripleScoreForLevel5));
+  return score >= kLevelScoreFloor[level] && (level + 1 == kLevelCount || score < kLevelScoreFloor[level + 1]);
 }
 
 bool fitsRequest(const Digits& puzzle, const Grade& grade, const PuzzleRequest& request) {

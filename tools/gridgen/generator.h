@@ -50,8 +50,13 @@ struct MadePuzzle {
 // Makes puzzles from the random source until one fits the request.
 MadePuzzle makePuzzle(const PuzzleRequest& request, Random& random);
 
-// Whether the catalogue puts a puzzle of this grade at this level: the grade's level, and for the
-// subset levels the score bands that keep them apart.
+// The lowest score the catalogue takes at each level; a level's grids score below the next
+// level's floor, so the levels' scores never overlap, in every season however few grids it has.
+constexpr int kLevelScoreFloor[kLevelCount] = {0,   58,  70,  92,   kPairScoreForLevel4, kTripleScoreForLevel5,
+                                               175, 250, 450, 1400, 3000};
+
+// Whether the catalogue puts a puzzle of this grade at this level: the grade's level, and a
+// score inside the level's band.
 bool fitsLevel(int level, Technique hardest, int score);
 
 // Whether a graded puzzle fits a request: its level, its hardest technique, and for the levels
