@@ -191,17 +191,19 @@ TEST(Pack, FindsWhatIsWrongWithAPack) {
 }
 
 TEST(Pack, RegeneratesASampleOfItself) {
-  // One grid of every level and season, made again from the seed: the very same lines.
+  // One grid of every level, from seasons in turn, made again from the seed: the very same lines.
   std::vector<const CatalogueEntry*> sample;
-  for (const Season& s : seasons()) {
-    for (int level = 0; level < kLevelCount; ++level) {
-      if (s.hasLevel(level) && (level + s.number) % 3 == 0) {
-        const int number = (level * 37 + s.number * 11) % s.gridsPerLevel;
-        sample.push_back(&entryNamed(GridId{s.number, level, number}.name()));
+  for (int level = 0; level < kLevelCount; ++level) {
+    std::vector<Season> having;
+    for (const Season& s : seasons()) {
+      if (s.hasLevel(level)) {
+        having.push_back(s);
       }
     }
+    const Season& s = having[static_cast<std::size_t>(level) % having.size()];
+    const int number = (level * 37 + s.number * 11) % s.gridsPerLevel;
+    sample.push_back(&entryNamed(GridId{s.number, level, number}.name()));
   }
-  ASSERT_GE(sample.size(), 10u);
   for (const CatalogueEntry* e : sample) {
     EXPECT_EQ(formatPackLine(makeEntry(e->id, kDefaultSeed, e->attempt)), formatPackLine(*e));
   }

@@ -64,6 +64,18 @@ Technique classifyTurbot(const StrongLink& l1, const StrongLink& l2, int a2, int
 
 int digitOf(unsigned mask) { return std::countr_zero(mask) + 1; }
 
+// The end of a wing: the digit leaves the cells that see the wing's cells.
+bool wingStep(const CandidateGrid& g, Step& step, int digit, Cells seeing, int pivot, int a, int b) {
+  const Cells elim = g.where(digit) & seeing;
+  if (elim.none()) {
+    return false;
+  }
+  eliminateAll(step, elim, digit);
+  step.detail = "pivot " + cellName(pivot) + " (" + describeDigits(g.candidates(pivot)) + "), pincers " +
+                cellName(a) + " and " + cellName(b);
+  return true;
+}
+
 }  // namespace
 
 bool turbotFamily(const CandidateGrid& g, Step& step, Technique wanted) {
@@ -122,15 +134,9 @@ bool xyWing(const CandidateGrid& g, Step& step) {
         if (b == a || g.candidates(b) != bc) {
           continue;
         }
-        const int zd = digitOf(z);
-        Cells elim = g.where(zd) & geo.peers[a] & geo.peers[b];
-        if (elim.none()) {
-          continue;
+        if (wingStep(g, step, digitOf(z), geo.peers[a] & geo.peers[b], p, a, b)) {
+          return true;
         }
-        eliminateAll(step, elim, zd);
-        step.detail = "pivot " + cellName(p) + " (" + describeDigits(static_cast<std::uint16_t>(pc)) +
-                      "), pincers " + cellName(a) + " and " + cellName(b);
-        return true;
       }
     }
   }
@@ -155,15 +161,9 @@ bool xyzWing(const CandidateGrid& g, Step& step) {
         if (b <= a || std::popcount(bc) != 2 || (bc & ~pc) != 0 || bc == ac) {
           continue;
         }
-        const int zd = digitOf(ac & bc);
-        Cells elim = g.where(zd) & geo.peers[p] & geo.peers[a] & geo.peers[b];
-        if (elim.none()) {
-          continue;
+        if (wingStep(g, step, digitOf(ac & bc), geo.peers[p] & geo.peers[a] & geo.peers[b], p, a, b)) {
+          return true;
         }
-        eliminateAll(step, elim, zd);
-        step.detail = "pivot " + cellName(p) + " (" + describeDigits(static_cast<std::uint16_t>(pc)) +
-                      "), pincers " + cellName(a) + " and " + cellName(b);
-        return true;
       }
     }
   }
