@@ -19,29 +19,31 @@ struct LayoutError {
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw LayoutError{where + ": " + what}; }
 
-Vec2 readVec2(const json& j, const std::string& where) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) fail(where, "expected [x, y]");
+// `field` is appended to `where` only when there is something to report, so
+// reading a good file builds no message text.
+Vec2 readVec2(const json& j, const std::string& where, std::string_view field = {}) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) fail(where + std::string(field), "expected [x, y]");
   return {j[0].get<float>(), j[1].get<float>()};
 }
 
-float readFloat(const json& j, const std::string& where) {
-  if (!j.is_number()) fail(where, "expected a number");
+float readFloat(const json& j, const std::string& where, std::string_view field = {}) {
+  if (!j.is_number()) fail(where + std::string(field), "expected a number");
   return j.get<float>();
 }
 
-bool readBool(const json& j, const std::string& where) {
-  if (!j.is_boolean()) fail(where, "expected true or false");
+bool readBool(const json& j, const std::string& where, std::string_view field = {}) {
+  if (!j.is_boolean()) fail(where + std::string(field), "expected true or false");
   return j.get<bool>();
 }
 
-std::string readString(const json& j, const std::string& where) {
-  if (!j.is_string()) fail(where, "expected a text");
+std::string readString(const json& j, const std::string& where, std::string_view field = {}) {
+  if (!j.is_string()) fail(where + std::string(field), "expected a text");
   return j.get<std::string>();
 }
 
-Color readColor(const json& j, const std::string& where) {
-  auto c = parseColor(readString(j, where));
-  if (!c) fail(where, "not a colour: " + j.get<std::string>());
+Color readColor(const json& j, const std::string& where, std::string_view field = {}) {
+  auto c = parseColor(readString(j, where, field));
+  if (!c) fail(where + std::string(field), "not a colour: " + j.get<std::string>());
   return *c;
 }
 
@@ -130,9 +132,9 @@ ButtonBinding readBinding(const json& j, const std::string& where) {
   checkKeys(j, kKeys1, where);
   if (!j.contains("op")) fail(where, "a binding names its \"op\"");
   ButtonBinding b;
-  b.operation = readString(j["op"], where + ".op");
+  b.operation = readString(j["op"], where, ".op");
   if (j.contains("arg")) b.arg = readArg(j["arg"], where + ".arg");
-  if (j.contains("target")) b.target = readString(j["target"], where + ".target");
+  if (j.contains("target")) b.target = readString(j["target"], where, ".target");
   return b;
 }
 
@@ -141,8 +143,8 @@ AnimationClip readClip(const std::string& name, const json& j, const std::string
   checkKeys(j, kKeys2, where);
   AnimationClip clip;
   clip.name = name;
-  if (j.contains("loop")) clip.loop = readBool(j["loop"], where + ".loop");
-  if (j.contains("deactivateAtEnd")) clip.deactivateAtEnd = readBool(j["deactivateAtEnd"], where + ".deactivateAtEnd");
+  if (j.contains("loop")) clip.loop = readBool(j["loop"], where, ".loop");
+  if (j.contains("deactivateAtEnd")) clip.deactivateAtEnd = readBool(j["deactivateAtEnd"], where, ".deactivateAtEnd");
   const std::pair<const char*, AnimatedProperty> props[] = {
       {"scale", AnimatedProperty::Scale}, {"opacity", AnimatedProperty::Opacity}, {"position", AnimatedProperty::Position}};
   for (auto [key, property] : props) {
@@ -179,16 +181,16 @@ WidgetDesc readWidget(const json& j, const std::string& where, int depth) {
   checkKeys(j, kKeys3, where);
   WidgetDesc desc;
   if (!j.contains("name")) fail(where, "every widget has a \"name\"");
-  desc.name = readString(j["name"], where + ".name");
+  desc.name = readString(j["name"], where, ".name");
   std::string at = where + " \"" + desc.name + "\"";
-  if (j.contains("active")) desc.active = readBool(j["active"], at + ".active");
-  if (j.contains("anchor")) applyAnchorPreset(desc, readString(j["anchor"], at + ".anchor"), at + ".anchor");
-  if (j.contains("anchorMin")) desc.anchorMin = readVec2(j["anchorMin"], at + ".anchorMin");
-  if (j.contains("anchorMax")) desc.anchorMax = readVec2(j["anchorMax"], at + ".anchorMax");
-  if (j.contains("pivot")) desc.pivot = readVec2(j["pivot"], at + ".pivot");
-  if (j.contains("pos")) desc.position = readVec2(j["pos"], at + ".pos");
-  if (j.contains("size")) desc.size = readVec2(j["size"], at + ".size"), desc.hasSize = true;
-  if (j.contains("scale")) desc.scale = readVec2(j["scale"], at + ".scale"), desc.hasScale = true;
+  if (j.contains("active")) desc.active = readBool(j["active"], at, ".active");
+  if (j.contains("anchor")) applyAnchorPreset(desc, readString(j["anchor"], at, ".anchor"), at + ".anchor");
+  if (j.contains("anchorMin")) desc.anchorMin = readVec2(j["anchorMin"], at, ".anchorMin");
+  if (j.contains("anchorMax")) desc.anchorMax = readVec2(j["anchorMax"], at, ".anchorMax");
+  if (j.contains("pivot")) desc.pivot = readVec2(j["pivot"], at, ".pivot");
+  if (j.contains("pos")) desc.position = readVec2(j["pos"], at, ".pos");
+  if (j.contains("size")) desc.size = readVec2(j["size"], at, ".size"), desc.hasSize = true;
+  if (j.contains("scale")) desc.scale = readVec2(j["scale"], at, ".scale"), desc.hasScale = true;
   desc.hasAnchors = j.contains("anchor") || j.contains("anchorMin") || j.contains("anchorMax") || j.contains("pivot");
   if (j.contains("margin")) {
     // [left, bottom, right, top] distances inside the anchors.
@@ -199,10 +201,10 @@ WidgetDesc readWidget(const json& j, const std::string& where, int depth) {
     desc.offsets = std::make_pair(Vec2{m[0].get<float>(), m[1].get<float>()},
                                   Vec2{-m[2].get<float>(), -m[3].get<float>()});
   }
-  if (j.contains("color")) desc.color = readColor(j["color"], at + ".color");
-  if (j.contains("opacity")) desc.opacity = readFloat(j["opacity"], at + ".opacity");
-  if (j.contains("touch")) desc.touch = readBool(j["touch"], at + ".touch");
-  if (j.contains("clip")) desc.clip = readBool(j["clip"], at + ".clip");
+  if (j.contains("color")) desc.color = readColor(j["color"], at, ".color");
+  if (j.contains("opacity")) desc.opacity = readFloat(j["opacity"], at, ".opacity");
+  if (j.contains("touch")) desc.touch = readBool(j["touch"], at, ".touch");
+  if (j.contains("clip")) desc.clip = readBool(j["clip"], at, ".clip");
 
   if (j.contains("image")) {
     const json& im = j["image"];
@@ -211,7 +213,7 @@ WidgetDesc readWidget(const json& j, const std::string& where, int depth) {
   checkKeys(im, kKeys4, w);
     ImagePart image;
     if (im.contains("shape")) {
-      std::string s = readString(im["shape"], w + ".shape");
+      std::string s = readString(im["shape"], w, ".shape");
       if (s == "rect") image.shape = Shape::Rect;
       else if (s == "rounded") image.shape = Shape::RoundedRect;
       else if (s == "circle") image.shape = Shape::Circle;
@@ -222,7 +224,7 @@ WidgetDesc readWidget(const json& j, const std::string& where, int depth) {
       else fail(w + ".shape", "unknown shape \"" + s + "\"");
     }
     if (im.contains("radius")) {
-      image.cornerRadius = readFloat(im["radius"], w + ".radius");
+      image.cornerRadius = readFloat(im["radius"], w, ".radius");
       if (!im.contains("shape")) image.shape = Shape::RoundedRect;
     }
     desc.image = image;
@@ -233,17 +235,17 @@ WidgetDesc readWidget(const json& j, const std::string& where, int depth) {
     static const std::set<std::string_view> kKeys5{"text", "key", "size", "minSize", "color", "bold", "align", "wrap"};
   checkKeys(lb, kKeys5, w);
     LabelPart label;
-    if (lb.contains("text")) label.text = readString(lb["text"], w + ".text");
+    if (lb.contains("text")) label.text = readString(lb["text"], w, ".text");
     if (lb.contains("key")) {
-      label.textKey = readString(lb["key"], w + ".key");
+      label.textKey = readString(lb["key"], w, ".key");
       if (label.textKey.empty() || label.textKey[0] != '^') fail(w + ".key", "text keys begin with \"^\"");
     }
-    if (lb.contains("size")) label.fontSize = readFloat(lb["size"], w + ".size");
-    if (lb.contains("minSize")) label.minFontSize = readFloat(lb["minSize"], w + ".minSize");
-    if (lb.contains("color")) label.color = readColor(lb["color"], w + ".color");
-    if (lb.contains("bold") && readBool(lb["bold"], w + ".bold")) label.face = FontFace::Bold;
-    if (lb.contains("align")) readAlign(label, readString(lb["align"], w + ".align"), w + ".align");
-    if (lb.contains("wrap")) label.wrap = readBool(lb["wrap"], w + ".wrap");
+    if (lb.contains("size")) label.fontSize = readFloat(lb["size"], w, ".size");
+    if (lb.contains("minSize")) label.minFontSize = readFloat(lb["minSize"], w, ".minSize");
+    if (lb.contains("color")) label.color = readColor(lb["color"], w, ".color");
+    if (lb.contains("bold") && readBool(lb["bold"], w, ".bold")) label.face = FontFace::Bold;
+    if (lb.contains("align")) readAlign(label, readString(lb["align"], w, ".align"), w + ".align");
+    if (lb.contains("wrap")) label.wrap = readBool(lb["wrap"], w, ".wrap");
     desc.label = label;
   }
   if (j.contains("button")) {
@@ -256,11 +258,11 @@ WidgetDesc readWidget(const json& j, const std::string& where, int depth) {
       if (!bt["bindings"].is_array()) fail(w + ".bindings", "expected a list");
       for (std::size_t i = 0; i < bt["bindings"].size(); ++i)
         button.bindings.push_back(readBinding(bt["bindings"][i], w + ".bindings[" + std::to_string(i) + "]"));
-      if (bt.contains("interactable")) button.interactable = readBool(bt["interactable"], w + ".interactable");
+      if (bt.contains("interactable")) button.interactable = readBool(bt["interactable"], w, ".interactable");
     } else if (bt.is_object()) {
       json single = bt;
       if (single.contains("interactable")) {
-        button.interactable = readBool(single["interactable"], w + ".interactable");
+        button.interactable = readBool(single["interactable"], w, ".interactable");
         single.erase("interactable");
       }
       if (!single.empty()) button.bindings.push_back(readBinding(single, w));
@@ -276,12 +278,12 @@ WidgetDesc readWidget(const json& j, const std::string& where, int depth) {
   checkKeys(sc, kKeys7, w);
     ScrollPart scroll;
     if (!sc.contains("content")) fail(w, "a scroll view names its \"content\" child");
-    scroll.contentName = readString(sc["content"], w + ".content");
-    if (sc.contains("horizontal")) scroll.horizontal = readBool(sc["horizontal"], w + ".horizontal");
-    if (sc.contains("vertical")) scroll.vertical = readBool(sc["vertical"], w + ".vertical");
-    if (sc.contains("enabled")) scroll.enabled = readBool(sc["enabled"], w + ".enabled");
+    scroll.contentName = readString(sc["content"], w, ".content");
+    if (sc.contains("horizontal")) scroll.horizontal = readBool(sc["horizontal"], w, ".horizontal");
+    if (sc.contains("vertical")) scroll.vertical = readBool(sc["vertical"], w, ".vertical");
+    if (sc.contains("enabled")) scroll.enabled = readBool(sc["enabled"], w, ".enabled");
     if (sc.contains("movement")) {
-      std::string m = readString(sc["movement"], w + ".movement");
+      std::string m = readString(sc["movement"], w, ".movement");
       if (m == "elastic") scroll.movement = ScrollMovement::Elastic;
       else if (m == "unrestricted") scroll.movement = ScrollMovement::Unrestricted;
       else if (m == "clamped") scroll.movement = ScrollMovement::Clamped;
@@ -296,10 +298,10 @@ WidgetDesc readWidget(const json& j, const std::string& where, int depth) {
     static const std::set<std::string_view> kKeys8{"mode", "ratio"};
   checkKeys(as, kKeys8, w);
     AspectFitterPart aspect;
-    if (as.contains("ratio")) aspect.aspectRatio = readFloat(as["ratio"], w + ".ratio");
+    if (as.contains("ratio")) aspect.aspectRatio = readFloat(as["ratio"], w, ".ratio");
     if (aspect.aspectRatio <= 0) fail(w + ".ratio", "must be above 0");
     if (as.contains("mode")) {
-      std::string m = readString(as["mode"], w + ".mode");
+      std::string m = readString(as["mode"], w, ".mode");
       if (m == "fit") aspect.mode = AspectMode::FitInParent;
       else if (m == "envelope") aspect.mode = AspectMode::EnvelopeParent;
       else if (m == "width-controls-height") aspect.mode = AspectMode::WidthControlsHeight;
@@ -329,7 +331,7 @@ WidgetDesc readWidget(const json& j, const std::string& where, int depth) {
       }
     }
     if (an.contains("playOnEnable")) {
-      animator.playOnEnable = readString(an["playOnEnable"], w + ".playOnEnable");
+      animator.playOnEnable = readString(an["playOnEnable"], w, ".playOnEnable");
       if (!animator.clips.count(animator.playOnEnable)) fail(w + ".playOnEnable", "no such clip");
     }
     desc.animator = std::move(animator);
@@ -351,7 +353,7 @@ WidgetDesc readWidget(const json& j, const std::string& where, int depth) {
       desc.scripts.push_back(std::move(script));
     }
   }
-  if (j.contains("template")) desc.templatePath = readString(j["template"], at + ".template");
+  if (j.contains("template")) desc.templatePath = readString(j["template"], at, ".template");
   if (j.contains("children")) {
     const json& ch = j["children"];
     if (!ch.is_array()) fail(at + ".children", "expected a list");
@@ -376,10 +378,10 @@ std::shared_ptr<LayoutDesc> LayoutLibrary::parse(std::string_view resourcePath, 
     std::string where(resourcePath);
     static const std::set<std::string_view> kKeys11{"referenceResolution", "match", "background", "root", "comment"};
   checkKeys(j, kKeys11, where);
-    if (j.contains("referenceResolution")) desc->referenceResolution = readVec2(j["referenceResolution"], where + ".referenceResolution");
+    if (j.contains("referenceResolution")) desc->referenceResolution = readVec2(j["referenceResolution"], where, ".referenceResolution");
     if (desc->referenceResolution.x <= 0 || desc->referenceResolution.y <= 0) fail(where, "the reference resolution must be positive");
-    if (j.contains("match")) desc->match = readFloat(j["match"], where + ".match");
-    if (j.contains("background")) desc->background = readColor(j["background"], where + ".background");
+    if (j.contains("match")) desc->match = readFloat(j["match"], where, ".match");
+    if (j.contains("background")) desc->background = readColor(j["background"], where, ".background");
     if (!j.contains("root")) fail(where, "a layout has a \"root\" widget");
     desc->root = readWidget(j["root"], where, 0);
     return desc;
