@@ -10,17 +10,19 @@ namespace platform {
 
 namespace {
 
-// What a label was last laid out for, and the result.
+// What a label was last laid out for, and the result. The block's style
+// views the language text kept here, so it lives as long as the block.
 struct LabelCache {
   std::string text;
-  TextBox box;
   Color color;
+  TextBox box;
+  unsigned long languageEpoch = 0;
   TextBlock block;
 
-  bool matches(const std::string& t, const TextBox& b, Color c) const {
-    return text == t && color == c && box.width == b.width && box.height == b.height &&
-           box.fontPixels == b.fontPixels && box.minFontPixels == b.minFontPixels && box.wrap == b.wrap &&
-           box.hAlign == b.hAlign && box.vAlign == b.vAlign && box.face == b.face && box.language == b.language;
+  bool matches(const LabelPart& label, const Rect& rect, float fontPixels, float minFontPixels, unsigned long epoch) const {
+    return languageEpoch == epoch && box.width == rect.w && box.height == rect.h && box.fontPixels == fontPixels &&
+           box.minFontPixels == minFontPixels && color == label.color && box.wrap == label.wrap &&
+           box.hAlign == label.hAlign && box.vAlign == label.vAlign && box.face == label.face && text == label.text;
   }
 };
 
@@ -68,24 +70,26 @@ void Engine::draw(Renderer& renderer) {
 
     void drawLabel(Widget& w, const Rect& rect, float unitPixels, float alpha) {
       const LabelPart& label = *w.label;
-      TextBox box;
-      box.width = rect.w;
-      box.height = rect.h;
-      box.fontPixels = label.fontSize * unitPixels;
-      box.minFontPixels = label.minFontSize * unitPixels;
-      box.wrap = label.wrap;
-      box.hAlign = label.hAlign;
-      box.vAlign = label.vAlign;
-      box.face = label.face;
-      box.language = language;
+      float fontPixels = label.fontSize * unitPixels, minFontPixels = label.minFontSize * unitPixels;
       auto& slot = w.textCache();
       auto* cache = static_cast<LabelCache*>(slot.get());
-      if (!cache || !cache->matches(label.text, box, label.color)) {
+      if (!cache || !cache->matches(label, rect, fontPixels, minFontPixels, engine.languageEpoch_)) {
         auto fresh = std::make_shared<LabelCache>();
         fresh->text = label.text;
-        fresh->box = box;
         fresh->color = label.color;
+        fresh->languageEpoch = engine.languageEpoch_;
+        TextBox& box = fresh->box;
+        box.width = rect.w;
+        box.height = rect.h;
+        box.fontPixels = fontPixels;
+        box.minFontPixels = minFontPixels;
+        box.wrap = label.wrap;
+        box.hAlign = label.hAlign;
+        box.vAlign = label.vAlign;
+        box.face = label.face;
+        box.language = language;
         fresh->block = layoutText(label.text, label.color, box, renderer);
+        fresh->block.style.language = fresh->box.language;
         cache = fresh.get();
         slot = std::move(fresh);
       }

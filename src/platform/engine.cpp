@@ -194,6 +194,7 @@ void Engine::sweepDestroyed(Widget& widget) {
 void Engine::setTextSource(std::function<std::string(const std::string&)> lookup, std::string language) {
   textLookup_ = std::move(lookup);
   language_ = std::move(language);
+  ++languageEpoch_;
   for (auto& k : kept_) refreshTexts(*k);
   if (screen_) refreshTexts(*screen_);
   refreshTexts(*overlay_);

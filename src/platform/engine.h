@@ -192,6 +192,7 @@ class Engine {
   TextMeasurer* measurer_ = nullptr;
   std::function<std::string(const std::string&)> textLookup_;
   std::string language_ = "EN";
+  unsigned long languageEpoch_ = 1;  // bumped with each change of language
   Vec2 referenceSize_{1080, 1920};
   float match_ = 0;
   Color background_{0, 0, 0, 255};
