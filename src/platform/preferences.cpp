@@ -161,7 +161,11 @@ std::optional<std::int32_t> intFromJson(const json& j) {
 
 std::optional<MemoryPreferenceStore::Value> valueFromJson(const json& entry) {
   if (!entry.is_object() || entry.size() != 1) return std::nullopt;
-  const auto& [type, value] = *entry.items().begin();
+  // The object's own iterator: a binding to items().begin() would outlive
+  // the temporary it refers to.
+  auto first = entry.begin();
+  const std::string& type = first.key();
+  const json& value = first.value();
   if (type == "int") {
     if (auto i = intFromJson(value)) return MemoryPreferenceStore::Value(*i);
   } else if (type == "float") {

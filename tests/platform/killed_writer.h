@@ -25,6 +25,7 @@ inline bool killWriterAfter(const std::function<void(const std::function<void()>
   pid_t child = ::fork();
   if (child < 0) return false;
   if (child == 0) {
+    ::close(pipeEnds[0]);
     platform::Log::setEnabled(false);
     ::alarm(20);  // never outlive a parent that failed to kill
     writer([&] {
@@ -32,10 +33,12 @@ inline bool killWriterAfter(const std::function<void(const std::function<void()>
     });
     ::_exit(3);
   }
+  // Only the child may hold the writing end: if it dies before saying it is
+  // ready, the read ends instead of waiting for ever.
+  ::close(pipeEnds[1]);
   char byte = 0;
   bool started = ::read(pipeEnds[0], &byte, 1) == 1;
   ::close(pipeEnds[0]);
-  ::close(pipeEnds[1]);
   if (started) std::this_thread::sleep_for(delay);
   ::kill(child, SIGKILL);
   int status = 0;
