@@ -148,6 +148,8 @@ class MainScene : public platform::Script, public GameBoard {
   bool ready() const { return boardCreated && !gridOpenFailed_ && !Board.empty(); }
   void failToOpen(const std::string& why);
   void applyCellColourByRank(CaseClass& cell) const;
+  // The selected cell when an entry may change it, or null.
+  CaseClass* cellForEntry();
   platform::Wait loadStep();
   platform::Wait buildStep();
   platform::Wait revealStep();

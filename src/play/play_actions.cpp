@@ -88,11 +88,18 @@ void MainScene::effaceLeCurseur() { ChangeSelectionForce({0, 0}); }
 
 // ---- Entry -----------------------------------------------------------------
 
-void MainScene::ClavierValeurClique(std::int32_t v) {
-  // Input before the cell widgets exist has nothing to act on.
-  if (!ready() || v < 1 || v > 9 || !Board.contains(Selected.x, Selected.y)) return;
+CaseClass* MainScene::cellForEntry() {
+  // Input before the cell widgets exist has nothing to act on; givens refuse
+  // every entry.
+  if (!ready() || !Board.contains(Selected.x, Selected.y)) return nullptr;
   CaseClass& cell = Board[Selected];
-  if (cell.rang == kGiven) return;
+  return cell.rang == kGiven ? nullptr : &cell;
+}
+
+void MainScene::ClavierValeurClique(std::int32_t v) {
+  CaseClass* target = v >= 1 && v <= 9 ? cellForEntry() : nullptr;
+  if (!target) return;
+  CaseClass& cell = *target;
   GridModified = true;
   UndoAdd();
   CheckIfGridFinished();
@@ -104,9 +111,9 @@ void MainScene::ClavierValeurClique(std::int32_t v) {
 }
 
 void MainScene::ClavierSuppositionClique(std::int32_t v) {
-  if (!ready() || v < 1 || v > 9 || !Board.contains(Selected.x, Selected.y)) return;
-  CaseClass& cell = Board[Selected];
-  if (cell.rang == kGiven) return;
+  CaseClass* target = v >= 1 && v <= 9 ? cellForEntry() : nullptr;
+  if (!target) return;
+  CaseClass& cell = *target;
   GridModified = true;
   UndoAdd();
   CheckIfGridFinished();
@@ -116,9 +123,9 @@ void MainScene::ClavierSuppositionClique(std::int32_t v) {
 }
 
 void MainScene::AppuisBoutonGomme(std::int32_t) {
-  if (!ready() || !Board.contains(Selected.x, Selected.y)) return;
-  CaseClass& cell = Board[Selected];
-  if ((cell.value == 0 && cell.suppositions == 0) || cell.rang == kGiven) return;
+  CaseClass* target = cellForEntry();
+  if (!target || (target->value == 0 && target->suppositions == 0)) return;
+  CaseClass& cell = *target;
   GridModified = true;
   UndoAdd();
   CheckIfGridFinished();
