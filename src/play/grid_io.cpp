@@ -14,11 +14,9 @@
 
 using platform::Log;
 
-namespace {
-
 // Stands in where the platform has no web client: every request fails, as
 // on a device without network.
-class NoHttpClient : public platform::HttpClient {
+class MainScene::NoHttpClient : public platform::HttpClient {
  public:
   explicit NoHttpClient(platform::Engine& engine) : engine_(engine) {}
   void get(const std::string& url, double, Callback done) override { fail(url, std::move(done)); }
@@ -36,6 +34,8 @@ class NoHttpClient : public platform::HttpClient {
   }
   platform::Engine& engine_;
 };
+
+namespace {
 
 // A record the board can hold: 9 × 9, digits 0 to 9, ranks 0 to 99, a
 // solution digit in every cell. Anything else would put the board outside
@@ -64,11 +64,10 @@ void MainScene::LoadGrid(const std::string& path) {
     return;
   }
   platform::FileSystem& files = engine().files();
-  static thread_local std::unique_ptr<NoHttpClient> offline;
   platform::HttpClient* http = engine().http();
   if (!http) {
-    if (!offline) offline = std::make_unique<NoHttpClient>(engine());
-    http = offline.get();
+    if (!offlineHttp_) offlineHttp_ = std::make_unique<NoHttpClient>(engine());
+    http = offlineHttp_.get();
   }
   std::weak_ptr<bool> alive = alive_;
   UnpackMobileFile(files, *http, path, CopyFileName, [this, alive, path](bool ok) {

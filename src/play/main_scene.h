@@ -11,6 +11,7 @@
 
 #include "board/board.h"
 #include "play/undo_class.h"
+#include "platform/http.h"
 #include "platform/script.h"
 
 namespace platform {
@@ -144,6 +145,7 @@ class MainScene : public platform::Script, public GameBoard {
   bool gridOpenFailed() const { return gridOpenFailed_; }
 
  private:
+  class NoHttpClient;
   platform::Widget* findWidget(const char* name);
   bool ready() const { return boardCreated && !gridOpenFailed_ && !Board.empty(); }
   void failToOpen(const std::string& why);
@@ -154,6 +156,7 @@ class MainScene : public platform::Script, public GameBoard {
   platform::Wait buildStep();
   platform::Wait revealStep();
 
+  std::unique_ptr<platform::HttpClient> offlineHttp_;
   // Tells callbacks that outlive the screen (a web request) it is gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int loadPhase_ = 0;
