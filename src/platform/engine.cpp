@@ -13,12 +13,6 @@ namespace platform {
 
 namespace {
 
-bool isInside(const Widget* w, const Widget* root) {
-  for (; w; w = w->parent())
-    if (w == root) return true;
-  return false;
-}
-
 template <class Fn>
 void forEachWidget(Widget& w, const Fn& fn) {
   fn(w);

@@ -11,6 +11,12 @@ namespace {
 unsigned long gLayoutEpoch = 1;
 }
 
+bool isInside(const Widget* w, const Widget* root) {
+  for (; w; w = w->parent())
+    if (w == root) return true;
+  return false;
+}
+
 unsigned long Widget::layoutEpoch() { return gLayoutEpoch; }
 void Widget::touchLayout() { ++gLayoutEpoch; }
 

@@ -215,4 +215,7 @@ class Widget {
   std::shared_ptr<void> textCache_;  // the drawing code's laid-out text
 };
 
+// True when `w` is `root` or lies below it; false for a null `w`.
+bool isInside(const Widget* w, const Widget* root);
+
 }  // namespace platform

@@ -6,11 +6,6 @@
 #include "platform/log.h"
 #include "play/main_scene.h"
 
-namespace {
-// Template of a playable cell; its rectangle gives the unscaled cell size.
-constexpr const char* kWhiteCell = "Prefabs/UneCasePrefab";
-}
-
 void MainScene::AspectSetup() {
   float ratio = static_cast<float>(engine().screenWidth()) / static_cast<float>(engine().screenHeight());
   ScrollRectActif = true;
@@ -32,7 +27,7 @@ void MainScene::CalculeParametreDAffichageDeLaGrille() {
   largeurPanelGrille = panel.x;
   hauteurPanelGrille = panel.y;
   float panelRatio = hauteurPanelGrille > 0 ? largeurPanelGrille / hauteurPanelGrille : 1.0f;
-  // The template's own rectangle, read from its description without making
+  // The white cell template's own rectangle, read from its description without making
   // a widget of it.
   float tw = 100, th = 100;
   if (auto desc = engine().layouts().desc(kWhiteCell)) {

@@ -14,10 +14,6 @@ using platform::Widget;
 
 namespace {
 
-constexpr const char* kWhiteCell = "Prefabs/UneCasePrefab";
-constexpr const char* kBlackCell = "Prefabs/UneCaseNoirePrefab";
-constexpr const char* kClueCell = "Prefabs/UneCaseIndicePrefab";
-constexpr const char* kCoverCell = "Prefabs/UneFakeCasePrefab";
 // Building cell widgets gives the frame back after this much work.
 constexpr auto kBuildBudget = std::chrono::milliseconds(31);
 constexpr int kCoverCellsPerFrame = 5;

@@ -24,6 +24,11 @@ class MainScene : public platform::Script, public GameBoard {
   // The longest a grid timer shows: 20 hours less half a second.
   static constexpr float kTimerCap = 72000.0f;
   static constexpr float kTimerCapValue = 71999.5f;
+  // The cell templates.
+  static constexpr const char* kWhiteCell = "Prefabs/UneCasePrefab";
+  static constexpr const char* kBlackCell = "Prefabs/UneCaseNoirePrefab";
+  static constexpr const char* kClueCell = "Prefabs/UneCaseIndicePrefab";
+  static constexpr const char* kCoverCell = "Prefabs/UneFakeCasePrefab";
 
   // The controller of the screen on display, or null.
   static MainScene* current(platform::Engine& engine);

@@ -69,12 +69,6 @@ void collectButtons(Widget& w, const std::string& operation, std::vector<Widget*
   for (std::size_t i = 0; i < w.childCount(); ++i) collectButtons(*w.child(i), operation, out);
 }
 
-bool isInside(const Widget* w, const Widget* root) {
-  for (; w; w = w->parent())
-    if (w == root) return true;
-  return false;
-}
-
 }  // namespace
 
 ScriptDriver::ScriptDriver(Engine& engine, float frameSeconds, Hooks hooks, std::ostream& out)
