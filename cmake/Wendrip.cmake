@@ -9,11 +9,18 @@ function(wendrip_module name)
   add_library(wendrip_${name} STATIC ${sources})
   target_include_directories(wendrip_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(wendrip_${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
-  wendrip_warnings(wendrip_${name})
+  wendrip_source_warnings(wendrip_${name})
 endfunction()
 
 function(wendrip_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# The game's own sources also refuse shadowed names and virtual-function
+# slips; tests and tools keep the common set, since test macros shadow freely.
+function(wendrip_source_warnings target)
+  wendrip_warnings(${target})
+  target_compile_options(${target} PRIVATE -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
 endfunction()
 
 # wendrip_test_folder(FOLDER DEPS target...)

@@ -6,16 +6,16 @@
 
 #include "board/grid_files.h"
 
-structSaison::structSaison(std::int32_t saison, std::int32_t nombreDeGrillesMax, std::int32_t nombreDeGrillesEffectives,
-                           std::string playerPrefNombreDeGrille, std::string titreDeLaSaison,
-                           std::int32_t masqueDesNiveauxPresents, std::string descriptionDeLaSaison)
-    : saison(saison),
-      nombreDeGrillesMax(nombreDeGrillesMax),
-      nombreDeGrillesEffectives(nombreDeGrillesEffectives),
-      playerPrefNombreDeGrille(std::move(playerPrefNombreDeGrille)),
-      titreDeLaSaison(std::move(titreDeLaSaison)),
-      masqueDesNiveauxPresents(masqueDesNiveauxPresents),
-      descriptionDeLaSaison(std::move(descriptionDeLaSaison)) {}
+structSaison::structSaison(std::int32_t saisonIn, std::int32_t nombreDeGrillesMaxIn, std::int32_t nombreDeGrillesEffectivesIn,
+                           std::string playerPrefNombreDeGrilleIn, std::string titreDeLaSaisonIn,
+                           std::int32_t masqueDesNiveauxPresentsIn, std::string descriptionDeLaSaisonIn)
+    : saison(saisonIn),
+      nombreDeGrillesMax(nombreDeGrillesMaxIn),
+      nombreDeGrillesEffectives(nombreDeGrillesEffectivesIn),
+      playerPrefNombreDeGrille(std::move(playerPrefNombreDeGrilleIn)),
+      titreDeLaSaison(std::move(titreDeLaSaisonIn)),
+      masqueDesNiveauxPresents(masqueDesNiveauxPresentsIn),
+      descriptionDeLaSaison(std::move(descriptionDeLaSaisonIn)) {}
 
 bool structSaison::hasLevel(int level) const {
   if (level < 0 || level >= 31) return false;
