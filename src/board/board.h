@@ -9,7 +9,7 @@
 
 #include "board/binary_grid.h"
 #include "board/case_class.h"
-#include "platform/geometry.h"
+#include "base/color.h"
 
 // The cells, indexed [x, y]. Each position holds its own heap cell, so a
 // reference to a cell stays valid as long as the board does.
@@ -42,9 +42,9 @@ class CaseBoard {
 };
 
 // Digit colours.
-inline constexpr platform::Color kCouleurNormale{0, 0, 0, 255};     // digits of non-given cells
-inline constexpr platform::Color kCouleurCaseFixe{80, 80, 80, 255};  // digits of givens
-inline constexpr platform::Color kCouleurErreur{255, 0, 0, 255};     // digits found wrong by the check
+inline constexpr base::Color kCouleurNormale{0, 0, 0, 255};     // digits of non-given cells
+inline constexpr base::Color kCouleurCaseFixe{80, 80, 80, 255};  // digits of givens
+inline constexpr base::Color kCouleurErreur{255, 0, 0, 255};     // digits found wrong by the check
 
 struct GameBoard {
   CaseBoard Board;
@@ -54,9 +54,9 @@ struct GameBoard {
   // Index of the last playable column and row.
   std::int32_t sizeX = 8;
   std::int32_t sizeY = 8;
-  platform::Color CouleurNormale = kCouleurNormale;
-  platform::Color CouleurCaseFixe = kCouleurCaseFixe;
-  platform::Color CouleurErreur = kCouleurErreur;
+  base::Color CouleurNormale = kCouleurNormale;
+  base::Color CouleurCaseFixe = kCouleurCaseFixe;
+  base::Color CouleurErreur = kCouleurErreur;
   // Some cell's `modified` is set and the next frame must redraw.
   bool GridModified = false;
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/geometry.h"
+#include "base/color.h"
 
 namespace platform {
 class Widget;
@@ -30,7 +30,7 @@ class CaseClass {
   std::int32_t solution = 0;  // 1 to 9 on playable cells
   std::int32_t affichage = 0; // 0 = the digit, 1 = the pencil marks
   bool erreur = false;
-  platform::Color couleur{0, 0, 0, 0};
+  base::Color couleur{0, 0, 0, 0};
   std::uint32_t suppositions = 0;        // pencil marks: bit d − 1 for digit d
   std::uint32_t suppositionsRED = 0;     // digits placed in the cell's row, column or block
   std::uint32_t suppositionREDTemp = 0;  // scratch of the red-mark computation

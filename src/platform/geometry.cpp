@@ -7,12 +7,6 @@
 
 namespace platform {
 
-Color Color::withAlpha(float alpha) const {
-  Color c = *this;
-  c.a = static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
-  return c;
-}
-
 namespace {
 
 struct NamedColor {

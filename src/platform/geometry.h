@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/color.h"
+
 namespace platform {
 
 struct Vec2 {
@@ -26,12 +28,8 @@ struct Rect {
   }
 };
 
-// Four bytes: red, green, blue, alpha.
-struct Color {
-  std::uint8_t r = 255, g = 255, b = 255, a = 255;
-  friend bool operator==(Color p, Color q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; }
-  Color withAlpha(float alpha) const;  // alpha 0..1, clamped
-};
+// Four bytes: red, green, blue, alpha; the same type the board uses.
+using Color = base::Color;
 
 // "red", "black", … (the usual rich-text colour names) or "#RRGGBB" / "#RRGGBBAA",
 // any letter case. nullopt when the text is neither.

@@ -12,7 +12,7 @@
 #include "board/board.h"
 
 // The hint's green, also given to the cells revealed in solving order.
-inline constexpr platform::Color kCouleurConseil{0, 185, 0, 255};
+inline constexpr base::Color kCouleurConseil{0, 185, 0, 255};
 
 // Cells to find on the whole board, the extra column and row included (their
 // rank 0 keeps them out).

@@ -23,7 +23,7 @@ TEST(Board, FreshBoardHoldsOneUnplayableCellPerPosition) {
       EXPECT_EQ(c.solution, 0);
       EXPECT_EQ(c.suppositions, 0u);
       EXPECT_FALSE(c.modified);
-      EXPECT_EQ(c.couleur, (platform::Color{0, 0, 0, 0}));
+      EXPECT_EQ(c.couleur, (base::Color{0, 0, 0, 0}));
       EXPECT_EQ(c.ObjectCase, nullptr);
       EXPECT_EQ(c.CaseVide_Value, nullptr);
     }
@@ -82,9 +82,9 @@ TEST(Board, FillingOutsideTheBoardOrTheRecordChangesNothing) {
 
 TEST(Board, ColoursAndGeometry) {
   GameBoard b;
-  EXPECT_EQ(b.CouleurNormale, (platform::Color{0, 0, 0, 255}));
-  EXPECT_EQ(b.CouleurCaseFixe, (platform::Color{80, 80, 80, 255}));
-  EXPECT_EQ(b.CouleurErreur, (platform::Color{255, 0, 0, 255}));
+  EXPECT_EQ(b.CouleurNormale, (base::Color{0, 0, 0, 255}));
+  EXPECT_EQ(b.CouleurCaseFixe, (base::Color{80, 80, 80, 255}));
+  EXPECT_EQ(b.CouleurErreur, (base::Color{255, 0, 0, 255}));
   EXPECT_EQ(b.sizeTotalX, 10);
   EXPECT_EQ(b.sizeTotalY, 10);
   EXPECT_EQ(b.sizeX, 8);

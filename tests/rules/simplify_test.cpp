@@ -168,7 +168,7 @@ TEST(SolvingOrderFill, RevealsTheLowestRankInGreen) {
   const CaseClass& hinted = b.Board.at(4, 4);
   EXPECT_EQ(hinted.value, kSolution[40] - '0');
   EXPECT_EQ(hinted.rang, 99);
-  EXPECT_EQ(hinted.couleur, (platform::Color{0, 185, 0, 255}));
+  EXPECT_EQ(hinted.couleur, (base::Color{0, 185, 0, 255}));
   EXPECT_EQ(hinted.affichage, 0);
   EXPECT_TRUE(hinted.modified);
   EXPECT_TRUE(b.GridModified);
