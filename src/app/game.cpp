@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/paths.h"
 #include "app/home_screen.h"
 #include "play/play_scripts.h"
 #include "shell/shell_scripts.h"
@@ -53,7 +54,7 @@ bool GameApp::start(std::string& error) {
     error = "the data folder " + data + " cannot be created";
     return false;
   }
-  prefs_ = std::make_unique<platform::FilePreferenceStore>(data + "/" + kPreferenceFile);
+  prefs_ = std::make_unique<platform::FilePreferenceStore>(base::joinPath(data, kPreferenceFile));
   text_ = std::make_unique<platform::TextTable>(*files_);
   device_ = std::make_unique<platform::DesktopDevice>();
   device_->setAppVersion(options_.appVersion.empty() ? WENDRIP_VERSION : options_.appVersion);

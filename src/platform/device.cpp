@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/paths.h"
 #include "platform/local_files.h"
 #include "platform/log.h"
 
@@ -215,7 +216,7 @@ bool DesktopDevice::captureScreen(const std::string& path) {
     return false;
   }
   std::string target = path;
-  if (!captureFolder_.empty() && !path.empty() && path.front() != '/') target = captureFolder_ + "/" + path;
+  if (!captureFolder_.empty() && !path.empty() && !base::isFullPath(path)) target = base::joinPath(captureFolder_, path);
   if (auto slash = target.rfind('/'); slash != std::string::npos && slash > 0) {
     if (!createFolders(target.substr(0, slash))) {
       Log::warning("Cannot capture the screen to \"" + target + "\": its folder cannot be created");
