@@ -14,16 +14,11 @@
 #include <ctime>
 
 #include "base/paths.h"
+#include "base/version.h"
 #include "platform/local_files.h"
 #include "platform/log.h"
 
 extern char** environ;
-
-// The build gives the version; a build without it still says something
-// that parses as a version number.
-#ifndef WENDRIP_APP_VERSION
-#define WENDRIP_APP_VERSION "0.1.0"
-#endif
 
 namespace platform {
 
@@ -161,7 +156,7 @@ std::string linkRefusal(std::string_view url) {
 }  // namespace
 
 DesktopDevice::DesktopDevice()
-    : appVersion_(WENDRIP_APP_VERSION),
+    : appVersion_(base::kVersion),
 #ifdef NDEBUG
       debugBuild_(false),
 #else
