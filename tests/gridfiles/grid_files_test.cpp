@@ -51,35 +51,43 @@ TEST_F(Unpack, AMissingGridFileLeavesNoStaleCopyOfAnotherGrid) {
   EXPECT_TRUE(log.contains("/assets/001-02-00042.grid"));
 }
 
-TEST_F(Unpack, AFailedCopyIsLoggedAndLeavesNothing) {
-  files.files["/assets/a.grid"] = {1};
-  files.files["/data/Copy"] = {9};
-  files.failWrites = true;
-  platform::LogCapture log;
-  UnpackMobileFile(files, http, "a.grid", "Copy", record());
-  EXPECT_EQ(calls, 1);
-  EXPECT_FALSE(result);
-  EXPECT_FALSE(files.exists("/data/Copy"));
-  EXPECT_EQ(log.lines(), 1);
-  EXPECT_TRUE(log.contains("Cannot copy /assets/a.grid to /data/Copy")) << log.text();
-}
-
-TEST_F(Unpack, AFetchedGridThatCannotBeWrittenIsLoggedAndLeavesNothing) {
-  files.asset = "https://cdn.example/assets";
-  files.files["/data/Copy"] = {9};
-  files.failWrites = true;
-  platform::LogCapture log;
-  UnpackMobileFile(files, http, "a.grid", "Copy", record());
-  platform::HttpResponse response;
-  response.ok = true;
-  response.status = 200;
-  response.body = {4, 5};
-  http.answer(response);
-  EXPECT_EQ(calls, 1);
-  EXPECT_FALSE(result);
-  EXPECT_FALSE(files.exists("/data/Copy"));
-  EXPECT_EQ(log.lines(), 1);
-  EXPECT_TRUE(log.contains("Cannot write the copy of https://cdn.example/assets/a.grid to /data/Copy")) << log.text();
+// A copy that cannot be written, from a local asset folder or fetched from a URL.
+TEST(UnpackFailedWrite, IsLoggedWithBothPathsAndLeavesNothing) {
+  struct Case {
+    const char* assetFolder;
+    const char* logLine;
+  };
+  const Case cases[] = {
+      {"/assets", "Cannot copy /assets/a.grid to /data/Copy"},
+      {"https://cdn.example/assets", "Cannot write the copy of https://cdn.example/assets/a.grid to /data/Copy"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files;
+    QueuedHttpClient http;
+    files.asset = c.assetFolder;
+    files.files["/assets/a.grid"] = {1};
+    files.files["/data/Copy"] = {9};
+    files.failWrites = true;
+    int calls = 0;
+    bool result = true;
+    platform::LogCapture log;
+    UnpackMobileFile(files, http, "a.grid", "Copy", [&](bool ok) {
+      ++calls;
+      result = ok;
+    });
+    if (!http.pending.empty()) {
+      platform::HttpResponse response;
+      response.ok = true;
+      response.status = 200;
+      response.body = {4, 5};
+      http.answer(response);
+    }
+    EXPECT_EQ(calls, 1) << c.assetFolder;
+    EXPECT_FALSE(result) << c.assetFolder;
+    EXPECT_FALSE(files.exists("/data/Copy")) << c.assetFolder;
+    EXPECT_EQ(log.lines(), 1) << c.assetFolder << ": " << log.text();
+    EXPECT_TRUE(log.contains(c.logLine)) << log.text();
+  }
 }
 
 TEST_F(Unpack, AnAssetFolderBehindAUrlIsFetchedAndCompletesLater) {
