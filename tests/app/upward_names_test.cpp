@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -13,6 +14,7 @@
 #include "app_fixture.h"
 #include "platform/layout_file.h"
 #include "platform/local_files.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 
 using testing_support::GameFixture;
@@ -99,6 +101,19 @@ class StrayAnswer : public platform::Script {
   void Stray() {}
 };
 
+constexpr const char* kGrid = "000-00-00001.grid";
+
+// Steps the play screen one frame at a time until its board is built,
+// calling `eachFrame` after every frame.
+bool playUntilBuilt(GameFixture& game, const std::function<void()>& eachFrame = [] {}) {
+  for (int frame = 0; frame < 600; ++frame) {
+    game.run("frames 1\n");
+    eachFrame();
+    if (game.one("dump board")["board"]["boardCreated"] == true) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TEST(UpwardCheck, FindsOnlyTheSendersAndAncestorsAnswers) {
@@ -165,15 +180,9 @@ TEST(ShippedScreens, AnswerEveryNameTheirScriptsSendUpward) {
   // The play screen, every frame until its board is built: the cover cells
   // are instanced under "CoverBoard", then the cells under "Board".
   {
-    GameFixture game(GameFixture::Setup{"EN", "000-00-00001.grid", {}});
+    GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
     ASSERT_TRUE(game.started) << game.startError;
-    bool built = false;
-    for (int frame = 0; frame < 600 && !built; ++frame) {
-      game.run("frames 1\n");
-      check.walkGame(game.app->engine());
-      built = game.one("dump board")["board"]["boardCreated"] == true;
-    }
-    ASSERT_TRUE(built);
+    ASSERT_TRUE(playUntilBuilt(game, [&] { check.walkGame(game.app->engine()); }));
   }
   EXPECT_TRUE(check.met("ScriptCase", "Board"));
   EXPECT_TRUE(check.met("FakeCase", "CoverBoard"));
@@ -191,4 +200,29 @@ TEST(ShippedScreens, AnswerEveryNameTheirScriptsSendUpward) {
     if (!registry.sentUpwardsOf(type).empty()) {
       EXPECT_TRUE(check.parentsOf.count(type)) << type << " was never met";
     }
+}
+
+// The other half of the bargain: what the play screen's scripts send is what
+// they declared (a debug build logs any other name). A player presses a key
+// and holds a cell; then every operation of the keypad is called by name, the
+// ones whose buttons are hidden included.
+TEST(ShippedScreens, ThePlayScreensScriptsSendOnlyWhatTheyDeclare) {
+  GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  ASSERT_TRUE(playUntilBuilt(game));
+  platform::LogCapture log;
+  int status = 0;
+  auto out = game.run("press ButtonValue1\ndown Case_4_4\nframes 130\nup Case_4_4\n", &status);
+  ASSERT_EQ(status, 0) << out.back().dump();
+  platform::Widget* keypad = game.app->engine().find("CommandPanel");
+  ASSERT_NE(keypad, nullptr);
+  ASSERT_EQ(keypad->scripts().size(), 1u);
+  platform::Script& panel = *keypad->scripts().front();
+  for (const auto& operation : panel.operations().entries()) panel.call(operation.name);
+#ifndef NDEBUG
+  // Each name that nothing answers is logged once: the ones still waiting for their command.
+  for (const auto& name : kAnsweredLater) EXPECT_TRUE(log.contains("\"" + name + "\" from \"")) << name;
+  EXPECT_TRUE(log.contains("from \"MainScene/Canvas/ZoneJeu/PanelCommandBas/CommandPanel\"")) << log.text();
+#endif
+  EXPECT_FALSE(log.contains("without declaring it")) << log.text();
 }
