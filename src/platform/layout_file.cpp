@@ -93,18 +93,21 @@ struct Field {
 template <class Part, std::size_t N>
 void readFields(Part& part, const json& j, const std::string& where, const Field<Part> (&fields)[N], Reading& reading) {
   if (!j.is_object()) fail(where, "expected an object");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    for (const auto& f : fields) known = known || it.key() == f.name;
-    if (!known) reading.warnings.push_back(where + ": unknown field \"" + it.key() + "\" ignored");
-  }
+  std::size_t known = 0;
   for (const auto& f : fields) {
     auto value = j.find(f.name);
     if (value == j.end()) {
       if (f.missing) fail(where, f.missing);
       continue;
     }
+    ++known;
     f.read(part, *value, Spot{where, f.name, reading});
+  }
+  if (known == j.size()) return;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool listed = false;
+    for (const auto& f : fields) listed = listed || it.key() == f.name;
+    if (!listed) reading.warnings.push_back(where + ": unknown field \"" + it.key() + "\" ignored");
   }
 }
 
