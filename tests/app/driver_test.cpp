@@ -120,6 +120,11 @@ TEST(Driver, AGridThatCannotBeOpenedIsNeverReady) {
   auto out = game.run("until messagebox 600\nuntil ready 120\n", &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(last(out)["line"], 2);
-  ASSERT_NE(MainScene::current(game.app->engine()), nullptr);
-  EXPECT_TRUE(MainScene::current(game.app->engine())->gridOpenFailed());
+  MainScene* scene = MainScene::current(game.app->engine());
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(scene->gridOpenFailed());
+  // Whatever the board's own flag says, a grid that failed to open is not ready.
+  scene->boardCreated = true;
+  game.run("until ready 0\n", &status);
+  EXPECT_EQ(status, 1);
 }
