@@ -32,7 +32,8 @@ class ScriptDriver {
     // The text of a "^" key in the current language.
     std::function<std::string(const std::string& key)> text;
     // The game's own conditions for `until` ("ready"), each true when it holds
-    // now. The driver's own conditions keep their meaning under these names.
+    // now. A name the driver has already (scene, widget, messagebox) keeps the
+    // driver's meaning.
     std::map<std::string, std::function<bool()>> conditions;
   };
 
