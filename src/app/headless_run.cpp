@@ -29,6 +29,13 @@ platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture)
     if (!scene || !scene->Board.contains(x, y)) return nullptr;
     return scene->Board.at(x, y).ObjectCase;
   };
+  // The play screen's board: built, then revealed with its clock running.
+  auto ready = [&app] {
+    MainScene* scene = MainScene::current(app.engine());
+    return scene && scene->boardCreated && !scene->gridOpenFailed();
+  };
+  hooks.conditions["ready"] = ready;
+  hooks.conditions["playing"] = [&app, ready] { return ready() && !MainScene::current(app.engine())->timerInPause; };
   return hooks;
 }
 

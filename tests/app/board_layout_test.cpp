@@ -10,7 +10,7 @@ namespace {
 
 MainScene* openAt(GameFixture& game, int w, int h) {
   game.app->engine().setScreenSize(w, h);
-  game.run("frames 90\n");
+  game.run("until playing 600\n");
   return MainScene::current(game.app->engine());
 }
 
