@@ -89,6 +89,9 @@ class ScriptRegistry {
   void add(std::string typeName) {
     factories_[std::move(typeName)] = [] { return std::unique_ptr<Script>(new T()); };
   }
+  // A type whose objects `factory` makes, for a maker that hands each new
+  // object something of its own; replaces an earlier entry of that name.
+  void add(std::string typeName, Factory factory) { factories_[std::move(typeName)] = std::move(factory); }
   bool has(std::string_view typeName) const { return factories_.find(typeName) != factories_.end(); }
   std::unique_ptr<Script> create(std::string_view typeName) const;
   // The operation table of a type (made from a throw-away instance).

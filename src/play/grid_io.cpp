@@ -10,7 +10,7 @@
 #include "platform/log.h"
 #include "play/main_scene.h"
 #include "rules/simplify.h"
-#include "shell/start_script.h"
+#include "play/run_state.h"
 
 using platform::Log;
 
@@ -94,7 +94,8 @@ void MainScene::LoadGrid(const std::string& path) {
     }
     if (!resume) {
       if (!LoadBinaryBoard(path, false)) return;
-      SimplifieLaGrille(*this, StartScript::Instance ? StartScript::Instance->DernierNiveauJoue : LevelOfTheGame);
+      RunState* app = run();
+      SimplifieLaGrille(*this, app ? app->DernierNiveauJoue : LevelOfTheGame);
     }
     copyReady_ = true;
   });
@@ -135,7 +136,7 @@ bool MainScene::LoadBinaryBoard(const std::string& fileName, bool Sauvegarde) {
 }
 
 void MainScene::SaveBinaryGrid(bool finished) {
-  StartScript* app = StartScript::Instance;
+  RunState* app = run();
   if (app && (app->GrilleDidacticiel == 1 || app->GrilleDidacticiel == 2)) return;
   // A grid that never opened has nothing to say over a good saved grid.
   if (gridOpenFailed_ || Board.empty() || NameOfTheCurrentFile.empty()) return;

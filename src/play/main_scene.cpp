@@ -12,7 +12,7 @@
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/text_table.h"
-#include "shell/start_script.h"
+#include "play/run_state.h"
 
 using platform::Log;
 using platform::Wait;
@@ -20,6 +20,8 @@ using platform::Wait;
 MainScene* MainScene::current(platform::Engine& engine) {
   return engine.screenRoot() ? engine.screenRoot()->script<MainScene>() : nullptr;
 }
+
+RunState* MainScene::run() const { return engine().findKept<RunState>(); }
 
 const platform::OperationTable& MainScene::operations() const {
   static const platform::OperationTable table = platform::OperationTable::of<MainScene>()
@@ -69,7 +71,7 @@ void MainScene::start() {
   NombreDeChecks = findWidget("NombreDeChecks");
   TextCoins = findWidget("TextCoins");
   // 6. The grid to open.
-  StartScript* app = StartScript::Instance;
+  RunState* app = run();
   NameOfTheCurrentFile = app ? app->NomDeLaGrille : std::string();
   Selected = {0, 0};
   // 7.
@@ -125,7 +127,7 @@ Wait MainScene::loadStep() {
       disableScrollRect();
       GridModified = true;
       CreateFirstCell();
-      if (StartScript::Instance && StartScript::Instance->GrilleDidacticiel == 1) effaceLeCurseur();
+      if (RunState* app = run(); app && app->GrilleDidacticiel == 1) effaceLeCurseur();
       invokeRepeating(0.5f, 0.5f, [this] { clignotteErreur(); });
       loadPhase_ = 3;
       return Wait::nextFrame();
@@ -147,7 +149,7 @@ void MainScene::update() {
   float dt = engine().deltaTime();
   if (!timerInPause) {
     timeElapsedSinceStartOfTheGrid += dt;
-    if (StartScript* app = StartScript::Instance) {
+    if (RunState* app = run()) {
       app->totalTimePlaying += dt;
       app->TimeInMainScene += dt;
       app->timeSpentBetweenVideos += dt;
@@ -170,7 +172,7 @@ void MainScene::update() {
 void MainScene::onApplicationPause(bool paused) {
   if (!paused) return;
   SaveBinaryGrid(false);
-  if (StartScript::Instance) StartScript::Instance->TimeInMainScene = 0;
+  if (RunState* app = run()) app->TimeInMainScene = 0;
 }
 
 void MainScene::onApplicationQuit() { SaveBinaryGrid(false); }
@@ -202,7 +204,8 @@ void MainScene::failToOpen(const std::string& why) {
   Board = CaseBoard();
   auto& text = engine().text();
   if (PanelHideInteractions) PanelHideInteractions->setTouchTarget(true);
-  bool tutorial = StartScript::Instance && StartScript::Instance->GrilleDidacticiel != 0;
+  RunState* app = run();
+  bool tutorial = app && app->GrilleDidacticiel != 0;
   engine().messageBox().show(text.text("^GRID_UNAVAILABLE_TITLE"), text.text("^GRID_UNAVAILABLE"),
                              {text.text("^CONTINUE")}, [this, tutorial](const std::string&) {
                                if (PanelHideInteractions) PanelHideInteractions->setTouchTarget(false);
@@ -214,7 +217,14 @@ void MainScene::failToOpen(const std::string& why) {
 }
 
 void MainScene::AfficheLesSubtitles(const std::string& which) {
-  // Listeners may unsubscribe while they are told: tell a copy.
-  std::vector<Subtitles*> listening = Subtitles::listeners();
+  // The listeners are the enabled captions of this screen, gathered before
+  // any is told so that the telling cannot change the list.
+  std::vector<Subtitles*> listening;
+  auto gather = [&listening](auto& self, const platform::Widget& w) -> void {
+    for (const auto& s : w.scripts())
+      if (auto* caption = dynamic_cast<Subtitles*>(s.get()); caption && caption->enabled()) listening.push_back(caption);
+    for (const auto& child : w.children()) self(self, *child);
+  };
+  gather(gather, widget());
   for (Subtitles* s : listening) s->AfficheLesSousTitres(which);
 }

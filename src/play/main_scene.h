@@ -17,6 +17,7 @@
 namespace platform {
 class Widget;
 }
+struct RunState;
 
 class MainScene : public platform::Script, public GameBoard {
  public:
@@ -151,6 +152,9 @@ class MainScene : public platform::Script, public GameBoard {
 
  private:
   class NoHttpClient;
+  // The run this screen belongs to, found through the engine; null when the
+  // screen runs without an application object.
+  RunState* run() const;
   platform::Widget* findWidget(const char* name);
   bool ready() const { return boardCreated && !gridOpenFailed_ && !Board.empty(); }
   void failToOpen(const std::string& why);

@@ -8,7 +8,6 @@
 #include "platform/log.h"
 #include "play/main_scene.h"
 #include "rules/checks.h"
-#include "shell/start_script.h"
 
 namespace {
 constexpr std::int32_t kGiven = 99;
