@@ -1,8 +1,6 @@
 // The board drawn as widgets: margin cells and cell widgets built over
 // several frames behind a blinking cover board, which then dissolves.
 
-#include <chrono>
-
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -14,8 +12,10 @@ using platform::Widget;
 
 namespace {
 
-// Building cell widgets gives the frame back after this much work.
-constexpr auto kBuildBudget = std::chrono::milliseconds(31);
+// Cell widgets made per frame. A count, not a time, so that a script gives
+// the same frames on any machine; the whole board (about 2.5 ms in a debug
+// build) fits in one frame's share, as it did on an idle machine.
+constexpr int kCellsPerFrame = 81;
 constexpr int kCoverCellsPerFrame = 5;
 
 }  // namespace
@@ -32,109 +32,114 @@ Wait MainScene::buildStep() {
     platform::Log::error("the play screen has no board or cover container");
     return Wait::done();
   }
-  const platform::Vec2 cellScale{scale, scaleY};
-  auto place = [&](Widget* w, float x, float y) {
-    if (!w) return;
-    w->setLocalPosition({x, y});
-    w->setLocalScale(cellScale);
-  };
-  const float W = PanelGrilleWidth, cw = newCaseWidth, ch = newCaseHeight;
-  const float offX = offsetAffichageX, offY = offsetAffichageY;
+  // The cover goes up the frame after the old board is gone, the margins the
+  // frame after that, then the cell widgets, a share per frame.
   switch (buildPhase_) {
     case 0:
       for (const auto& c : BoardContainer->children()) engine().destroy(*c);
       buildPhase_ = 1;
       return Wait::nextFrame();
-    case 1: {
-      for (const auto& c : CoverContainer->children()) engine().destroy(*c);
-      coverCells_.clear();
-      coverListed_ = false;
-      const int A = static_cast<int>((nombreDeCasesX - static_cast<float>(sizeTotalX - 1)) * 0.5f + 1.0f);
-      const int D = static_cast<int>((nombreDeCasesY - static_cast<float>(sizeTotalY - 1)) * 0.5f + 1.0f);
-      marginColumns_ = A;
-      marginRows_ = D;
-      for (int i = 0; i <= sizeTotalY; ++i)
-        for (int c = sizeTotalX - 1; c >= -1; --c) {
-          Widget* cover = engine().instantiate(kCoverCell, *CoverContainer);
-          place(cover, offX - W + cw * static_cast<float>(c), -ch * static_cast<float>(i));
-          if (cover)
-            if (auto* fake = cover->script<FakeCase>())
-              fake->Init(c >= 0 && c <= 8 && i >= D - 1 && i <= D + 7);
-        }
+    case 1:
+      buildCoverBoard();
       buildPhase_ = 2;
       return Wait::nextFrame();
-    }
-    case 2: {
-      const int A = marginColumns_, D = marginRows_;
-      if (A != 0)
-        for (int i = -1; i <= sizeTotalY - 1; ++i)
-          for (int j = 0; j < A; ++j) {
-            place(engine().instantiate(kBlackCell, *BoardContainer), offX - W + cw * static_cast<float>(sizeTotalX - 1 + j),
-                  -ch * static_cast<float>(i));
-            place(engine().instantiate(kBlackCell, *BoardContainer), offX - W - cw * static_cast<float>(j + 1),
-                  -ch * static_cast<float>(i));
-          }
-      if (D != 0)
-        for (int c = sizeTotalX - 1; c >= -1; --c)
-          for (int n = 0; n < D; ++n) {
-            place(engine().instantiate(kBlackCell, *BoardContainer), offX - W + cw * static_cast<float>(c),
-                  ch * static_cast<float>(n + 1) - offY);
-            place(engine().instantiate(kBlackCell, *BoardContainer), offX - W + cw * static_cast<float>(c),
-                  -offY - ch * static_cast<float>(n + 9));
-          }
+    case 2:
+      buildMarginCells();
       buildX_ = 0;
       buildY_ = 0;
       buildPhase_ = 3;
       return Wait::nextFrame();
-    }
-    case 3: {
-      auto started = std::chrono::steady_clock::now();
-      while (buildX_ < sizeTotalX - 1) {
-        const std::int32_t x = buildX_, y = buildY_;
-        CaseClass& cell = Board.at(x, y);
-        const char* templ = cell.type == etatCase::valeur ? kWhiteCell
-                            : cell.type == etatCase::nonjouable ? kBlackCell
-                                                                : kClueCell;
-        Widget* w = engine().instantiate(templ, *BoardContainer);
-        if (w) {
-          // A name of its own, so tools and the driver can point at one cell.
-          w->setName("Case_" + std::to_string(x) + "_" + std::to_string(y));
-          if (auto* touch = w->script<ScriptCase>()) {
-            touch->positionX = x;
-            touch->positionY = y;
-          }
-          place(w, offX - W + cw * static_cast<float>(x), -offY - ch * static_cast<float>(y));
-          cell.ObjectCase = w;
-          cell.FondVide = w->findChild("0FondCase/0FondCaseVide");
-          cell.FondCurseur = w->findChild("0FondCase/3FondCaseCurseur");
-          cell.FondCaseColor = w->findChild("0FondCase/1FondCaseColor");
-          cell.FondErreur = w->findChild("0FondCase/4FondErreur");
-          cell.FondIndication = w->findChild("0FondCase/1FondCaseIndication");
-          cell.FondCaseNoire = w->findChild("0FondCase/2FondCaseNoire");
-          cell.FondLigneTop = w->findChild("0FondCase/LigneTop");
-          cell.FondLigneBottom = w->findChild("0FondCase/LigneBottom");
-          cell.FondLigneRight = w->findChild("0FondCase/LigneRight");
-          cell.FondLigneLeft = w->findChild("0FondCase/LigneLeft");
-          cell.CaseIndication = cell.ValeurIndice = w->findChild("4CaseIndication");
-          cell.CaseIndication_H = w->findChild("4CaseIndication/H");
-          cell.CaseIndication_V = w->findChild("4CaseIndication/V");
-          cell.CaseNoire = w->findChild("2CaseNoire");
-          cell.CaseVide = cell.Valeur = w->findChild("5CaseVide");
-          cell.CaseVide_Value = w->findChild("5CaseVide/Value");
-          cell.ValeurPossibles = w->findChild("3CaseValeursPossibles");
-        }
-        cell.modified = true;
-        if (++buildY_ >= sizeTotalY - 1) {
-          buildY_ = 0;
-          ++buildX_;
-        }
-        if (std::chrono::steady_clock::now() - started >= kBuildBudget) return Wait::nextFrame();
-      }
+    default:
+      if (!buildCellWidgets(kCellsPerFrame)) return Wait::nextFrame();
       boardCreated = true;
       return Wait::done();
+  }
+}
+
+void MainScene::placeBuiltWidget(Widget* w, float x, float y) const {
+  if (!w) return;
+  w->setLocalPosition({x, y});
+  w->setLocalScale({scale, scaleY});
+}
+
+void MainScene::buildCoverBoard() {
+  for (const auto& c : CoverContainer->children()) engine().destroy(*c);
+  coverCells_.clear();
+  coverListed_ = false;
+  marginColumns_ = static_cast<int>((nombreDeCasesX - static_cast<float>(sizeTotalX - 1)) * 0.5f + 1.0f);
+  marginRows_ = static_cast<int>((nombreDeCasesY - static_cast<float>(sizeTotalY - 1)) * 0.5f + 1.0f);
+  const float W = PanelGrilleWidth, cw = newCaseWidth, ch = newCaseHeight;
+  // Rows 0 to 10, columns 9 down to -1; the squares over the grid blink.
+  for (int i = 0; i <= sizeTotalY; ++i)
+    for (int c = sizeTotalX - 1; c >= -1; --c) {
+      Widget* cover = engine().instantiate(kCoverCell, *CoverContainer);
+      placeBuiltWidget(cover, offsetAffichageX - W + cw * static_cast<float>(c), -ch * static_cast<float>(i));
+      if (cover)
+        if (auto* fake = cover->script<FakeCase>())
+          fake->Init(c >= 0 && c <= 8 && i >= marginRows_ - 1 && i <= marginRows_ + 7);
+    }
+}
+
+void MainScene::buildMarginCells() {
+  const float W = PanelGrilleWidth, cw = newCaseWidth, ch = newCaseHeight;
+  const float offX = offsetAffichageX, offY = offsetAffichageY;
+  auto black = [&](float x, float y) { placeBuiltWidget(engine().instantiate(kBlackCell, *BoardContainer), x, y); };
+  // Columns of black cells left and right of the grid, rows above and below.
+  for (int i = -1; i <= sizeTotalY - 1; ++i)
+    for (int j = 0; j < marginColumns_; ++j) {
+      black(offX - W + cw * static_cast<float>(sizeTotalX - 1 + j), -ch * static_cast<float>(i));
+      black(offX - W - cw * static_cast<float>(j + 1), -ch * static_cast<float>(i));
+    }
+  for (int c = sizeTotalX - 1; c >= -1; --c)
+    for (int n = 0; n < marginRows_; ++n) {
+      black(offX - W + cw * static_cast<float>(c), ch * static_cast<float>(n + 1) - offY);
+      black(offX - W + cw * static_cast<float>(c), -offY - ch * static_cast<float>(n + 9));
+    }
+}
+
+bool MainScene::buildCellWidgets(int count) {
+  for (int made = 0; made < count && buildX_ < sizeTotalX - 1; ++made) {
+    buildCellWidget(buildX_, buildY_);
+    if (++buildY_ >= sizeTotalY - 1) {
+      buildY_ = 0;
+      ++buildX_;
     }
   }
-  return Wait::done();
+  return buildX_ >= sizeTotalX - 1;
+}
+
+void MainScene::buildCellWidget(std::int32_t x, std::int32_t y) {
+  CaseClass& cell = Board.at(x, y);
+  const char* templ = cell.type == etatCase::valeur ? kWhiteCell : cell.type == etatCase::nonjouable ? kBlackCell : kClueCell;
+  cell.modified = true;
+  Widget* w = engine().instantiate(templ, *BoardContainer);
+  if (!w) return;
+  // A name of its own, so tools and the driver can point at one cell.
+  w->setName("Case_" + std::to_string(x) + "_" + std::to_string(y));
+  if (auto* touch = w->script<ScriptCase>()) {
+    touch->positionX = x;
+    touch->positionY = y;
+  }
+  placeBuiltWidget(w, offsetAffichageX - PanelGrilleWidth + newCaseWidth * static_cast<float>(x),
+                   -offsetAffichageY - newCaseHeight * static_cast<float>(y));
+  cell.ObjectCase = w;
+  cell.FondVide = w->findChild("0FondCase/0FondCaseVide");
+  cell.FondCurseur = w->findChild("0FondCase/3FondCaseCurseur");
+  cell.FondCaseColor = w->findChild("0FondCase/1FondCaseColor");
+  cell.FondErreur = w->findChild("0FondCase/4FondErreur");
+  cell.FondIndication = w->findChild("0FondCase/1FondCaseIndication");
+  cell.FondCaseNoire = w->findChild("0FondCase/2FondCaseNoire");
+  cell.FondLigneTop = w->findChild("0FondCase/LigneTop");
+  cell.FondLigneBottom = w->findChild("0FondCase/LigneBottom");
+  cell.FondLigneRight = w->findChild("0FondCase/LigneRight");
+  cell.FondLigneLeft = w->findChild("0FondCase/LigneLeft");
+  cell.CaseIndication = cell.ValeurIndice = w->findChild("4CaseIndication");
+  cell.CaseIndication_H = w->findChild("4CaseIndication/H");
+  cell.CaseIndication_V = w->findChild("4CaseIndication/V");
+  cell.CaseNoire = w->findChild("2CaseNoire");
+  cell.CaseVide = cell.Valeur = w->findChild("5CaseVide");
+  cell.CaseVide_Value = w->findChild("5CaseVide/Value");
+  cell.ValeurPossibles = w->findChild("3CaseValeursPossibles");
 }
 
 void MainScene::DisplayGraphicBoard() {

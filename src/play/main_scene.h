@@ -163,6 +163,12 @@ class MainScene : public platform::Script, public GameBoard {
   CaseClass* cellForEntry();
   platform::Wait loadStep();
   platform::Wait buildStep();
+  void placeBuiltWidget(platform::Widget* w, float x, float y) const;
+  void buildCoverBoard();
+  void buildMarginCells();
+  // Makes up to `count` more cell widgets; true once the last one is made.
+  bool buildCellWidgets(int count);
+  void buildCellWidget(std::int32_t x, std::int32_t y);
   platform::Wait revealStep();
 
   std::unique_ptr<platform::HttpClient> offlineHttp_;
