@@ -129,7 +129,7 @@ TEST(PlayScreen, DigitsPencilMarksAndTheEraserFollowTheRules) {
   EXPECT_NE(cellAt(marks, x, y)["suppositionsRED"].get<unsigned>() & (1u << (blocked - 1)), 0u);
   MainScene* scene = MainScene::current(game.app->engine());
   ASSERT_NE(scene, nullptr);
-  platform::Widget* group = scene->Board.at(x, y).ValeurPossibles;
+  platform::Widget* group = scene->boardView.cell(x, y)->ValeurPossibles;
   ASSERT_NE(group, nullptr);
   EXPECT_TRUE(group->activeSelf());
   for (int d = 1; d <= 9; ++d) {
@@ -247,7 +247,7 @@ TEST(PlayScreen, HoldingACellReportsOnceAfterTwoSeconds) {
   json c = emptyCells(board(game))[1];
   auto* scene = MainScene::current(game.app->engine());
   ASSERT_NE(scene, nullptr);
-  platform::Widget* w = scene->Board.at(c["x"], c["y"]).ObjectCase;
+  platform::Widget* w = scene->boardView.cell(c["x"], c["y"])->ObjectCase;
   ASSERT_NE(w, nullptr);
   game.run("down " + w->name() + "\n");
   auto* touch = w->script<ScriptCase>();
