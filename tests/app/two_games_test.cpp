@@ -1,29 +1,10 @@
 // Two whole games in one process, their frames interleaved: each finds its
 // own application object and plays its own grid.
 
-#include "app_fixture.h"
+#include "board_json.h"
 
 using nlohmann::json;
-using testing_support::GameFixture;
-
-namespace {
-
-json board(GameFixture& g) { return g.one("dump board")["board"]; }
-
-std::vector<json> emptyCells(const json& b) {
-  std::vector<json> out;
-  for (const auto& c : b["cells"])
-    if (c["type"] == 2 && c["value"] == 0) out.push_back(c);
-  return out;
-}
-
-json cellAt(const json& b, int x, int y) {
-  for (const auto& c : b["cells"])
-    if (c["x"] == x && c["y"] == y) return c;
-  return {};
-}
-
-}  // namespace
+using namespace testing_support;
 
 TEST(TwoGames, SideBySideEachPlaysItsOwnGrid) {
   const char* grids[2] = {"000-04-00001.grid", "000-00-00001.grid"};
@@ -50,8 +31,7 @@ TEST(TwoGames, SideBySideEachPlaysItsOwnGrid) {
     for (int i = 0; i < 2; ++i) {
       ASSERT_GT(todo[i].size(), 3u);
       const json& c = todo[i][k];
-      games[i]->run("cell " + std::to_string(c["x"].get<int>()) + " " + std::to_string(c["y"].get<int>()) + "\n");
-      games[i]->run("press ButtonValue" + std::to_string(c["solution"].get<int>()) + "\nframes 1\n");
+      games[i]->run(cellCommand(c) + "press ButtonValue" + std::to_string(c["solution"].get<int>()) + "\nframes 1\n");
     }
 
   for (int i = 0; i < 2; ++i) {
@@ -67,6 +47,6 @@ TEST(TwoGames, SideBySideEachPlaysItsOwnGrid) {
       const json& c = todo[i][k];
       EXPECT_EQ(cellAt(after, c["x"], c["y"])["value"], c["solution"]);
     }
-    EXPECT_EQ(games[i]->one("dump undo")["undo"]["UndoList"].size(), 3u);
+    EXPECT_EQ(undoSteps(*games[i]), 3u);
   }
 }

@@ -30,31 +30,34 @@ TEST(LayoutArithmetic, ThePlayZoneIsNeverNarrowerThanNineBySixteen) {
 TEST(LayoutArithmetic, NineCellsFillThePanelsSmallerSide) {
   const struct {
     const char* what;
-    float panelW, panelH, templ;
+    float panelW, panelH, templW, templH;
     float scale, cellsAcross, cellsDown, offX, offY;
     int marginColumns, marginRows;
   } cases[] = {
-      {"taller than wide", 900, 1200, 100, 1, 9, 12, 0, 150, 1, 2},
-      {"wider than tall", 1200, 900, 100, 1, 12, 9, 150, 0, 2, 1},
-      {"square, by its height", 450, 450, 100, 0.5f, 9, 9, 0, 0, 1, 1},
-      {"a large template", 900, 900, 150, 900.0f / 9 / 150, 9, 9, 0, 0, 1, 1},
+      {"taller than wide", 900, 1200, 100, 100, 1, 9, 12, 0, 150, 1, 2},
+      {"wider than tall", 1200, 900, 100, 100, 1, 12, 9, 150, 0, 2, 1},
+      {"square", 450, 450, 100, 100, 0.5f, 9, 9, 0, 0, 1, 1},
+      {"a large template", 900, 900, 150, 150, 900.0f / 9 / 150, 9, 9, 0, 0, 1, 1},
+      // A square panel takes the height-based scale: 50 / 50, not 50 / 100.
+      {"square, with a flat template", 450, 450, 100, 50, 1, 4.5f, 9, -225, 0, -1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    BoardLayout l = layoutBoard(c.panelW, c.panelH, c.templ, c.templ);
+    BoardLayout l = layoutBoard(c.panelW, c.panelH, c.templW, c.templH);
     EXPECT_FLOAT_EQ(l.scale, c.scale);
     EXPECT_FLOAT_EQ(l.scaleY, c.scale);
     EXPECT_FLOAT_EQ(l.largeurCase, c.panelW / 9);
     EXPECT_FLOAT_EQ(l.hauteurCase, c.panelH / 9);
-    EXPECT_FLOAT_EQ(l.largeurCase2, c.scale * c.templ);
+    EXPECT_FLOAT_EQ(l.largeurCase2, c.scale * c.templW);
+    EXPECT_FLOAT_EQ(l.hauteurCase2, c.scale * c.templH);
     EXPECT_FLOAT_EQ(l.nombreDeCasesX, c.cellsAcross);
     EXPECT_FLOAT_EQ(l.nombreDeCasesY, c.cellsDown);
     EXPECT_FLOAT_EQ(l.offsetAffichageX, c.offX);
     EXPECT_FLOAT_EQ(l.offsetAffichageY, c.offY);
     EXPECT_FLOAT_EQ(l.PanelGrilleWidth, c.panelW / 2);
     EXPECT_FLOAT_EQ(l.PanelGrilleHeight, c.panelH / 2);
-    EXPECT_FLOAT_EQ(l.newCaseWidth, c.scale * c.templ);
-    EXPECT_FLOAT_EQ(l.newCaseHeight, c.scale * c.templ);
+    EXPECT_FLOAT_EQ(l.newCaseWidth, c.scale * c.templW);
+    EXPECT_FLOAT_EQ(l.newCaseHeight, c.scale * c.templH);
     EXPECT_EQ(marginColumns(l), c.marginColumns);
     EXPECT_EQ(marginRows(l), c.marginRows);
   }

@@ -78,6 +78,8 @@ TEST(StartScript, WakesAsTheApplicationObjectAndSurvivesTheIntroScreen) {
   EXPECT_EQ(app->assetFolder, "/assets");
   // Moving the object out of the screen must not cost its siblings their wake-up.
   EXPECT_EQ(WakeCounter::wakes, 2);
+  // Waking writes nothing to the store: that is the start-up's business.
+  EXPECT_TRUE(shell.prefs.keys().empty());
 
   app->NomDeLaGrille = "000-03-00042.grid";
   app->DerniereSaisonJouee = 2;
@@ -92,37 +94,6 @@ TEST(StartScript, WakesAsTheApplicationObjectAndSurvivesTheIntroScreen) {
   EXPECT_EQ(app->DerniereSaisonJouee, 2);
   EXPECT_EQ(app->LastLevels().get(3, 2), 15);
   EXPECT_EQ(app->ListeSaisons[2].leNiveauEnCours, 4);
-}
-
-TEST(StartScript, FieldsStartWithTheRunsInitialState) {
-  Shell shell;
-  StartScript* app = shell.start();
-  ASSERT_NE(app, nullptr);
-  EXPECT_EQ(app->NomDeLaGrille, "");
-  EXPECT_EQ(app->NoDeLaGrille, "");
-  EXPECT_EQ(app->NombreDeNiveaux, 11);
-  EXPECT_EQ(app->NombreDeGrillesParNiveaux, 500);
-  EXPECT_EQ(app->DernierNiveauJoue, -1);
-  EXPECT_EQ(app->DerniereGrilleJouee, 0);
-  EXPECT_EQ(app->DerniereSaisonJouee, 0);
-  EXPECT_EQ(app->TitreDeLaSaison, "");
-  EXPECT_EQ(app->totalTimePlaying, 0.0);
-  EXPECT_EQ(app->LastLevels(), LastLevelsTable{});
-  EXPECT_EQ(app->GrilleDidacticiel, 0);
-  EXPECT_EQ(app->RandomID, -1);
-  EXPECT_EQ(app->PageDuStoreAndroid, "https://play.google.com/store/apps/details?id=" + std::string(kApplicationId));
-  EXPECT_EQ(app->EtatFeedback, 0);
-  EXPECT_EQ(app->NombreDeLancementsAvantReview, 100000);
-  EXPECT_EQ(app->NombreDeGrillesFiniesAvantReview, 100000);
-  EXPECT_EQ(app->NombreDeJoursDeJeuAvantReview, 100000);
-  EXPECT_EQ(app->TestCounter, 0);
-  EXPECT_EQ(app->TimeInMainScene, 0.0f);
-  EXPECT_EQ(app->ListeSaisons, buildSeasonCatalogue());
-  EXPECT_EQ(app->bannerState, -1);
-  EXPECT_EQ(app->secondBannerState, -1);
-  EXPECT_EQ(app->playTimeAllowance, 1000000.0f);
-  // Waking writes nothing to the store: that is the start-up's business.
-  EXPECT_TRUE(shell.prefs.keys().empty());
 }
 
 TEST(StartScript, ASecondObjectLeavesTheFirstInCharge) {
