@@ -71,6 +71,15 @@ class Engine {
   // every later change of screen.
   void keepAcrossScreens(Widget& widget);
   const std::vector<std::unique_ptr<Widget>>& keptObjects() const { return kept_; }
+  // The first script of type T on a kept object (the objects themselves, not
+  // their children), or null: how a screen finds the run it belongs to.
+  template <class T>
+  T* findKept() const {
+    for (const auto& k : kept_)
+      for (const auto& s : k->scripts())
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
   // The layer drawn above the screen (message boxes).
   Widget& overlay() const { return *overlay_; }
   void quit();

@@ -129,7 +129,7 @@ TEST(PlayScreen, DigitsPencilMarksAndTheEraserFollowTheRules) {
   EXPECT_NE(cellAt(marks, x, y)["suppositionsRED"].get<unsigned>() & (1u << (blocked - 1)), 0u);
   MainScene* scene = MainScene::current(game.app->engine());
   ASSERT_NE(scene, nullptr);
-  platform::Widget* group = scene->Board.at(x, y).ValeurPossibles;
+  platform::Widget* group = scene->boardView.cell(x, y)->ValeurPossibles;
   ASSERT_NE(group, nullptr);
   EXPECT_TRUE(group->activeSelf());
   for (int d = 1; d <= 9; ++d) {
@@ -248,7 +248,7 @@ TEST(PlayScreen, HoldingACellReportsOnceAfterTwoSeconds) {
   json c = emptyCells(board(game))[1];
   auto* scene = MainScene::current(game.app->engine());
   ASSERT_NE(scene, nullptr);
-  platform::Widget* w = scene->Board.at(c["x"], c["y"]).ObjectCase;
+  platform::Widget* w = scene->boardView.cell(c["x"], c["y"])->ObjectCase;
   ASSERT_NE(w, nullptr);
   game.run("down " + w->name() + "\n");
   auto* touch = w->script<ScriptCase>();
@@ -257,7 +257,13 @@ TEST(PlayScreen, HoldingACellReportsOnceAfterTwoSeconds) {
   EXPECT_EQ(board(game)["Selected"], json::array({c["x"], c["y"]}));  // selected on press
   game.run("frames 120\n");  // exactly 2.0 s: no hold yet
   EXPECT_TRUE(touch->pressed);
+  EXPECT_EQ(scene->holdCount, 0);
   game.run("frames 1\n");
   EXPECT_FALSE(touch->pressed);
   EXPECT_FLOAT_EQ(touch->timePressed, 0.0f);
+  // The controller heard the hold, once, for that cell.
+  EXPECT_EQ(scene->holdCount, 1);
+  EXPECT_EQ(scene->lastHeldCell, (CoupleCase{c["x"], c["y"]}));
+  game.run("frames 180\nup " + w->name() + "\n");
+  EXPECT_EQ(scene->holdCount, 1);
 }
