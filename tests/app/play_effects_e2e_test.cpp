@@ -12,7 +12,7 @@ using namespace testing_support;
 namespace {
 
 constexpr const char* kGrid = "000-04-00001.grid";
-constexpr const char* kOpen = "frames 90\n";
+constexpr const char* kOpen = "until playing 600\n";
 
 // The captions of the command bar's buttons that are always shown (the clean
 // button's comes and goes with red pencil marks, and shows itself as it comes).

@@ -14,8 +14,17 @@ TEST(TwoGames, SideBySideEachPlaysItsOwnGrid) {
   ASSERT_TRUE(b.started) << b.startError;
   GameFixture* games[2] = {&a, &b};
 
-  for (int frame = 0; frame < 90; ++frame)
+  // Frames in turn until both boards are in play; a game that never gets
+  // there fails the frame limit.
+  auto playing = [](GameFixture& g) {
+    int status = 0;
+    g.run("until playing 0\n", &status);
+    return status == 0;
+  };
+  int frame = 0;
+  for (; frame < 600 && !(playing(a) && playing(b)); ++frame)
     for (GameFixture* g : games) g->run("frames 1\n");
+  ASSERT_LT(frame, 600);
   for (int i = 0; i < 2; ++i) {
     ASSERT_EQ(games[i]->one("scene")["scene"], "MainScene") << grids[i];
     json bd = board(*games[i]);
