@@ -90,7 +90,7 @@ void Engine::switchScreen(PendingLoad& load) {
   setScreenSize(screenWidth_, screenHeight_);
   screen_->setEngineRecursive(this);
   refreshTexts(*screen_);
-  Widget::touchLayout();
+  touchLayout();
   layout();
   widgetActivated(*screen_);
   Log::info("screen \"" + load.name + "\" loaded");
@@ -148,7 +148,7 @@ void Engine::destroy(Widget& widget) {
     for (auto& s : w.scripts_) scheduler_.forget(s.get(), true);
   });
   destroyedThisFrame_ = true;
-  Widget::touchLayout();
+  touchLayout();
 }
 
 void Engine::destroyTree(std::unique_ptr<Widget> root) {
@@ -456,7 +456,7 @@ void Engine::setScreenSize(int widthPixels, int heightPixels) {
   if (screen_) screen_->setSizeDelta(canvasSize_);
   overlay_->setSizeDelta(canvasSize_);
   for (auto& k : kept_) k->setSizeDelta(canvasSize_);
-  Widget::touchLayout();
+  touchLayout();
 }
 
 static void placeTree(Widget& w, Vec2 parentLowerLeft, Vec2 parentScale, Vec2 parentSize) {
@@ -470,7 +470,7 @@ static void placeTree(Widget& w, Vec2 parentLowerLeft, Vec2 parentScale, Vec2 pa
 }
 
 void Engine::layout() {
-  unsigned long epoch = Widget::layoutEpoch();
+  unsigned long epoch = layoutEpoch_;
   if (epoch == laidOutEpoch_) return;
   laidOutEpoch_ = epoch;
   auto placeRoot = [this](Widget& root) {
