@@ -94,7 +94,7 @@ TEST(IdleFrames, EachKindOfVisibleChangeIsOneChangedFrame) {
     std::function<void(StillScreen&)> change;
   };
   const Case cases[] = {
-      {"label text", [](StillScreen& f) { f.at("Title").setText("Quitter"); }},
+      {"label text of the same length", [](StillScreen& f) { f.at("Title").setText("Jouez"); }},
       {"label colour written in place", [](StillScreen& f) { f.at("Title").label->color = {200, 0, 0, 255}; }},
       {"font size written in place", [](StillScreen& f) { f.at("Title").label->fontSize = 50; }},
       {"hidden", [](StillScreen& f) { f.at("Tile").setActive(false); }},

@@ -15,14 +15,14 @@ double FrameLoop::now() const { return static_cast<double>(SDL_GetPerformanceCou
 
 bool FrameLoop::runFrame() {
   double start = 0;
-  do {
-    if (engine_.quitRequested()) return false;
+  for (;;) {
     events_.clear();
     window_.waitEvents(events_, nextFrame_ - now());
     for (const auto& e : events_) engine_.handle(e);
     if (engine_.quitRequested()) return false;
     start = now();
-  } while (start < nextFrame_);
+    if (start >= nextFrame_) break;
+  }
 
   // A stall (a dragged window, a debugger) must not fast-forward the game.
   float dt = static_cast<float>(std::min(0.1, start - last_));
