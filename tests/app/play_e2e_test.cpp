@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app_fixture.h"
+#include "board_json.h"
 #include "play/main_scene.h"
 #include "play/play_scripts.h"
 
@@ -18,20 +19,9 @@ constexpr const char* kLevel4Grid = "000-04-00001.grid";
 // Lets the board be built and revealed, however many frames that takes.
 constexpr const char* kOpen = "until playing 600\n";
 
-json board(GameFixture& g) { return g.one("dump board")["board"]; }
-
-json cellAt(const json& b, int x, int y) {
-  for (const auto& c : b["cells"])
-    if (c["x"] == x && c["y"] == y) return c;
-  return {};
-}
-
-std::vector<json> emptyCells(const json& b) {
-  std::vector<json> out;
-  for (const auto& c : b["cells"])
-    if (c["type"] == 2 && c["value"] == 0) out.push_back(c);
-  return out;
-}
+using testing_support::board;
+using testing_support::cellAt;
+using testing_support::emptyCells;
 
 std::string at(const json& c) { return std::to_string(c["x"].get<int>()) + " " + std::to_string(c["y"].get<int>()); }
 
