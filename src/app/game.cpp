@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/paths.h"
 #include "app/home_screen.h"
 #include "play/play_scripts.h"
 #include "shell/shell_scripts.h"
@@ -12,9 +13,6 @@
 
 #ifndef WENDRIP_ASSET_DIR
 #define WENDRIP_ASSET_DIR "assets"
-#endif
-#ifndef WENDRIP_VERSION
-#define WENDRIP_VERSION "0.1.0"
 #endif
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
@@ -53,10 +51,11 @@ bool GameApp::start(std::string& error) {
     error = "the data folder " + data + " cannot be created";
     return false;
   }
-  prefs_ = std::make_unique<platform::FilePreferenceStore>(data + "/" + kPreferenceFile);
+  prefs_ = std::make_unique<platform::FilePreferenceStore>(base::joinPath(data, kPreferenceFile));
   text_ = std::make_unique<platform::TextTable>(*files_);
   device_ = std::make_unique<platform::DesktopDevice>();
-  device_->setAppVersion(options_.appVersion.empty() ? WENDRIP_VERSION : options_.appVersion);
+  // The device says the build's version unless the command line names another.
+  if (!options_.appVersion.empty()) device_->setAppVersion(options_.appVersion);
   device_->setDebugBuild(options_.debugBuild);
   device_->setCaptureFolder(data);
   if (options_.seed) device_->seedRandom(*options_.seed);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/paths.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -156,7 +157,7 @@ void removeStaleTemporaries(const std::string& path) {
   }
   ::closedir(dir);
   for (const auto& name : stale) {
-    std::string full = (folder == "/" ? "" : folder) + "/" + name;
+    std::string full = base::joinPath(folder, name);
     if (::unlink(full.c_str()) == 0) Log::info("Removed the unfinished write \"" + full + "\"");
   }
 }

@@ -13,16 +13,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/paths.h"
+#include "base/version.h"
 #include "platform/local_files.h"
 #include "platform/log.h"
 
 extern char** environ;
-
-// The build gives the version; a build without it still says something
-// that parses as a version number.
-#ifndef WENDRIP_APP_VERSION
-#define WENDRIP_APP_VERSION "0.1.0"
-#endif
 
 namespace platform {
 
@@ -160,7 +156,7 @@ std::string linkRefusal(std::string_view url) {
 }  // namespace
 
 DesktopDevice::DesktopDevice()
-    : appVersion_(WENDRIP_APP_VERSION),
+    : appVersion_(base::kVersion),
 #ifdef NDEBUG
       debugBuild_(false),
 #else
@@ -215,7 +211,7 @@ bool DesktopDevice::captureScreen(const std::string& path) {
     return false;
   }
   std::string target = path;
-  if (!captureFolder_.empty() && !path.empty() && path.front() != '/') target = captureFolder_ + "/" + path;
+  if (!captureFolder_.empty() && !path.empty() && !base::isFullPath(path)) target = base::joinPath(captureFolder_, path);
   if (auto slash = target.rfind('/'); slash != std::string::npos && slash > 0) {
     if (!createFolders(target.substr(0, slash))) {
       Log::warning("Cannot capture the screen to \"" + target + "\": its folder cannot be created");

@@ -289,6 +289,11 @@ int Engine::sendUpwards(Widget& from, std::string_view operation, const Arg& arg
     for (Script* s : here)
       if (s->call(operation, arg)) ++delivered;
   }
+#ifndef NDEBUG
+  if (delivered == 0 && unansweredReported_.insert(std::string(operation)).second)
+    Log::warning("upward notification \"" + std::string(operation) + "\" from \"" + from.path() +
+                 "\": nothing answers it");
+#endif
   return delivered;
 }
 

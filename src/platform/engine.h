@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,7 +100,8 @@ class Engine {
   void post(std::function<void()> fn);
 
   // Upward notification: every script of `from` and of its ancestors that
-  // has the operation gets the call; dropped silently when none has.
+  // has the operation gets the call. When none has, it is dropped; a debug
+  // build logs the first such drop of each name.
   int sendUpwards(Widget& from, std::string_view operation, const Arg& arg = {});
 
   // Input and frames.
@@ -171,6 +173,7 @@ class Engine {
   std::vector<std::unique_ptr<Widget>> kept_;
   std::vector<PendingLoad> pendingLoads_;
   std::vector<Script*> toStart_;
+  std::set<std::string, std::less<>> unansweredReported_;  // names already logged as unanswered
   bool destroyedThisFrame_ = false;
   bool quitRequested_ = false;
   bool paused_ = false;

@@ -16,7 +16,7 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Folder paths as the game joins them: folder + "/" + name. The asset
+  // Folder paths as the game joins them with base::joinPath: folder + "/" + name. The asset
   // folder may be a URL ("…://…").
   virtual std::string assetFolder() const = 0;
   virtual std::string dataFolder() const = 0;

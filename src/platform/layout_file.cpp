@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "base/paths.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/script.h"
@@ -395,7 +396,7 @@ std::shared_ptr<LayoutDesc> LayoutLibrary::parse(std::string_view resourcePath, 
 
 std::shared_ptr<const LayoutDesc> LayoutLibrary::desc(std::string_view resourcePath, std::string* error) {
   if (auto it = cache_.find(resourcePath); it != cache_.end()) return it->second;
-  std::string path = files_.assetFolder() + "/" + folder_ + "/" + std::string(resourcePath) + ".json";
+  std::string path = base::joinPath(base::joinPath(files_.assetFolder(), folder_), std::string(resourcePath) + ".json");
   std::string why;
   std::shared_ptr<const LayoutDesc> parsed;
   if (auto bytes = files_.readAllBytes(path)) {
@@ -482,9 +483,9 @@ std::unique_ptr<Widget> LayoutLibrary::build(const WidgetDesc& desc, const Scrip
 std::vector<std::string> LayoutLibrary::allResourcePaths() const {
   std::vector<std::string> paths;
   for (const char* sub : {"Screens", "Prefabs"}) {
-    std::string folder = files_.assetFolder() + "/" + folder_ + "/" + sub;
+    std::string folder = base::joinPath(base::joinPath(files_.assetFolder(), folder_), sub);
     for (const auto& name : files_.list(folder, "*.json"))
-      paths.push_back(std::string(sub) + "/" + name.substr(0, name.size() - 5));
+      paths.push_back(base::joinPath(sub, name.substr(0, name.size() - 5)));
   }
   return paths;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/paths.h"
 #include "platform/atomic_write.h"
 #include "platform/log.h"
 
@@ -127,7 +128,7 @@ std::vector<std::string> LocalFileSystem::list(const std::string& folder, std::s
   while (const dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
     if (name == "." || name == ".." || !matchesPattern(name, pattern)) continue;
-    if (exists(folder + "/" + name)) names.push_back(std::move(name));
+    if (exists(base::joinPath(folder, name))) names.push_back(std::move(name));
   }
   ::closedir(dir);
   std::sort(names.begin(), names.end());

@@ -1,5 +1,7 @@
 #include "platform/script.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -29,14 +31,41 @@ TimerId Script::invokeRepeating(float delaySeconds, float intervalSeconds, std::
 
 void Script::cancelInvokes() { engine_->scheduler().forget(this, true); }
 
-void Script::sendUpwards(std::string_view operation, const Arg& arg) { engine_->sendUpwards(*widget_, operation, arg); }
+namespace {
+const UpwardNames kNoNames;
+}
+
+const UpwardNames& Script::sentUpwards() const { return sentUpwards_ ? *sentUpwards_ : kNoNames; }
+
+void Script::sendUpwards(std::string_view operation, const Arg& arg) {
+#ifndef NDEBUG
+  // A name sent without being declared escapes the check of the shipped screens.
+  const UpwardNames& declared = sentUpwards();
+  if (std::find(declared.begin(), declared.end(), operation) == declared.end())
+    Log::warning("script " + typeName_ + " on \"" + widget_->path() + "\" sends \"" + std::string(operation) +
+                 "\" upward without declaring it");
+#endif
+  engine_->sendUpwards(*widget_, operation, arg);
+}
 
 std::unique_ptr<Script> ScriptRegistry::create(std::string_view typeName) const {
-  auto it = factories_.find(typeName);
-  if (it == factories_.end()) return nullptr;
-  auto script = it->second();
+  auto it = types_.find(typeName);
+  if (it == types_.end()) return nullptr;
+  auto script = it->second.factory();
   script->typeName_ = std::string(typeName);
+  script->sentUpwards_ = &it->second.sentUpwards;
   return script;
+}
+
+const UpwardNames& ScriptRegistry::sentUpwardsOf(std::string_view typeName) const {
+  auto it = types_.find(typeName);
+  return it == types_.end() ? kNoNames : it->second.sentUpwards;
+}
+
+std::vector<std::string> ScriptRegistry::typeNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, type] : types_) names.push_back(name);
+  return names;
 }
 
 const OperationTable* ScriptRegistry::operationsOf(std::string_view typeName) const {

@@ -2,10 +2,12 @@
 // Behaviour attached to a widget by type name in a layout file.
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -23,6 +25,15 @@ struct PointerEvent {
   Vec2 canvasPosition;  // canvas units, y up
   Widget* hit = nullptr;  // the topmost touch target under the pointer
 };
+
+// The operation names a script type sends upward. A type declares them beside
+// the code that sends them, as a static member the registry records with the
+// type:
+//   static constexpr std::string_view kCaseCliquee = "CaseCliquee";
+//   static constexpr std::string_view kSentUpwards[] = {kCaseCliquee};
+// and sends only those (a debug build logs any other). A test checks every
+// shipped screen has an answer for each declared name above its sender.
+using UpwardNames = std::vector<std::string_view>;
 
 class Script {
  public:
@@ -57,6 +68,9 @@ class Script {
   Engine& engine() const { return *engine_; }
   const std::string& typeName() const { return typeName_; }
   bool enabled() const { return enabled_; }
+  // The names this script's type declared it sends upward (none for a script
+  // made outside the registry).
+  const UpwardNames& sentUpwards() const;
 
  protected:
   // Conveniences over the engine's scheduler, owned by this script: they stop
@@ -65,7 +79,7 @@ class Script {
   TimerId invoke(float delaySeconds, std::function<void()> fn);
   TimerId invokeRepeating(float delaySeconds, float intervalSeconds, std::function<void()> fn);
   void cancelInvokes();
-  // Upward notification from this script's widget.
+  // Upward notification from this script's widget, of a name its type declared.
   void sendUpwards(std::string_view operation, const Arg& arg = {});
 
  private:
@@ -75,6 +89,7 @@ class Script {
   Widget* widget_ = nullptr;
   Engine* engine_ = nullptr;
   std::string typeName_;
+  const UpwardNames* sentUpwards_ = nullptr;
   bool awoken_ = false;
   bool started_ = false;
   bool enabled_ = false;
@@ -85,17 +100,29 @@ class ScriptRegistry {
  public:
   using Factory = std::function<std::unique_ptr<Script>()>;
 
+  // Records the type's `kSentUpwards` with it when the class declares one.
   template <class T>
   void add(std::string typeName) {
-    factories_[std::move(typeName)] = [] { return std::unique_ptr<Script>(new T()); };
+    Type& type = types_[std::move(typeName)];
+    type.factory = [] { return std::unique_ptr<Script>(new T()); };
+    type.sentUpwards.clear();
+    if constexpr (requires { std::size(T::kSentUpwards); })
+      type.sentUpwards.assign(std::begin(T::kSentUpwards), std::end(T::kSentUpwards));
   }
-  bool has(std::string_view typeName) const { return factories_.find(typeName) != factories_.end(); }
+  bool has(std::string_view typeName) const { return types_.find(typeName) != types_.end(); }
   std::unique_ptr<Script> create(std::string_view typeName) const;
   // The operation table of a type (made from a throw-away instance).
   const OperationTable* operationsOf(std::string_view typeName) const;
+  // The names a type sends upward; empty for an unknown type.
+  const UpwardNames& sentUpwardsOf(std::string_view typeName) const;
+  std::vector<std::string> typeNames() const;
 
  private:
-  std::map<std::string, Factory, std::less<>> factories_;
+  struct Type {
+    Factory factory;
+    UpwardNames sentUpwards;
+  };
+  std::map<std::string, Type, std::less<>> types_;
   mutable std::map<std::string, std::unique_ptr<Script>, std::less<>> samples_;
 };
 

@@ -3,7 +3,8 @@
 
 #include <memory>
 
-#include "board/grid_files.h"
+#include "base/paths.h"
+#include "gridfiles/grid_files.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -77,7 +78,7 @@ void MainScene::LoadGrid(const std::string& path) {
       return;
     }
     platform::FileSystem& fs = engine().files();
-    std::string saved = fs.dataFolder() + "/" + path;
+    std::string saved = base::joinPath(fs.dataFolder(), path);
     bool resume = fs.exists(saved);
     if (resume) {
       // The working copy gives the board its shape; the saved grid its state.
@@ -102,7 +103,7 @@ void MainScene::LoadGrid(const std::string& path) {
 
 bool MainScene::LoadBinaryBoard(const std::string& fileName, bool Sauvegarde) {
   platform::FileSystem& files = engine().files();
-  std::string path = files.dataFolder() + "/" + (Sauvegarde ? fileName : CopyFileName);
+  std::string path = base::joinPath(files.dataFolder(), Sauvegarde ? fileName : CopyFileName);
   GridReadResult read = readBinaryGrid(files, path);
   std::string problem;
   if (read.status == GridReadStatus::Missing) problem = "there is no " + path;
@@ -157,7 +158,7 @@ void MainScene::SaveBinaryGrid(bool finished) {
       record.laGrilleSolution.at(x, y) = static_cast<std::uint8_t>(cell.solution & 0xFF);
     }
   platform::FileSystem& files = engine().files();
-  std::string path = files.dataFolder() + "/" + NameOfTheCurrentFile;
+  std::string path = base::joinPath(files.dataFolder(), NameOfTheCurrentFile);
   // Written atomically: a crash or a full disk leaves the old saved grid.
   if (!writeBinaryGrid(files, path, record)) Log::error("the grid could not be saved to " + path + "; the old save is kept");
 }

@@ -12,7 +12,7 @@
 void ScriptCase::onPointerDown(const platform::PointerEvent&) {
   timePressed = 0;
   pressed = true;
-  sendUpwards("CaseCliquee", platform::CellPosition{positionX, positionY});
+  sendUpwards(kCaseCliquee, platform::CellPosition{positionX, positionY});
 }
 
 void ScriptCase::onPointerUp(const platform::PointerEvent&) { pressed = false; }
@@ -21,7 +21,7 @@ void ScriptCase::update() {
   if (!pressed) return;
   timePressed += engine().deltaTime();
   if (timePressed > kHoldSeconds) {
-    sendUpwards("CaseMaintenue", platform::CellPosition{positionX, positionY});
+    sendUpwards(kCaseMaintenue, platform::CellPosition{positionX, positionY});
     pressed = false;
     timePressed = 0;
   }
@@ -71,14 +71,14 @@ const platform::OperationTable& CommandPanel::operations() const {
   return table;
 }
 
-void CommandPanel::ButtonValue(std::int32_t digit) { sendUpwards("ClavierValeurClique", digit); }
-void CommandPanel::ButtonSupp(std::int32_t digit) { sendUpwards("ClavierSuppositionClique", digit); }
-void CommandPanel::ButtonEraser() { sendUpwards("AppuisBoutonGomme", 0); }
-void CommandPanel::ButtonUndo() { sendUpwards("AppuisBoutonUndo", 0); }
-void CommandPanel::QuitGrid() { sendUpwards("AppuisBoutonQuit", 0); }
-void CommandPanel::BoutonReset() { sendUpwards("AppuisBoutonReset", 0); }
-void CommandPanel::BoutonHelp() { sendUpwards("AppuisBoutonHelp", 0); }
-void CommandPanel::BoutonClean() { sendUpwards("AppuisBoutonClean", 0); }
+void CommandPanel::ButtonValue(std::int32_t digit) { sendUpwards(kClavierValeurClique, digit); }
+void CommandPanel::ButtonSupp(std::int32_t digit) { sendUpwards(kClavierSuppositionClique, digit); }
+void CommandPanel::ButtonEraser() { sendUpwards(kAppuisBoutonGomme, 0); }
+void CommandPanel::ButtonUndo() { sendUpwards(kAppuisBoutonUndo, 0); }
+void CommandPanel::QuitGrid() { sendUpwards(kAppuisBoutonQuit, 0); }
+void CommandPanel::BoutonReset() { sendUpwards(kAppuisBoutonReset, 0); }
+void CommandPanel::BoutonHelp() { sendUpwards(kAppuisBoutonHelp, 0); }
+void CommandPanel::BoutonClean() { sendUpwards(kAppuisBoutonClean, 0); }
 
 std::vector<Subtitles*>& Subtitles::listeners() {
   static std::vector<Subtitles*> list;

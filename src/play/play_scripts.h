@@ -4,6 +4,7 @@
 // animation.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -18,6 +19,9 @@ class Widget;
 // than 2 s is reported once per press.
 class ScriptCase : public platform::Script {
  public:
+  static constexpr std::string_view kCaseCliquee = "CaseCliquee";
+  static constexpr std::string_view kCaseMaintenue = "CaseMaintenue";
+  static constexpr std::string_view kSentUpwards[] = {kCaseCliquee, kCaseMaintenue};
   static constexpr float kHoldSeconds = 2.0f;
   std::int32_t positionX = 0;
   std::int32_t positionY = 0;
@@ -48,6 +52,17 @@ class FakeCase : public platform::Script {
 // notification.
 class CommandPanel : public platform::Script {
  public:
+  static constexpr std::string_view kClavierValeurClique = "ClavierValeurClique";
+  static constexpr std::string_view kClavierSuppositionClique = "ClavierSuppositionClique";
+  static constexpr std::string_view kAppuisBoutonGomme = "AppuisBoutonGomme";
+  static constexpr std::string_view kAppuisBoutonUndo = "AppuisBoutonUndo";
+  static constexpr std::string_view kAppuisBoutonQuit = "AppuisBoutonQuit";
+  static constexpr std::string_view kAppuisBoutonReset = "AppuisBoutonReset";
+  static constexpr std::string_view kAppuisBoutonHelp = "AppuisBoutonHelp";
+  static constexpr std::string_view kAppuisBoutonClean = "AppuisBoutonClean";
+  static constexpr std::string_view kSentUpwards[] = {
+      kClavierValeurClique, kClavierSuppositionClique, kAppuisBoutonGomme, kAppuisBoutonUndo,
+      kAppuisBoutonQuit,    kAppuisBoutonReset,        kAppuisBoutonHelp,  kAppuisBoutonClean};
   const platform::OperationTable& operations() const override;
   void ButtonValue(std::int32_t digit);
   void ButtonSupp(std::int32_t digit);

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "board/grid_files.h"
+#include "board/grid_names.h"
 
 structSaison::structSaison(std::int32_t saisonIn, std::int32_t nombreDeGrillesMaxIn, std::int32_t nombreDeGrillesEffectivesIn,
                            std::string playerPrefNombreDeGrilleIn, std::string titreDeLaSaisonIn,

@@ -99,12 +99,10 @@ TEST(UpwardNotification, ReachesEveryScriptOfTheWidgetAndItsAncestorsOnly) {
   EXPECT_EQ(f.engine.sendUpwards(*leaf, "Ping", 7), 3);
   EXPECT_EQ(journal(), (std::vector<std::string>{"Leaf:Ping 7", "Leaf:Ping 7", "Root:Ping 7"}));
 
-  // An operation nobody has is dropped without a word.
+  // An operation nobody has is dropped (its log line is tested with the declared names).
   journal().clear();
-  platform::LogCapture log;
   EXPECT_EQ(f.engine.sendUpwards(*leaf, "NoSuchOperation", 1), 0);
   EXPECT_TRUE(journal().empty());
-  EXPECT_EQ(log.lines(), 0);
 
   // Arguments convert between integer and text; a wrong kind arrives as the default.
   journal().clear();

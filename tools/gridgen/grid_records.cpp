@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "base/paths.h"
 #include "board/grid_check.h"
 #include "board/grid_codec.h"
-#include "board/grid_files.h"
+#include "board/grid_names.h"
 #include "gridgen/logical_solver.h"
 #include "platform/atomic_write.h"
 
@@ -79,7 +80,7 @@ bool writeGridFiles(const Pack& pack, const std::string& folder, std::string& er
       return false;
     }
     encodeBinaryGrid(record, bytes);
-    const std::string path = folder + "/" + name;
+    const std::string path = base::joinPath(folder, name);
     // Unchanged files are left alone, so a rebuild touches nothing.
     const platform::ReadResult old = platform::readWholeFile(path, std::size_t{1} << 16);
     if (!always && old.status == platform::ReadStatus::Ok && old.bytes == bytes) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "base/paths.h"
 #include "gridgen/exact_solver.h"
 #include "gridgen/prefill.h"
 #include "platform/atomic_write.h"
@@ -184,16 +185,16 @@ bool readLines(const std::string& path, std::vector<CatalogueEntry>& out, std::s
 std::optional<Pack> readPack(const std::string& folder, std::string& error) {
   Pack pack;
   for (const Season& s : seasons()) {
-    if (!readLines(folder + "/" + packFileName(s.number), pack.grids, error)) {
+    if (!readLines(base::joinPath(folder, packFileName(s.number)), pack.grids, error)) {
       return std::nullopt;
     }
   }
   std::vector<CatalogueEntry> tutorial;
-  if (!readLines(folder + "/" + kTutorialPackFile, tutorial, error)) {
+  if (!readLines(base::joinPath(folder, kTutorialPackFile), tutorial, error)) {
     return std::nullopt;
   }
   if (tutorial.size() != 1) {
-    error = folder + "/" + kTutorialPackFile + ": holds " + std::to_string(tutorial.size()) +
+    error = base::joinPath(folder, kTutorialPackFile) + ": holds " + std::to_string(tutorial.size()) +
             " grids, not the one tutorial grid";
     return std::nullopt;
   }
@@ -212,14 +213,14 @@ bool writePack(const std::string& folder, const std::vector<CatalogueEntry>& gri
         text += formatPackLine(e) + "\n";
       }
     }
-    const std::string path = folder + "/" + packFileName(s.number);
+    const std::string path = base::joinPath(folder, packFileName(s.number));
     if (!platform::writeFileAtomically(path, text)) {
       error = "cannot write " + path;
       return false;
     }
   }
   const std::string text = "# The tutorial grid.\n# Made by: " + command + "\n" + columns + formatPackLine(tutorial) + "\n";
-  const std::string path = folder + "/" + kTutorialPackFile;
+  const std::string path = base::joinPath(folder, kTutorialPackFile);
   if (!platform::writeFileAtomically(path, text)) {
     error = "cannot write " + path;
     return false;

@@ -1,33 +1,14 @@
 #pragma once
-// Where grids live and what they are called.
-//
-// A grid file is delivered in the read-only asset folder; the grid being
-// opened is copied to the working copy "Copy" in the data folder; the player's
-// state of a grid is its saved grid, in the data folder under the grid file's
-// own name.
+// Grid files and saved grids on disk: reading and writing one record through
+// the platform's files, and copying a grid file into the data folder. What the
+// files are called is board/grid_names.h; the bytes are board/grid_codec.h.
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "board/binary_grid.h"
 #include "platform/files.h"
 #include "platform/http.h"
-
-inline constexpr std::string_view kTutorialGridName = "00-99999.grid";
-inline constexpr std::string_view kCopyFileName = "Copy";
-
-// "001-02-00042.grid": season in three digits, level in two, the 0-based grid
-// number in five.
-std::string gridFileName(int season, int level, int gridNumber);
-// The names of a level's saved grids: "001-02-?????.grid".
-std::string savedGridPattern(int season, int level);
-
-// folder + "/" + name.
-std::string joinPath(std::string_view folder, std::string_view name);
-// A path that names its folder itself ("/…", "C:\…", "…://…") rather than a
-// bare file name.
-bool isFullPath(std::string_view name);
 
 enum class GridReadStatus { Ok, Missing, Unreadable };
 struct GridReadResult {

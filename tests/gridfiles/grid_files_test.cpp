@@ -1,21 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "../board/sample_grids.h"
 #include "board/grid_codec.h"
-#include "board/grid_files.h"
+#include "board/grid_names.h"
+#include "gridfiles/grid_files.h"
 #include "memory_file_system.h"
 #include "platform/log.h"
-#include "sample_grids.h"
 
 namespace {
-
-TEST(GridFileNames, SeasonLevelAndGridNumberInFixedWidths) {
-  EXPECT_EQ(gridFileName(1, 2, 42), "001-02-00042.grid");
-  EXPECT_EQ(gridFileName(0, 0, 0), "000-00-00000.grid");
-  EXPECT_EQ(gridFileName(123, 45, 99999), "123-45-99999.grid");
-  EXPECT_EQ(kTutorialGridName, "00-99999.grid");
-  EXPECT_EQ(kCopyFileName, "Copy");
-  EXPECT_EQ(savedGridPattern(1, 2), "001-02-?????.grid");
-}
 
 TEST(GridFileNames, ListingPatternFindsExactlyTheLevelsSavedGrids) {
   MemoryFileSystem files;
@@ -24,15 +16,6 @@ TEST(GridFileNames, ListingPatternFindsExactlyTheLevelsSavedGrids) {
     files.files["/data/" + name] = {1};
   EXPECT_EQ(files.list("/data", savedGridPattern(1, 2)),
             (std::vector<std::string>{"001-02-00000.grid", "001-02-00041.grid"}));
-}
-
-TEST(GridFileNames, FullPathsAreToldFromBareNames) {
-  EXPECT_TRUE(isFullPath("/data/001-01-00000.grid"));
-  EXPECT_TRUE(isFullPath("C:\\Users\\grids\\x.grid"));
-  EXPECT_TRUE(isFullPath("https://host/x.grid"));
-  EXPECT_FALSE(isFullPath("001-01-00000.grid"));
-  EXPECT_FALSE(isFullPath(""));
-  EXPECT_EQ(joinPath("/data", "Copy"), "/data/Copy");
 }
 
 struct Unpack : ::testing::Test {
@@ -68,14 +51,43 @@ TEST_F(Unpack, AMissingGridFileLeavesNoStaleCopyOfAnotherGrid) {
   EXPECT_TRUE(log.contains("/assets/001-02-00042.grid"));
 }
 
-TEST_F(Unpack, AFailedCopyIsReportedAndLeavesNothing) {
-  files.files["/assets/a.grid"] = {1};
-  files.files["/data/Copy"] = {9};
-  files.failWrites = true;
-  platform::LogCapture log;
-  UnpackMobileFile(files, http, "a.grid", "Copy", record());
-  EXPECT_FALSE(result);
-  EXPECT_FALSE(files.exists("/data/Copy"));
+// A copy that cannot be written, from a local asset folder or fetched from a URL.
+TEST(UnpackFailedWrite, IsLoggedWithBothPathsAndLeavesNothing) {
+  struct Case {
+    const char* assetFolder;
+    const char* logLine;
+  };
+  const Case cases[] = {
+      {"/assets", "Cannot copy /assets/a.grid to /data/Copy"},
+      {"https://cdn.example/assets", "Cannot write the copy of https://cdn.example/assets/a.grid to /data/Copy"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files;
+    QueuedHttpClient http;
+    files.asset = c.assetFolder;
+    files.files["/assets/a.grid"] = {1};
+    files.files["/data/Copy"] = {9};
+    files.failWrites = true;
+    int calls = 0;
+    bool result = true;
+    platform::LogCapture log;
+    UnpackMobileFile(files, http, "a.grid", "Copy", [&](bool ok) {
+      ++calls;
+      result = ok;
+    });
+    if (!http.pending.empty()) {
+      platform::HttpResponse response;
+      response.ok = true;
+      response.status = 200;
+      response.body = {4, 5};
+      http.answer(response);
+    }
+    EXPECT_EQ(calls, 1) << c.assetFolder;
+    EXPECT_FALSE(result) << c.assetFolder;
+    EXPECT_FALSE(files.exists("/data/Copy")) << c.assetFolder;
+    EXPECT_EQ(log.lines(), 1) << c.assetFolder << ": " << log.text();
+    EXPECT_TRUE(log.contains(c.logLine)) << log.text();
+  }
 }
 
 TEST_F(Unpack, AnAssetFolderBehindAUrlIsFetchedAndCompletesLater) {

@@ -1,9 +1,9 @@
-#include "board/grid_files.h"
+#include "gridfiles/grid_files.h"
 
-#include <cstdio>
-#include <memory>
+#include <optional>
 #include <utility>
 
+#include "base/paths.h"
 #include "board/grid_codec.h"
 #include "platform/log.h"
 
@@ -13,32 +13,6 @@ namespace {
 constexpr double kFetchTimeoutSeconds = 30;
 
 }  // namespace
-
-std::string gridFileName(int season, int level, int gridNumber) {
-  char name[64];
-  std::snprintf(name, sizeof name, "%03d-%02d-%05d.grid", season, level, gridNumber);
-  return name;
-}
-
-std::string savedGridPattern(int season, int level) {
-  char pattern[48];
-  std::snprintf(pattern, sizeof pattern, "%03d-%02d-?????.grid", season, level);
-  return pattern;
-}
-
-std::string joinPath(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  path += '/';
-  path += name;
-  return path;
-}
-
-bool isFullPath(std::string_view name) {
-  if (name.empty()) return false;
-  if (name[0] == '/' || name[0] == '\\') return true;
-  if (name.size() >= 3 && name[1] == ':' && (name[2] == '\\' || name[2] == '/')) return true;
-  return name.find("://") != std::string_view::npos;
-}
 
 GridReadResult readBinaryGrid(const platform::FileSystem& files, const std::string& path) {
   GridReadResult result;
@@ -69,8 +43,8 @@ bool writeBinaryGrid(platform::FileSystem& files, const std::string& path, const
 
 void UnpackMobileFile(platform::FileSystem& files, platform::HttpClient& http, const std::string& fileName,
                       const std::string& newFileName, std::function<void(bool ok)> done) {
-  const std::string destination = joinPath(files.dataFolder(), newFileName);
-  const std::string source = joinPath(files.assetFolder(), fileName);
+  const std::string destination = base::joinPath(files.dataFolder(), newFileName);
+  const std::string source = base::joinPath(files.assetFolder(), fileName);
   auto finish = [done = std::move(done)](bool ok) {
     if (done) done(ok);
   };
@@ -111,7 +85,7 @@ void UnpackMobileFile(platform::FileSystem& files, platform::HttpClient& http, c
 }
 
 BinaryGrid LoadGrids::GetGridInfo(const platform::FileSystem& files, const std::string& fileName) {
-  const std::string path = isFullPath(fileName) ? fileName : joinPath(files.dataFolder(), fileName);
+  const std::string path = base::isFullPath(fileName) ? fileName : base::joinPath(files.dataFolder(), fileName);
   GridReadResult read = readBinaryGrid(files, path);
   if (read.status == GridReadStatus::Ok) return std::move(read.grid);
   if (read.status == GridReadStatus::Unreadable)

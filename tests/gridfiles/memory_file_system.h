@@ -1,5 +1,5 @@
 #pragma once
-// In-memory folders and web requests for the board's file tests.
+// In-memory folders and web requests for the grid file tests.
 
 #include <map>
 #include <set>
