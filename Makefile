@@ -7,6 +7,7 @@
 #   make format   rewrite every C++ file in the house style (.clang-format)
 # Each installs missing Debian packages first (as root) or says which to install.
 
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 FUZZ_SECONDS ?= 300
