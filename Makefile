@@ -1,10 +1,11 @@
 # What a newcomer needs:
-#   make run      build the game and open it in a window
-#   make test     build everything with the address and undefined-behaviour sanitizers and run every test
+#   make run         build the game and open it in a window
+#   make test        build everything with the address and undefined-behaviour sanitizers and run every test
 # and, now and then:
-#   make fuzz     fuzz the grid reader for FUZZ_SECONDS (default 300)
-#   make bench    build the benchmarks optimised and run them
-#   make format   rewrite every C++ file in the house style (.clang-format)
+#   make fuzz        fuzz the grid reader for FUZZ_SECONDS (default 300)
+#   make bench       build the benchmarks optimised and run them
+#   make bench-idle  the window's CPU time on a still screen, on a virtual display
+#   make format      rewrite every C++ file in the house style (.clang-format)
 # Each installs missing Debian packages first (as root) or says which to install.
 
 MAKEFLAGS += --no-print-directory
@@ -13,7 +14,7 @@ ARGS ?=
 FUZZ_SECONDS ?= 300
 CLANG_FORMAT ?= $(shell command -v clang-format-14 2>/dev/null || echo clang-format)
 
-.PHONY: run test fuzz bench format
+.PHONY: run test fuzz bench bench-idle format
 
 run:
 	@tools/ensure-deps.sh build
@@ -33,10 +34,16 @@ fuzz:
 	@cmake --build --preset dev --target fuzz
 
 bench:
-	@tools/ensure-deps.sh test
+	@tools/ensure-deps.sh bench
 	@cmake --preset release -DWENDRIP_BUILD_TESTS=OFF -DWENDRIP_BUILD_BENCH=ON >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bench/bench_*; do $$b || exit 1; done
+
+bench-idle:
+	@tools/ensure-deps.sh bench
+	@cmake --preset release -DWENDRIP_BUILD_TESTS=OFF >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target wendrip
+	@bench/window_idle.sh build/release/src/app/wendrip
 
 format:
 	@tools/ensure-deps.sh format

@@ -1,5 +1,7 @@
 // The play screen's costs on a real grid of the catalogue: the per-frame
-// step with nothing to redraw, the redraw of all 81 cells, and opening a grid
+// step with nothing to redraw, the whole frame of a still window (the engine's
+// step and the check that the picture did not change, with no drawing), the
+// redraw of all 81 cells, and opening a grid
 // from the asset folder to a ready board (copy, decode, pre-fill) before any
 // widget exists. The data folder is put in memory (/dev/shm when there is
 // one) so the numbers are the game's work, not the disk's flush.
@@ -51,6 +53,23 @@ void BM_PlayFrameNothingChanged(benchmark::State& state) {
   for (auto _ : state) g.scene->update();
 }
 BENCHMARK(BM_PlayFrameNothingChanged);
+
+void BM_StillWindowFrame(benchmark::State& state) {
+  OpenGrid g("000-04-00001.grid");
+  if (!g.scene) {
+    state.SkipWithError("the grid did not open");
+    return;
+  }
+  platform::Engine& engine = g.app->engine();
+  engine.pictureChanged();
+  int changed = 0;
+  for (auto _ : state) {
+    engine.step(1.0f / 60);
+    changed += engine.pictureChanged() ? 1 : 0;
+  }
+  state.counters["changed"] = benchmark::Counter(changed, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StillWindowFrame);
 
 void BM_RedrawAll81Cells(benchmark::State& state) {
   OpenGrid g("000-04-00001.grid");

@@ -44,9 +44,8 @@ set(below_app ${layers})
 # excused until the code that needs them is reshaped. An entry that no longer
 # matches any include fails the check, so the list only ever shrinks.
 if(NOT DEFINED KNOWN_EXCEPTIONS)
-  set(KNOWN_EXCEPTIONS
-      # The play screen still reads the application object's global instance.
-      "play -> shell/start_script.h")
+  # Includes allowed against the table for a while, each with why; none today.
+  set(KNOWN_EXCEPTIONS "")
 endif()
 
 # The layer a path under the source folder belongs to: its first folder, or

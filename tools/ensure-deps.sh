@@ -1,30 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make command needs, when they are missing.
 # As root: apt-get update, then apt-get install. Otherwise: print the one line to run, exit 1.
-# Usage: tools/ensure-deps.sh build|test|format
+# Usage: tools/ensure-deps.sh build|test|bench|format
 set -euo pipefail
 
-packages=()
+build=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
+       libstb-dev fonts-dejavu-core fonts-noto-cjk)
+# GoogleTest and Google Benchmark; the sanitizer run-times (libasan8,
+# libubsan1) come with g++ and are named for certainty. clang with libFuzzer
+# runs the grid reader's fuzz test; Mono is the .NET peer the grid files are
+# checked against.
+test=(libgtest-dev libgmock-dev libbenchmark-dev libasan8 libubsan1
+      clang libclang-rt-14-dev mono-mcs mono-runtime)
 case "${1:-build}" in
-  build)
-    packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
-              libstb-dev fonts-dejavu-core fonts-noto-cjk)
-    ;;
-  test)
-    # The build's packages, GoogleTest and Google Benchmark; the sanitizer
-    # run-times (libasan8, libubsan1) come with g++. clang with libFuzzer runs
-    # the grid reader's fuzz test; Mono is the .NET peer the grid files are
-    # checked against.
-    packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
-              libstb-dev fonts-dejavu-core fonts-noto-cjk
-              libgtest-dev libgmock-dev libbenchmark-dev libasan8 libubsan1
-              clang libclang-rt-14-dev mono-mcs mono-runtime)
-    ;;
-  format)
-    packages=(git clang-format)
-    ;;
+  build) packages=("${build[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}") ;;
+  # A virtual X display, on which the window's idle cost is measured.
+  bench) packages=("${build[@]}" "${test[@]}" xvfb) ;;
+  format) packages=(git clang-format) ;;
   *)
-    echo "usage: $0 build|test|format" >&2
+    echo "usage: $0 build|test|bench|format" >&2
     exit 2
     ;;
 esac

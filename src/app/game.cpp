@@ -61,6 +61,13 @@ bool GameApp::start(std::string& error) {
   if (options_.seed) device_->seedRandom(*options_.seed);
 
   registerScripts(scripts_);
+  // The grid named on the command line belongs to this game alone: its
+  // application object gets it as it is made.
+  scripts_.add<StartScript>("StartScript", [grid = options_.grid] {
+    auto app = std::make_unique<StartScript>();
+    app->gridToOpenAtStart = grid;
+    return app;
+  });
   layouts_ = std::make_unique<platform::LayoutLibrary>(*files_);
   platform::Services services;
   services.files = files_.get();
@@ -69,7 +76,6 @@ bool GameApp::start(std::string& error) {
   services.device = device_.get();
   engine_ = std::make_unique<platform::Engine>(scripts_, *layouts_, services);
   setLanguage(options_.lang.empty() ? device_->systemLanguage() : options_.lang);
-  StartScript::gridToOpenAtStart = options_.grid;
   if (!engine_->loadScreen(kStartScreen)) {
     error = "the start screen \"" + std::string(kStartScreen) + "\" cannot be loaded from " + assets;
     return false;

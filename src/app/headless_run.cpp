@@ -26,9 +26,16 @@ platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture)
   };
   hooks.cell = [&app](int x, int y) -> platform::Widget* {
     MainScene* scene = MainScene::current(app.engine());
-    if (!scene || !scene->Board.contains(x, y)) return nullptr;
-    return scene->Board.at(x, y).ObjectCase;
+    const CellView* view = scene ? scene->boardView.cell(x, y) : nullptr;
+    return view ? view->ObjectCase : nullptr;
   };
+  // The play screen's board: built, then revealed with its clock running.
+  auto ready = [&app] {
+    MainScene* scene = MainScene::current(app.engine());
+    return scene && scene->boardCreated && !scene->gridOpenFailed();
+  };
+  hooks.conditions["ready"] = ready;
+  hooks.conditions["playing"] = [&app, ready] { return ready() && !MainScene::current(app.engine())->timerInPause; };
   return hooks;
 }
 

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "app/game.h"
 #include "app/headless_run.h"
 #include "platform/log.h"
+#include "platform/sdl/frame_loop.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -91,23 +91,9 @@ int runWindow(GameApp& app) {
     return ok;
   });
 
-  std::vector<platform::InputEvent> events;
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  long frames = 0;
-  while (!engine.quitRequested()) {
-    events.clear();
-    window.pollEvents(events);
-    for (const auto& e : events) engine.handle(e);
-    if (engine.quitRequested()) break;
-    Uint64 now = SDL_GetPerformanceCounter();
-    // A stall (a dragged window, a debugger) must not fast-forward the game.
-    float dt = static_cast<float>(std::min(0.1, static_cast<double>(now - last) / frequency));
-    last = now;
-    engine.step(dt);
-    engine.draw(window.renderer());
-    window.present();
-    if (++frames == o.captureFrames && !o.capture.empty()) {
+  platform::FrameLoop loop(engine, window);
+  while (loop.runFrame()) {
+    if (loop.frames() == o.captureFrames && !o.capture.empty()) {
       std::string why;
       if (captureOffscreen(app, target, o.capture, why))
         std::cout << o.capture << "\n";

@@ -1,9 +1,5 @@
 #include "board/board.h"
 
-namespace {
-constexpr std::int32_t kRangGiven = 99;
-}
-
 CaseBoard::CaseBoard(std::int32_t sizeTotalX, std::int32_t sizeTotalY)
     : extentX_(sizeTotalX > 0 ? sizeTotalX : 0), extentY_(sizeTotalY > 0 ? sizeTotalY : 0) {
   cells_.resize(static_cast<std::size_t>(extentX_) * static_cast<std::size_t>(extentY_));
@@ -27,7 +23,7 @@ bool GameBoard::fillCell(std::int32_t x, std::int32_t y, const BinaryGrid& grid)
   cell.suppositions = grid.laGrilleSuppositions.at(x, y);
   cell.suppositionsRED = 0;
   cell.erreur = false;
-  cell.couleur = cell.rang == kRangGiven ? CouleurCaseFixe : CouleurNormale;
+  cell.couleur = colourForRank(cell);
   cell.modified = true;
   cell.affichage = cell.value == 0 ? 1 : 0;
   return true;

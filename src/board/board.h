@@ -63,6 +63,12 @@ struct GameBoard {
   // A new board of sizeTotalX × sizeTotalY cells, all of kind nonjouable.
   void createBoard();
 
+  // The digit colour a cell's rank gives it: grey for givens, the normal
+  // colour for every other cell.
+  base::Color colourForRank(const CaseClass& cell) const {
+    return cell.rang == kRangDonne ? CouleurCaseFixe : CouleurNormale;
+  }
+
   // Makes the cell [x, y] a playable cell holding the record's entries [x, y]:
   // solution, digit, rank and pencil marks; red marks and error cleared;
   // colour by rank (givens grey); marked for redraw; pencil marks shown when

@@ -5,9 +5,10 @@
 
 #include "base/color.h"
 
-namespace platform {
-class Widget;
-}
+// Rank of a given: entry never changes such a cell.
+inline constexpr std::int32_t kRangDonne = 99;
+// Digit d is bit d − 1 of a digit mask; all nine digits are 0x1FF.
+inline constexpr std::uint32_t kAllDigits = 0x1FF;
 
 // Cell kind.
 enum class etatCase : std::int32_t {
@@ -26,7 +27,7 @@ class CaseClass {
  public:
   etatCase type = etatCase::indice;
   std::int32_t value = 0;     // 0 = empty, 1 to 9
-  std::int32_t rang = 0;      // 0 = none, 1 to 98 = solving order, 99 = given
+  std::int32_t rang = 0;      // 0 = none, 1 to 98 = solving order, kRangDonne = given
   std::int32_t solution = 0;  // 1 to 9 on playable cells
   std::int32_t affichage = 0; // 0 = the digit, 1 = the pencil marks
   bool erreur = false;
@@ -44,30 +45,9 @@ class CaseClass {
   CoupleCase caseIndiceGauche;
   CoupleCase NombreDeCasesHetV;
 
-  // The cell's widget and its parts, found by the board view when it builds
-  // the cell; empty until then. The widget tree owns them.
-  platform::Widget* ObjectCase = nullptr;
-  platform::Widget* FondVide = nullptr;
-  platform::Widget* FondCurseur = nullptr;
-  platform::Widget* FondCaseColor = nullptr;
-  platform::Widget* FondErreur = nullptr;
-  platform::Widget* FondIndication = nullptr;
-  platform::Widget* FondCaseNoire = nullptr;
-  platform::Widget* FondLigneTop = nullptr;
-  platform::Widget* FondLigneBottom = nullptr;
-  platform::Widget* FondLigneRight = nullptr;
-  platform::Widget* FondLigneLeft = nullptr;
-  platform::Widget* CaseVide = nullptr;
-  platform::Widget* Valeur = nullptr;  // the same widget as CaseVide
-  platform::Widget* CaseVide_Value = nullptr;
-  platform::Widget* ValeurPossibles = nullptr;
-  platform::Widget* CaseIndication = nullptr;
-  platform::Widget* ValeurIndice = nullptr;  // the same widget as CaseIndication
-  platform::Widget* CaseIndication_H = nullptr;
-  platform::Widget* CaseIndication_V = nullptr;
-  platform::Widget* CaseNoire = nullptr;
-
-  bool modified = false;  // redraw at the next frame that redraws the board
+  // Redraw at the next frame that redraws the board; the board view holds
+  // the cell's widgets.
+  bool modified = false;
   CoupleCase positionDansLaGrille;
   std::int32_t connected = 0;
 };

@@ -2,25 +2,51 @@
 
 #include <array>
 
+#include "board/case_class.h"
+
 namespace {
 
 constexpr int kSide = 9;
-constexpr int kRangGiven = 99;
 
 std::string cellName(int x, int y) { return "cell [" + std::to_string(x) + ", " + std::to_string(y) + "]"; }
 
+bool arraysReachTheGrid(const BinaryGrid& grid) {
+  for (const auto* a : {&grid.laGrilleValeurs, &grid.laGrilleRang, &grid.laGrilleSolution})
+    if (a->extentX() < kSide || a->extentY() < kSide) return false;
+  const auto& marks = grid.laGrilleSuppositions;
+  return marks.extentX() >= kSide && marks.extentY() >= kSide;
+}
+
 }  // namespace
 
-std::vector<std::string> findGridProblems(const BinaryGrid& grid) {
+std::vector<std::string> findRecordProblems(const BinaryGrid& grid) {
   std::vector<std::string> problems;
   if (grid.sizeX != kSide || grid.sizeY != kSide)
     problems.push_back("the grid is " + std::to_string(grid.sizeX) + " x " + std::to_string(grid.sizeY) +
                        ", not 9 x 9");
-  for (const auto* a : {&grid.laGrilleValeurs, &grid.laGrilleRang, &grid.laGrilleSolution})
-    if (a->extentX() < kSide || a->extentY() < kSide) {
-      problems.push_back("the arrays are smaller than 9 x 9");
-      return problems;
+  if (!arraysReachTheGrid(grid)) {
+    problems.push_back("the arrays are smaller than 9 x 9");
+    return problems;
+  }
+  for (int x = 0; x < kSide; ++x)
+    for (int y = 0; y < kSide; ++y) {
+      int value = grid.laGrilleValeurs.at(x, y);
+      int rang = grid.laGrilleRang.at(x, y);
+      int solution = grid.laGrilleSolution.at(x, y);
+      std::uint32_t marks = grid.laGrilleSuppositions.at(x, y);
+      if (value > 9) problems.push_back(cellName(x, y) + ": digit " + std::to_string(value) + " is not 0 to 9");
+      if (rang > kRangDonne) problems.push_back(cellName(x, y) + ": rank " + std::to_string(rang) + " is not 0 to 99");
+      if (solution < 1 || solution > 9)
+        problems.push_back(cellName(x, y) + ": solution " + std::to_string(solution) + " is not a digit 1 to 9");
+      if (marks & ~kAllDigits)
+        problems.push_back(cellName(x, y) + ": pencil marks " + std::to_string(marks) + " are not among the nine digits");
     }
+  return problems;
+}
+
+std::vector<std::string> findGridProblems(const BinaryGrid& grid) {
+  std::vector<std::string> problems = findRecordProblems(grid);
+  if (!arraysReachTheGrid(grid)) return problems;
 
   bool solutionDigits = true;
   for (int x = 0; x < kSide; ++x)
@@ -28,20 +54,15 @@ std::vector<std::string> findGridProblems(const BinaryGrid& grid) {
       int value = grid.laGrilleValeurs.at(x, y);
       int rang = grid.laGrilleRang.at(x, y);
       int solution = grid.laGrilleSolution.at(x, y);
-      if (value > 9) problems.push_back(cellName(x, y) + ": digit " + std::to_string(value) + " is not 0 to 9");
-      if (rang > kRangGiven) problems.push_back(cellName(x, y) + ": rank " + std::to_string(rang) + " is not 0 to 99");
-      if (solution < 1 || solution > 9) {
-        problems.push_back(cellName(x, y) + ": solution " + std::to_string(solution) + " is not a digit 1 to 9");
-        solutionDigits = false;
-      }
+      if (solution < 1 || solution > 9) solutionDigits = false;
       if (value != 0) {
         if (value != solution)
           problems.push_back(cellName(x, y) + ": placed digit " + std::to_string(value) + " differs from its solution " +
                              std::to_string(solution));
-        if (rang != kRangGiven)
+        if (rang != kRangDonne)
           problems.push_back(cellName(x, y) + ": placed digit " + std::to_string(value) + " has rank " +
                              std::to_string(rang) + ", not 99 (a given)");
-      } else if (rang == kRangGiven) {
+      } else if (rang == kRangDonne) {
         problems.push_back(cellName(x, y) + ": rank 99 marks a given, but the cell is empty");
       } else if (rang == 0) {
         problems.push_back(cellName(x, y) + ": the cell to find has rank 0, so no hint or pre-fill would reach it");
@@ -68,12 +89,12 @@ std::vector<std::string> findGridProblems(const BinaryGrid& grid) {
   }
 
   // Ranks order the hints: two cells to find with one rank leave one unreachable.
-  std::array<int, kRangGiven> firstWithRank;
+  std::array<int, kRangDonne> firstWithRank;
   firstWithRank.fill(-1);
   for (int x = 0; x < kSide; ++x)
     for (int y = 0; y < kSide; ++y) {
       int rang = grid.laGrilleRang.at(x, y);
-      if (grid.laGrilleValeurs.at(x, y) != 0 || rang <= 0 || rang >= kRangGiven) continue;
+      if (grid.laGrilleValeurs.at(x, y) != 0 || rang <= 0 || rang >= kRangDonne) continue;
       int& first = firstWithRank[std::size_t(rang)];
       if (first < 0) {
         first = x * kSide + y;

@@ -1,6 +1,8 @@
 // Drawing the widget tree through the renderer interface.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/engine.h"
@@ -29,7 +31,90 @@ struct LabelCache {
 // A pressed button dips slightly, as a finger pushes it.
 constexpr float kPressedScale = 0.95f;
 
+// Draws nothing and keeps a digest of every call it is given, in order: two
+// frames with the same digest put the same pixels on screen. Measuring goes to
+// the measurer the real drawing uses, so the labels laid out here are the ones
+// the next real drawing finds in its caches.
+class PictureDigest : public Renderer {
+ public:
+  explicit PictureDigest(TextMeasurer& measurer) : measurer_(measurer) {}
+  std::uint64_t value() const { return hash_; }
+
+  void beginFrame(int width, int height, Color clear) override {
+    mix('B');
+    mix(width);
+    mix(height);
+    mix(clear);
+  }
+  void fill(Shape shape, const Rect& rect, Color color, float cornerRadius) override {
+    mix('F');
+    mix(shape);
+    mix(rect);
+    mix(color);
+    mix(cornerRadius);
+  }
+  void text(std::string_view utf8, Vec2 origin, const TextStyle& style, Color color) override {
+    mix('T');
+    mix(utf8.size());
+    bytes(utf8.data(), utf8.size());
+    mix(origin);
+    mix(style.size);
+    mix(style.face);
+    mix(style.language.size());
+    bytes(style.language.data(), style.language.size());
+    mix(color);
+  }
+  void pushClip(const Rect& rect) override {
+    mix('C');
+    mix(rect);
+  }
+  void popClip() override { mix('P'); }
+  void endFrame() override { mix('E'); }
+  float measure(std::string_view utf8, const TextStyle& style) override { return measurer_.measure(utf8, style); }
+  float lineHeight(const TextStyle& style) override { return measurer_.lineHeight(style); }
+
+ private:
+  // FNV-1a over the bytes of each value.
+  void bytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 0x100000001b3ull;
+  }
+  template <class T>
+  void mix(const T& value) {
+    unsigned char raw[sizeof(T)];
+    std::memcpy(raw, &value, sizeof(T));
+    bytes(raw, sizeof(T));
+  }
+  void mix(const Rect& r) {
+    mix(r.x);
+    mix(r.y);
+    mix(r.w);
+    mix(r.h);
+  }
+  void mix(Vec2 v) {
+    mix(v.x);
+    mix(v.y);
+  }
+  void mix(Color c) {
+    mix(c.r);
+    mix(c.g);
+    mix(c.b);
+    mix(c.a);
+  }
+
+  TextMeasurer& measurer_;
+  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
 }  // namespace
+
+bool Engine::pictureChanged() {
+  PictureDigest digest(textMeasurer());
+  draw(digest);
+  bool changed = lastPicture_ != digest.value();
+  lastPicture_ = digest.value();
+  return changed;
+}
 
 void Engine::draw(Renderer& renderer) {
   layout();

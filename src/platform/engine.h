@@ -2,10 +2,12 @@
 // The engine: the current screen's widget tree, objects kept across screens,
 // the frame loop, input dispatch and the services game code reaches.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -71,6 +73,15 @@ class Engine {
   // every later change of screen.
   void keepAcrossScreens(Widget& widget);
   const std::vector<std::unique_ptr<Widget>>& keptObjects() const { return kept_; }
+  // The first script of type T on a kept object (the objects themselves, not
+  // their children), or null: how a screen finds the run it belongs to.
+  template <class T>
+  T* findKept() const {
+    for (const auto& k : kept_)
+      for (const auto& s : k->scripts())
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
   // The layer drawn above the screen (message boxes).
   Widget& overlay() const { return *overlay_; }
   void quit();
@@ -112,6 +123,12 @@ class Engine {
   void handle(const InputEvent& event);
   void step(float dt);
   void draw(Renderer& renderer);
+  // Whether drawing now would show anything else than at the previous call:
+  // a digest of every call the drawing would make, so a value set again to
+  // what it was, a still animation or a label written with its own text
+  // changes nothing. The window asks after each step and skips drawing and
+  // presenting a frame that changes nothing. The first call answers true.
+  bool pictureChanged();
   void setTextMeasurer(TextMeasurer* measurer) { measurer_ = measurer; }
   TextMeasurer& textMeasurer() const;
   bool paused() const { return paused_; }
@@ -126,6 +143,8 @@ class Engine {
   Rect canvasToScreen(const Rect& canvas) const;
   // Brings world rectangles up to date (done by every step and draw).
   void layout();
+  // Bumped by every change that moves, sizes, shows or hides a widget of this engine.
+  unsigned long layoutEpoch() const { return layoutEpoch_; }
 
   // The widget the pointer went down on, for tests and the driver.
   Widget* pressedWidget() const { return pressTarget_; }
@@ -134,6 +153,7 @@ class Engine {
   void widgetActivated(Widget& widget);
   void widgetDeactivated(Widget& widget);
   void attachScript(Widget& widget, Script& script);
+  void touchLayout() { ++layoutEpoch_; }
 
  private:
   struct FrameCallback {
@@ -190,12 +210,14 @@ class Engine {
   int screenWidth_ = 1080, screenHeight_ = 1920;
   float canvasScale_ = 1;
   Vec2 canvasSize_{1080, 1920};
-  unsigned long laidOutEpoch_ = ~0ul;
+  unsigned long layoutEpoch_ = 1;
+  unsigned long laidOutEpoch_ = 0;
 
   TextMeasurer* measurer_ = nullptr;
   std::function<std::string(const std::string&)> textLookup_;
   std::string language_ = "EN";
   unsigned long languageEpoch_ = 1;  // bumped with each change of language
+  std::optional<std::uint64_t> lastPicture_;  // digest at the last pictureChanged()
   Vec2 referenceSize_{1080, 1920};
   float match_ = 0;
   Color background_{0, 0, 0, 255};

@@ -1,6 +1,7 @@
 #include "platform/layout_file.h"
 
-#include <set>
+#include <optional>
+#include <string_view>
 
 #include "base/paths.h"
 #include "platform/files.h"
@@ -20,91 +21,146 @@ struct LayoutError {
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw LayoutError{where + ": " + what}; }
 
-// `field` is appended to `where` only when there is something to report, so
-// reading a good file builds no message text.
-Vec2 readVec2(const json& j, const std::string& where, std::string_view field = {}) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) fail(where + std::string(field), "expected [x, y]");
+// What a reading carries down the tree: how deep it is, and what it skipped,
+// for the layout's author.
+struct Reading {
+  std::vector<std::string>& warnings;
+  int depth = 0;
+};
+
+// Where a value sits: the part that holds it (`Screens/X "Name".label`) and
+// its field. The full text is made only when there is something to report,
+// so reading a good file builds no message text.
+struct Spot {
+  const std::string& part;
+  std::string_view field;
+  Reading& reading;
+  std::string text() const { return field.empty() ? part : part + "." + std::string(field); }
+};
+
+Vec2 readVec2(const json& j, const Spot& at) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) fail(at.text(), "expected [x, y]");
   return {j[0].get<float>(), j[1].get<float>()};
 }
 
-float readFloat(const json& j, const std::string& where, std::string_view field = {}) {
-  if (!j.is_number()) fail(where + std::string(field), "expected a number");
+float readFloat(const json& j, const Spot& at) {
+  if (!j.is_number()) fail(at.text(), "expected a number");
   return j.get<float>();
 }
 
-bool readBool(const json& j, const std::string& where, std::string_view field = {}) {
-  if (!j.is_boolean()) fail(where + std::string(field), "expected true or false");
+bool readBool(const json& j, const Spot& at) {
+  if (!j.is_boolean()) fail(at.text(), "expected true or false");
   return j.get<bool>();
 }
 
-std::string readString(const json& j, const std::string& where, std::string_view field = {}) {
-  if (!j.is_string()) fail(where + std::string(field), "expected a text");
+std::string readString(const json& j, const Spot& at) {
+  if (!j.is_string()) fail(at.text(), "expected a text");
   return j.get<std::string>();
 }
 
-Color readColor(const json& j, const std::string& where, std::string_view field = {}) {
-  auto c = parseColor(readString(j, where, field));
-  if (!c) fail(where + std::string(field), "not a colour: " + j.get<std::string>());
+Color readColor(const json& j, const Spot& at) {
+  auto c = parseColor(readString(j, at));
+  if (!c) fail(at.text(), "not a colour: " + j.get<std::string>());
   return *c;
 }
 
-void checkKeys(const json& j, const std::set<std::string_view>& allowed, const std::string& where) {
-  if (!j.is_object()) fail(where, "expected an object");
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (!allowed.count(it.key())) fail(where, "unknown field \"" + it.key() + "\"");
+// One word of a closed list ("circle", "clamped") and what it stands for.
+template <class Value>
+struct Choice {
+  std::string_view word;
+  Value value;
+};
+
+template <class Value, std::size_t N>
+std::optional<Value> choose(std::string_view word, const Choice<Value> (&choices)[N]) {
+  for (const auto& c : choices)
+    if (c.word == word) return c.value;
+  return std::nullopt;
 }
+
+// One field of a part of a layout (the layout itself, a widget, its label, a
+// clip…): its name in the file, how its value is read into the part, and the
+// reason given when a required field is missing.
+template <class Part>
+struct Field {
+  const char* name;
+  void (*read)(Part& part, const json& value, const Spot& at);
+  const char* missing = nullptr;
+};
+
+// Reads the fields of `j` into `part` in the table's order. A field the table
+// does not know is skipped with a warning naming the file, the part and the
+// field: a misspelt field leaves the rest of the screen as it was drawn.
+template <class Part, std::size_t N>
+void readFields(Part& part, const json& j, const std::string& where, const Field<Part> (&fields)[N], Reading& reading) {
+  if (!j.is_object()) fail(where, "expected an object");
+  std::size_t known = 0;
+  for (const auto& f : fields) {
+    auto value = j.find(f.name);
+    if (value == j.end()) {
+      if (f.missing) fail(where, f.missing);
+      continue;
+    }
+    ++known;
+    f.read(part, *value, Spot{where, f.name, reading});
+  }
+  if (known == j.size()) return;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool listed = false;
+    for (const auto& f : fields) listed = listed || it.key() == f.name;
+    if (!listed) reading.warnings.push_back(where + ": unknown field \"" + it.key() + "\" ignored");
+  }
+}
+
+template <class Part>
+void ignore(Part&, const json&, const Spot&) {}
 
 // Anchor presets: where the widget hangs in its parent.
 void applyAnchorPreset(WidgetDesc& desc, const std::string& preset, const std::string& where) {
   struct Preset {
-    std::string_view name;
     Vec2 min, max, pivot;
   };
-  static const Preset presets[] = {
-      {"center", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}},
-      {"top", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}},
-      {"bottom", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}},
-      {"left", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}},
-      {"right", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}},
-      {"top-left", {0, 1}, {0, 1}, {0, 1}},
-      {"top-right", {1, 1}, {1, 1}, {1, 1}},
-      {"bottom-left", {0, 0}, {0, 0}, {0, 0}},
-      {"bottom-right", {1, 0}, {1, 0}, {1, 0}},
-      {"stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}},
-      {"stretch-top", {0, 1}, {1, 1}, {0.5f, 1}},
-      {"stretch-bottom", {0, 0}, {1, 0}, {0.5f, 0}},
-      {"stretch-middle", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}},
-      {"stretch-left", {0, 0}, {0, 1}, {0, 0.5f}},
-      {"stretch-right", {1, 0}, {1, 1}, {1, 0.5f}},
+  static const Choice<Preset> presets[] = {
+      {"center", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}}},
+      {"top", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}}},
+      {"bottom", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}}},
+      {"left", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}}},
+      {"right", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}}},
+      {"top-left", {{0, 1}, {0, 1}, {0, 1}}},
+      {"top-right", {{1, 1}, {1, 1}, {1, 1}}},
+      {"bottom-left", {{0, 0}, {0, 0}, {0, 0}}},
+      {"bottom-right", {{1, 0}, {1, 0}, {1, 0}}},
+      {"stretch", {{0, 0}, {1, 1}, {0.5f, 0.5f}}},
+      {"stretch-top", {{0, 1}, {1, 1}, {0.5f, 1}}},
+      {"stretch-bottom", {{0, 0}, {1, 0}, {0.5f, 0}}},
+      {"stretch-middle", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}}},
+      {"stretch-left", {{0, 0}, {0, 1}, {0, 0.5f}}},
+      {"stretch-right", {{1, 0}, {1, 1}, {1, 0.5f}}},
   };
-  for (const auto& p : presets) {
-    if (p.name != preset) continue;
-    desc.anchorMin = p.min;
-    desc.anchorMax = p.max;
-    desc.pivot = p.pivot;
-    // Stretched directions take the parent's size unless a size says otherwise.
-    if (p.min.x != p.max.x) desc.size.x = 0;
-    if (p.min.y != p.max.y) desc.size.y = 0;
-    return;
-  }
-  fail(where, "unknown anchor \"" + preset + "\"");
+  auto p = choose(preset, presets);
+  if (!p) fail(where, "unknown anchor \"" + preset + "\"");
+  desc.anchorMin = p->min;
+  desc.anchorMax = p->max;
+  desc.pivot = p->pivot;
+  // Stretched directions take the parent's size unless a size says otherwise.
+  if (p->min.x != p->max.x) desc.size.x = 0;
+  if (p->min.y != p->max.y) desc.size.y = 0;
 }
 
 void readAlign(LabelPart& label, const std::string& align, const std::string& where) {
   // "center", "left", "right", "top", "bottom", or "<v>-<h>" such as "top-left".
+  static const Choice<HAlign> horizontal[] = {{"left", HAlign::Left}, {"right", HAlign::Right}, {"center", HAlign::Center}};
+  static const Choice<VAlign> vertical[] = {
+      {"top", VAlign::Top}, {"bottom", VAlign::Bottom}, {"middle", VAlign::Middle}, {"center", VAlign::Middle}};
   auto setH = [&](std::string_view h) {
-    if (h == "left") label.hAlign = HAlign::Left;
-    else if (h == "right") label.hAlign = HAlign::Right;
-    else if (h == "center") label.hAlign = HAlign::Center;
-    else return false;
-    return true;
+    auto a = choose(h, horizontal);
+    if (a) label.hAlign = *a;
+    return a.has_value();
   };
   auto setV = [&](std::string_view v) {
-    if (v == "top") label.vAlign = VAlign::Top;
-    else if (v == "bottom") label.vAlign = VAlign::Bottom;
-    else if (v == "middle" || v == "center") label.vAlign = VAlign::Middle;
-    else return false;
-    return true;
+    auto a = choose(v, vertical);
+    if (a) label.vAlign = *a;
+    return a.has_value();
   };
   auto dash = align.find('-');
   bool ok;
@@ -128,240 +184,297 @@ Arg readArg(const json& j, const std::string& where) {
   fail(where, "an argument is an integer, a text, {\"x\":…,\"y\":…} or [a, b]");
 }
 
-ButtonBinding readBinding(const json& j, const std::string& where) {
-  static const std::set<std::string_view> kKeys1{"op", "arg", "target"};
-  checkKeys(j, kKeys1, where);
-  if (!j.contains("op")) fail(where, "a binding names its \"op\"");
+const Field<ButtonBinding> kBindingFields[] = {
+    {"op", [](ButtonBinding& b, const json& v, const Spot& at) { b.operation = readString(v, at); },
+     "a binding names its \"op\""},
+    {"arg", [](ButtonBinding& b, const json& v, const Spot& at) { b.arg = readArg(v, at.text()); }},
+    {"target", [](ButtonBinding& b, const json& v, const Spot& at) { b.target = readString(v, at); }},
+};
+
+ButtonBinding readBinding(const json& j, const std::string& where, Reading& reading) {
   ButtonBinding b;
-  b.operation = readString(j["op"], where, ".op");
-  if (j.contains("arg")) b.arg = readArg(j["arg"], where + ".arg");
-  if (j.contains("target")) b.target = readString(j["target"], where, ".target");
+  readFields(b, j, where, kBindingFields, reading);
   return b;
 }
 
-AnimationClip readClip(const std::string& name, const json& j, const std::string& where) {
-  static const std::set<std::string_view> kKeys2{"loop", "deactivateAtEnd", "scale", "opacity", "position"};
-  checkKeys(j, kKeys2, where);
-  AnimationClip clip;
-  clip.name = name;
-  if (j.contains("loop")) clip.loop = readBool(j["loop"], where, ".loop");
-  if (j.contains("deactivateAtEnd")) clip.deactivateAtEnd = readBool(j["deactivateAtEnd"], where, ".deactivateAtEnd");
-  const std::pair<const char*, AnimatedProperty> props[] = {
-      {"scale", AnimatedProperty::Scale}, {"opacity", AnimatedProperty::Opacity}, {"position", AnimatedProperty::Position}};
-  for (auto [key, property] : props) {
-    if (!j.contains(key)) continue;
-    const json& keys = j[key];
-    std::string kw = where + "." + key;
-    if (!keys.is_array() || keys.empty()) fail(kw, "expected a list of key frames");
-    AnimationTrack track;
-    track.property = property;
-    float lastTime = -1;
-    for (const auto& k : keys) {
-      // [time, value] for opacity, [time, x, y] for the others.
-      std::size_t want = property == AnimatedProperty::Opacity ? 2 : 3;
-      if (!k.is_array() || k.size() != want) fail(kw, property == AnimatedProperty::Opacity ? "key frames are [time, value]" : "key frames are [time, x, y]");
-      for (const auto& n : k)
-        if (!n.is_number()) fail(kw, "key frames hold numbers");
-      KeyFrame frame;
-      frame.time = k[0].get<float>();
-      frame.value = {k[1].get<float>(), want == 3 ? k[2].get<float>() : 0.0f};
-      if (frame.time < lastTime) fail(kw, "key frames must be in time order");
-      lastTime = frame.time;
-      track.keys.push_back(frame);
+// A list of bindings, with the button's own "interactable".
+const Field<ButtonPart> kBindingListFields[] = {
+    {"bindings",
+     [](ButtonPart& button, const json& v, const Spot& at) {
+       if (!v.is_array()) fail(at.text(), "expected a list");
+       for (std::size_t i = 0; i < v.size(); ++i)
+         button.bindings.push_back(readBinding(v[i], at.text() + "[" + std::to_string(i) + "]", at.reading));
+     }},
+    {"interactable", [](ButtonPart& button, const json& v, const Spot& at) { button.interactable = readBool(v, at); }},
+};
+
+// A button is a list of bindings, or a single binding written in the button
+// itself ({"op": …, "arg": …}).
+ButtonPart readButton(const json& bt, const std::string& where, Reading& reading) {
+  ButtonPart button;
+  if (bt.is_object() && bt.contains("bindings")) {
+    readFields(button, bt, where, kBindingListFields, reading);
+  } else if (bt.is_object()) {
+    json single = bt;
+    if (single.contains("interactable")) {
+      button.interactable = readBool(single["interactable"], Spot{where, "interactable", reading});
+      single.erase("interactable");
     }
-    clip.tracks.push_back(std::move(track));
+    if (!single.empty()) button.bindings.push_back(readBinding(single, where, reading));
+  } else {
+    fail(where, "expected an object");
   }
-  return clip;
+  return button;
 }
 
-WidgetDesc readWidget(const json& j, const std::string& where, int depth) {
-  if (depth > 64) fail(where, "widgets nested too deeply");
-  static const std::set<std::string_view> kKeys3{"name", "active", "anchor", "anchorMin", "anchorMax", "pivot", "pos", "size", "scale", "margin",
-                "color", "opacity", "touch", "clip", "image", "label", "button", "scroll", "aspect", "animations",
-                "scripts", "template", "children", "comment"};
-  checkKeys(j, kKeys3, where);
-  WidgetDesc desc;
-  if (!j.contains("name")) fail(where, "every widget has a \"name\"");
-  desc.name = readString(j["name"], where, ".name");
-  std::string at = where + " \"" + desc.name + "\"";
-  if (j.contains("active")) desc.active = readBool(j["active"], at, ".active");
-  if (j.contains("anchor")) applyAnchorPreset(desc, readString(j["anchor"], at, ".anchor"), at + ".anchor");
-  if (j.contains("anchorMin")) desc.anchorMin = readVec2(j["anchorMin"], at, ".anchorMin");
-  if (j.contains("anchorMax")) desc.anchorMax = readVec2(j["anchorMax"], at, ".anchorMax");
-  if (j.contains("pivot")) desc.pivot = readVec2(j["pivot"], at, ".pivot");
-  if (j.contains("pos")) desc.position = readVec2(j["pos"], at, ".pos");
-  if (j.contains("size")) desc.size = readVec2(j["size"], at, ".size"), desc.hasSize = true;
-  if (j.contains("scale")) desc.scale = readVec2(j["scale"], at, ".scale"), desc.hasScale = true;
-  desc.hasAnchors = j.contains("anchor") || j.contains("anchorMin") || j.contains("anchorMax") || j.contains("pivot");
-  if (j.contains("margin")) {
-    // [left, bottom, right, top] distances inside the anchors.
-    const json& m = j["margin"];
-    if (!m.is_array() || m.size() != 4) fail(at + ".margin", "expected [left, bottom, right, top]");
-    for (const auto& n : m)
-      if (!n.is_number()) fail(at + ".margin", "expected numbers");
-    desc.offsets = std::make_pair(Vec2{m[0].get<float>(), m[1].get<float>()},
-                                  Vec2{-m[2].get<float>(), -m[3].get<float>()});
+// Key frames: [time, value] for opacity, [time, x, y] for the others.
+template <AnimatedProperty property>
+void readTrack(AnimationClip& clip, const json& keys, const Spot& at) {
+  constexpr bool opacity = property == AnimatedProperty::Opacity;
+  constexpr std::size_t want = opacity ? 2 : 3;
+  if (!keys.is_array() || keys.empty()) fail(at.text(), "expected a list of key frames");
+  AnimationTrack track;
+  track.property = property;
+  float lastTime = -1;
+  for (const auto& k : keys) {
+    if (!k.is_array() || k.size() != want) fail(at.text(), opacity ? "key frames are [time, value]" : "key frames are [time, x, y]");
+    for (const auto& n : k)
+      if (!n.is_number()) fail(at.text(), "key frames hold numbers");
+    KeyFrame frame;
+    frame.time = k[0].get<float>();
+    frame.value = {k[1].get<float>(), opacity ? 0.0f : k[2].get<float>()};
+    if (frame.time < lastTime) fail(at.text(), "key frames must be in time order");
+    lastTime = frame.time;
+    track.keys.push_back(frame);
   }
-  if (j.contains("color")) desc.color = readColor(j["color"], at, ".color");
-  if (j.contains("opacity")) desc.opacity = readFloat(j["opacity"], at, ".opacity");
-  if (j.contains("touch")) desc.touch = readBool(j["touch"], at, ".touch");
-  if (j.contains("clip")) desc.clip = readBool(j["clip"], at, ".clip");
+  clip.tracks.push_back(std::move(track));
+}
 
-  if (j.contains("image")) {
-    const json& im = j["image"];
-    std::string w = at + ".image";
-    static const std::set<std::string_view> kKeys4{"shape", "radius"};
-  checkKeys(im, kKeys4, w);
-    ImagePart image;
-    if (im.contains("shape")) {
-      std::string s = readString(im["shape"], w, ".shape");
-      if (s == "rect") image.shape = Shape::Rect;
-      else if (s == "rounded") image.shape = Shape::RoundedRect;
-      else if (s == "circle") image.shape = Shape::Circle;
-      else if (s == "triangle-up") image.shape = Shape::TriangleUp;
-      else if (s == "triangle-down") image.shape = Shape::TriangleDown;
-      else if (s == "triangle-left") image.shape = Shape::TriangleLeft;
-      else if (s == "triangle-right") image.shape = Shape::TriangleRight;
-      else fail(w + ".shape", "unknown shape \"" + s + "\"");
-    }
-    if (im.contains("radius")) {
-      image.cornerRadius = readFloat(im["radius"], w, ".radius");
-      if (!im.contains("shape")) image.shape = Shape::RoundedRect;
-    }
-    desc.image = image;
-  }
-  if (j.contains("label")) {
-    const json& lb = j["label"];
-    std::string w = at + ".label";
-    static const std::set<std::string_view> kKeys5{"text", "key", "size", "minSize", "color", "bold", "align", "wrap"};
-  checkKeys(lb, kKeys5, w);
-    LabelPart label;
-    if (lb.contains("text")) label.text = readString(lb["text"], w, ".text");
-    if (lb.contains("key")) {
-      label.textKey = readString(lb["key"], w, ".key");
-      if (label.textKey.empty() || label.textKey[0] != '^') fail(w + ".key", "text keys begin with \"^\"");
-    }
-    if (lb.contains("size")) label.fontSize = readFloat(lb["size"], w, ".size");
-    if (lb.contains("minSize")) label.minFontSize = readFloat(lb["minSize"], w, ".minSize");
-    if (lb.contains("color")) label.color = readColor(lb["color"], w, ".color");
-    if (lb.contains("bold") && readBool(lb["bold"], w, ".bold")) label.face = FontFace::Bold;
-    if (lb.contains("align")) readAlign(label, readString(lb["align"], w, ".align"), w + ".align");
-    if (lb.contains("wrap")) label.wrap = readBool(lb["wrap"], w, ".wrap");
-    desc.label = label;
-  }
-  if (j.contains("button")) {
-    const json& bt = j["button"];
-    std::string w = at + ".button";
-    ButtonPart button;
-    if (bt.is_object() && bt.contains("bindings")) {
-      static const std::set<std::string_view> kKeys6{"bindings", "interactable"};
-  checkKeys(bt, kKeys6, w);
-      if (!bt["bindings"].is_array()) fail(w + ".bindings", "expected a list");
-      for (std::size_t i = 0; i < bt["bindings"].size(); ++i)
-        button.bindings.push_back(readBinding(bt["bindings"][i], w + ".bindings[" + std::to_string(i) + "]"));
-      if (bt.contains("interactable")) button.interactable = readBool(bt["interactable"], w, ".interactable");
-    } else if (bt.is_object()) {
-      json single = bt;
-      if (single.contains("interactable")) {
-        button.interactable = readBool(single["interactable"], w, ".interactable");
-        single.erase("interactable");
-      }
-      if (!single.empty()) button.bindings.push_back(readBinding(single, w));
-    } else {
-      fail(w, "expected an object");
-    }
-    desc.button = button;
-  }
-  if (j.contains("scroll")) {
-    const json& sc = j["scroll"];
-    std::string w = at + ".scroll";
-    static const std::set<std::string_view> kKeys7{"content", "horizontal", "vertical", "enabled", "movement"};
-  checkKeys(sc, kKeys7, w);
-    ScrollPart scroll;
-    if (!sc.contains("content")) fail(w, "a scroll view names its \"content\" child");
-    scroll.contentName = readString(sc["content"], w, ".content");
-    if (sc.contains("horizontal")) scroll.horizontal = readBool(sc["horizontal"], w, ".horizontal");
-    if (sc.contains("vertical")) scroll.vertical = readBool(sc["vertical"], w, ".vertical");
-    if (sc.contains("enabled")) scroll.enabled = readBool(sc["enabled"], w, ".enabled");
-    if (sc.contains("movement")) {
-      std::string m = readString(sc["movement"], w, ".movement");
-      if (m == "elastic") scroll.movement = ScrollMovement::Elastic;
-      else if (m == "unrestricted") scroll.movement = ScrollMovement::Unrestricted;
-      else if (m == "clamped") scroll.movement = ScrollMovement::Clamped;
-      else fail(w + ".movement", "elastic, unrestricted or clamped");
-    }
-    desc.scroll = scroll;
-    desc.clip = true;
-  }
-  if (j.contains("aspect")) {
-    const json& as = j["aspect"];
-    std::string w = at + ".aspect";
-    static const std::set<std::string_view> kKeys8{"mode", "ratio"};
-  checkKeys(as, kKeys8, w);
-    AspectFitterPart aspect;
-    if (as.contains("ratio")) aspect.aspectRatio = readFloat(as["ratio"], w, ".ratio");
-    if (aspect.aspectRatio <= 0) fail(w + ".ratio", "must be above 0");
-    if (as.contains("mode")) {
-      std::string m = readString(as["mode"], w, ".mode");
-      if (m == "fit") aspect.mode = AspectMode::FitInParent;
-      else if (m == "envelope") aspect.mode = AspectMode::EnvelopeParent;
-      else if (m == "width-controls-height") aspect.mode = AspectMode::WidthControlsHeight;
-      else if (m == "height-controls-width") aspect.mode = AspectMode::HeightControlsWidth;
-      else if (m == "none") aspect.mode = AspectMode::None;
-      else fail(w + ".mode", "fit, envelope, width-controls-height, height-controls-width or none");
-    }
-    desc.aspect = aspect;
-  }
-  if (j.contains("animations")) {
-    const json& an = j["animations"];
-    std::string w = at + ".animations";
-    static const std::set<std::string_view> kKeys9{"clips", "triggers", "playOnEnable"};
-  checkKeys(an, kKeys9, w);
-    AnimatorPart animator;
-    if (an.contains("clips")) {
-      if (!an["clips"].is_object()) fail(w + ".clips", "expected an object of clips");
-      for (auto it = an["clips"].begin(); it != an["clips"].end(); ++it)
-        animator.clips[it.key()] = readClip(it.key(), it.value(), w + ".clips." + it.key());
-    }
-    if (an.contains("triggers")) {
-      if (!an["triggers"].is_object()) fail(w + ".triggers", "expected {trigger: clip}");
-      for (auto it = an["triggers"].begin(); it != an["triggers"].end(); ++it) {
-        std::string clip = readString(it.value(), w + ".triggers." + it.key());
-        if (!animator.clips.count(clip)) fail(w + ".triggers." + it.key(), "no clip named \"" + clip + "\"");
-        animator.triggers[it.key()] = clip;
-      }
-    }
-    if (an.contains("playOnEnable")) {
-      animator.playOnEnable = readString(an["playOnEnable"], w, ".playOnEnable");
-      if (!animator.clips.count(animator.playOnEnable)) fail(w + ".playOnEnable", "no such clip");
-    }
-    desc.animator = std::move(animator);
-  }
-  if (j.contains("scripts")) {
-    const json& sc = j["scripts"];
-    if (!sc.is_array()) fail(at + ".scripts", "expected a list");
-    for (const auto& s : sc) {
-      ScriptDesc script;
-      if (s.is_string()) {
-        script.type = s.get<std::string>();
-      } else {
-        static const std::set<std::string_view> kKeys10{"type", "fields"};
-  checkKeys(s, kKeys10, at + ".scripts");
-        if (!s.contains("type")) fail(at + ".scripts", "a script names its \"type\"");
-        script.type = readString(s["type"], at + ".scripts.type");
-        if (s.contains("fields")) script.fields = s["fields"];
-      }
-      desc.scripts.push_back(std::move(script));
-    }
-  }
-  if (j.contains("template")) desc.templatePath = readString(j["template"], at, ".template");
-  if (j.contains("children")) {
-    const json& ch = j["children"];
-    if (!ch.is_array()) fail(at + ".children", "expected a list");
-    for (const auto& c : ch) desc.children.push_back(readWidget(c, at, depth + 1));
-  }
+const Field<AnimationClip> kClipFields[] = {
+    {"loop", [](AnimationClip& c, const json& v, const Spot& at) { c.loop = readBool(v, at); }},
+    {"deactivateAtEnd", [](AnimationClip& c, const json& v, const Spot& at) { c.deactivateAtEnd = readBool(v, at); }},
+    {"scale", &readTrack<AnimatedProperty::Scale>},
+    {"opacity", &readTrack<AnimatedProperty::Opacity>},
+    {"position", &readTrack<AnimatedProperty::Position>},
+};
+
+// Clips come first: triggers and "playOnEnable" name them.
+const Field<AnimatorPart> kAnimatorFields[] = {
+    {"clips",
+     [](AnimatorPart& animator, const json& v, const Spot& at) {
+       if (!v.is_object()) fail(at.text(), "expected an object of clips");
+       for (auto it = v.begin(); it != v.end(); ++it) {
+         AnimationClip clip;
+         clip.name = it.key();
+         readFields(clip, it.value(), at.text() + "." + it.key(), kClipFields, at.reading);
+         animator.clips[it.key()] = std::move(clip);
+       }
+     }},
+    {"triggers",
+     [](AnimatorPart& animator, const json& v, const Spot& at) {
+       if (!v.is_object()) fail(at.text(), "expected {trigger: clip}");
+       std::string triggers = at.text();
+       for (auto it = v.begin(); it != v.end(); ++it) {
+         Spot trigger{triggers, it.key(), at.reading};
+         std::string clip = readString(it.value(), trigger);
+         if (!animator.clips.count(clip)) fail(trigger.text(), "no clip named \"" + clip + "\"");
+         animator.triggers[it.key()] = clip;
+       }
+     }},
+    {"playOnEnable",
+     [](AnimatorPart& animator, const json& v, const Spot& at) {
+       animator.playOnEnable = readString(v, at);
+       if (!animator.clips.count(animator.playOnEnable)) fail(at.text(), "no such clip");
+     }},
+};
+
+const Field<ImagePart> kImageFields[] = {
+    {"shape",
+     [](ImagePart& image, const json& v, const Spot& at) {
+       static const Choice<Shape> shapes[] = {
+           {"rect", Shape::Rect},
+           {"rounded", Shape::RoundedRect},
+           {"circle", Shape::Circle},
+           {"triangle-up", Shape::TriangleUp},
+           {"triangle-down", Shape::TriangleDown},
+           {"triangle-left", Shape::TriangleLeft},
+           {"triangle-right", Shape::TriangleRight},
+       };
+       std::string s = readString(v, at);
+       auto shape = choose(s, shapes);
+       if (!shape) fail(at.text(), "unknown shape \"" + s + "\"");
+       image.shape = *shape;
+     }},
+    {"radius", [](ImagePart& image, const json& v, const Spot& at) { image.cornerRadius = readFloat(v, at); }},
+};
+
+const Field<LabelPart> kLabelFields[] = {
+    {"text", [](LabelPart& label, const json& v, const Spot& at) { label.text = readString(v, at); }},
+    {"key",
+     [](LabelPart& label, const json& v, const Spot& at) {
+       label.textKey = readString(v, at);
+       if (label.textKey.empty() || label.textKey[0] != '^') fail(at.text(), "text keys begin with \"^\"");
+     }},
+    {"size", [](LabelPart& label, const json& v, const Spot& at) { label.fontSize = readFloat(v, at); }},
+    {"minSize", [](LabelPart& label, const json& v, const Spot& at) { label.minFontSize = readFloat(v, at); }},
+    {"color", [](LabelPart& label, const json& v, const Spot& at) { label.color = readColor(v, at); }},
+    {"bold",
+     [](LabelPart& label, const json& v, const Spot& at) {
+       if (readBool(v, at)) label.face = FontFace::Bold;
+     }},
+    {"align", [](LabelPart& label, const json& v, const Spot& at) { readAlign(label, readString(v, at), at.text()); }},
+    {"wrap", [](LabelPart& label, const json& v, const Spot& at) { label.wrap = readBool(v, at); }},
+};
+
+const Field<ScrollPart> kScrollFields[] = {
+    {"content", [](ScrollPart& scroll, const json& v, const Spot& at) { scroll.contentName = readString(v, at); },
+     "a scroll view names its \"content\" child"},
+    {"horizontal", [](ScrollPart& scroll, const json& v, const Spot& at) { scroll.horizontal = readBool(v, at); }},
+    {"vertical", [](ScrollPart& scroll, const json& v, const Spot& at) { scroll.vertical = readBool(v, at); }},
+    {"enabled", [](ScrollPart& scroll, const json& v, const Spot& at) { scroll.enabled = readBool(v, at); }},
+    {"movement",
+     [](ScrollPart& scroll, const json& v, const Spot& at) {
+       static const Choice<ScrollMovement> movements[] = {{"elastic", ScrollMovement::Elastic},
+                                                          {"unrestricted", ScrollMovement::Unrestricted},
+                                                          {"clamped", ScrollMovement::Clamped}};
+       auto m = choose(readString(v, at), movements);
+       if (!m) fail(at.text(), "elastic, unrestricted or clamped");
+       scroll.movement = *m;
+     }},
+};
+
+const Field<AspectFitterPart> kAspectFields[] = {
+    {"ratio",
+     [](AspectFitterPart& aspect, const json& v, const Spot& at) {
+       aspect.aspectRatio = readFloat(v, at);
+       if (aspect.aspectRatio <= 0) fail(at.text(), "must be above 0");
+     }},
+    {"mode",
+     [](AspectFitterPart& aspect, const json& v, const Spot& at) {
+       static const Choice<AspectMode> modes[] = {{"fit", AspectMode::FitInParent},
+                                                  {"envelope", AspectMode::EnvelopeParent},
+                                                  {"width-controls-height", AspectMode::WidthControlsHeight},
+                                                  {"height-controls-width", AspectMode::HeightControlsWidth},
+                                                  {"none", AspectMode::None}};
+       auto m = choose(readString(v, at), modes);
+       if (!m) fail(at.text(), "fit, envelope, width-controls-height, height-controls-width or none");
+       aspect.mode = *m;
+     }},
+};
+
+const Field<ScriptDesc> kScriptFields[] = {
+    {"type", [](ScriptDesc& script, const json& v, const Spot& at) { script.type = readString(v, at); },
+     "a script names its \"type\""},
+    {"fields", [](ScriptDesc& script, const json& v, const Spot&) { script.fields = v; }},
+};
+
+// A part of a widget, read by its table into the widget's optional part.
+template <class Part, std::size_t N>
+Part readPart(const json& j, const Spot& at, const Field<Part> (&fields)[N]) {
+  Part part;
+  readFields(part, j, at.text(), fields, at.reading);
+  return part;
+}
+
+WidgetDesc readWidget(const json& j, const std::string& where, Reading& reading);
+
+// The widget's fields in the order they apply: an anchor preset before the
+// anchors, pivot and size that refine it; the clip before a scroll view,
+// which always clips.
+const Field<WidgetDesc> kWidgetFields[] = {
+    {"name", &ignore<WidgetDesc>},  // read first: it names the widget in every message
+    {"active", [](WidgetDesc& d, const json& v, const Spot& at) { d.active = readBool(v, at); }},
+    {"anchor", [](WidgetDesc& d, const json& v, const Spot& at) { applyAnchorPreset(d, readString(v, at), at.text()); }},
+    {"anchorMin", [](WidgetDesc& d, const json& v, const Spot& at) { d.anchorMin = readVec2(v, at); }},
+    {"anchorMax", [](WidgetDesc& d, const json& v, const Spot& at) { d.anchorMax = readVec2(v, at); }},
+    {"pivot", [](WidgetDesc& d, const json& v, const Spot& at) { d.pivot = readVec2(v, at); }},
+    {"pos", [](WidgetDesc& d, const json& v, const Spot& at) { d.position = readVec2(v, at); }},
+    {"size",
+     [](WidgetDesc& d, const json& v, const Spot& at) {
+       d.size = readVec2(v, at);
+       d.hasSize = true;
+     }},
+    {"scale",
+     [](WidgetDesc& d, const json& v, const Spot& at) {
+       d.scale = readVec2(v, at);
+       d.hasScale = true;
+     }},
+    {"margin",
+     [](WidgetDesc& d, const json& m, const Spot& at) {
+       // [left, bottom, right, top] distances inside the anchors.
+       if (!m.is_array() || m.size() != 4) fail(at.text(), "expected [left, bottom, right, top]");
+       for (const auto& n : m)
+         if (!n.is_number()) fail(at.text(), "expected numbers");
+       d.offsets = std::make_pair(Vec2{m[0].get<float>(), m[1].get<float>()}, Vec2{-m[2].get<float>(), -m[3].get<float>()});
+     }},
+    {"color", [](WidgetDesc& d, const json& v, const Spot& at) { d.color = readColor(v, at); }},
+    {"opacity", [](WidgetDesc& d, const json& v, const Spot& at) { d.opacity = readFloat(v, at); }},
+    {"touch", [](WidgetDesc& d, const json& v, const Spot& at) { d.touch = readBool(v, at); }},
+    {"clip", [](WidgetDesc& d, const json& v, const Spot& at) { d.clip = readBool(v, at); }},
+    {"image",
+     [](WidgetDesc& d, const json& v, const Spot& at) {
+       d.image = readPart(v, at, kImageFields);
+       // A radius alone asks for a rounded rectangle.
+       if (v.contains("radius") && !v.contains("shape")) d.image->shape = Shape::RoundedRect;
+     }},
+    {"label", [](WidgetDesc& d, const json& v, const Spot& at) { d.label = readPart(v, at, kLabelFields); }},
+    {"button", [](WidgetDesc& d, const json& v, const Spot& at) { d.button = readButton(v, at.text(), at.reading); }},
+    {"scroll",
+     [](WidgetDesc& d, const json& v, const Spot& at) {
+       d.scroll = readPart(v, at, kScrollFields);
+       d.clip = true;
+     }},
+    {"aspect", [](WidgetDesc& d, const json& v, const Spot& at) { d.aspect = readPart(v, at, kAspectFields); }},
+    {"animations", [](WidgetDesc& d, const json& v, const Spot& at) { d.animator = readPart(v, at, kAnimatorFields); }},
+    {"scripts",
+     [](WidgetDesc& d, const json& v, const Spot& at) {
+       if (!v.is_array()) fail(at.text(), "expected a list");
+       std::string where = at.text();
+       for (const auto& s : v) {
+         ScriptDesc script;
+         if (s.is_string())
+           script.type = s.get<std::string>();
+         else
+           readFields(script, s, where, kScriptFields, at.reading);
+         d.scripts.push_back(std::move(script));
+       }
+     }},
+    {"template", [](WidgetDesc& d, const json& v, const Spot& at) { d.templatePath = readString(v, at); }},
+    {"children",
+     [](WidgetDesc& d, const json& v, const Spot& at) {
+       if (!v.is_array()) fail(at.text(), "expected a list");
+       ++at.reading.depth;
+       for (const auto& c : v) d.children.push_back(readWidget(c, at.part, at.reading));
+       --at.reading.depth;
+     }},
+    {"comment", &ignore<WidgetDesc>},
+};
+
+WidgetDesc readWidget(const json& j, const std::string& where, Reading& reading) {
+  if (reading.depth > 64) fail(where, "widgets nested too deeply");
+  if (!j.is_object()) fail(where, "expected an object");
+  auto name = j.find("name");
+  if (name == j.end()) fail(where, "every widget has a \"name\"");
+  WidgetDesc desc;
+  desc.name = readString(*name, Spot{where, "name", reading});
+  readFields(desc, j, where + " \"" + desc.name + "\"", kWidgetFields, reading);
+  desc.hasAnchors = j.contains("anchor") || j.contains("anchorMin") || j.contains("anchorMax") || j.contains("pivot");
   return desc;
 }
+
+const Field<LayoutDesc> kLayoutFields[] = {
+    {"referenceResolution",
+     [](LayoutDesc& d, const json& v, const Spot& at) {
+       d.referenceResolution = readVec2(v, at);
+       if (d.referenceResolution.x <= 0 || d.referenceResolution.y <= 0)
+         fail(at.part, "the reference resolution must be positive");
+     }},
+    {"match", [](LayoutDesc& d, const json& v, const Spot& at) { d.match = readFloat(v, at); }},
+    {"background", [](LayoutDesc& d, const json& v, const Spot& at) { d.background = readColor(v, at); }},
+    {"root", [](LayoutDesc& d, const json& v, const Spot& at) { d.root = readWidget(v, at.part, at.reading); },
+     "a layout has a \"root\" widget"},
+    {"comment", &ignore<LayoutDesc>},
+};
 
 }  // namespace
 
@@ -376,15 +489,8 @@ std::shared_ptr<LayoutDesc> LayoutLibrary::parse(std::string_view resourcePath, 
   try {
     auto desc = std::make_shared<LayoutDesc>();
     desc->resourcePath = std::string(resourcePath);
-    std::string where(resourcePath);
-    static const std::set<std::string_view> kKeys11{"referenceResolution", "match", "background", "root", "comment"};
-  checkKeys(j, kKeys11, where);
-    if (j.contains("referenceResolution")) desc->referenceResolution = readVec2(j["referenceResolution"], where, ".referenceResolution");
-    if (desc->referenceResolution.x <= 0 || desc->referenceResolution.y <= 0) fail(where, "the reference resolution must be positive");
-    if (j.contains("match")) desc->match = readFloat(j["match"], where, ".match");
-    if (j.contains("background")) desc->background = readColor(j["background"], where, ".background");
-    if (!j.contains("root")) fail(where, "a layout has a \"root\" widget");
-    desc->root = readWidget(j["root"], where, 0);
+    Reading reading{desc->warnings};
+    readFields(*desc, j, desc->resourcePath, kLayoutFields, reading);
     return desc;
   } catch (const LayoutError& e) {
     error = e.message;
@@ -409,6 +515,7 @@ std::shared_ptr<const LayoutDesc> LayoutLibrary::desc(std::string_view resourceP
     if (error) *error = why;
     return nullptr;
   }
+  for (const auto& warning : parsed->warnings) Log::warning("layout " + warning);
   cache_.emplace(std::string(resourcePath), parsed);
   return parsed;
 }

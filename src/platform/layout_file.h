@@ -54,6 +54,9 @@ struct LayoutDesc {
   float match = 0;  // 0: scale by width, 1: by height, between: blend
   Color background{0, 0, 0, 255};
   WidgetDesc root;
+  // What the reader skipped (an unknown field), each naming the file, the
+  // widget and the field; logged when the file is first read.
+  std::vector<std::string> warnings;
 };
 
 class LayoutLibrary {

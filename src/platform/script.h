@@ -109,6 +109,14 @@ class ScriptRegistry {
     if constexpr (requires { std::size(T::kSentUpwards); })
       type.sentUpwards.assign(std::begin(T::kSentUpwards), std::end(T::kSentUpwards));
   }
+  // A type whose objects `factory` makes, for a maker that hands each new
+  // object something of its own; replaces an earlier entry of that name and
+  // records the type's `kSentUpwards` as add<T> does.
+  template <class T>
+  void add(std::string typeName, std::function<std::unique_ptr<T>()> factory) {
+    add<T>(typeName);
+    types_[typeName].factory = [make = std::move(factory)] { return std::unique_ptr<Script>(make()); };
+  }
   bool has(std::string_view typeName) const { return types_.find(typeName) != types_.end(); }
   std::unique_ptr<Script> create(std::string_view typeName) const;
   // The operation table of a type (made from a throw-away instance).

@@ -7,18 +7,15 @@
 
 namespace platform {
 
-namespace {
-unsigned long gLayoutEpoch = 1;
-}
-
 bool isInside(const Widget* w, const Widget* root) {
   for (; w; w = w->parent())
     if (w == root) return true;
   return false;
 }
 
-unsigned long Widget::layoutEpoch() { return gLayoutEpoch; }
-void Widget::touchLayout() { ++gLayoutEpoch; }
+void Widget::touchLayout() {
+  if (engine_) engine_->touchLayout();
+}
 
 Widget::Widget(std::string name) : name_(std::move(name)) {}
 

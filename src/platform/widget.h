@@ -186,13 +186,13 @@ class Widget {
     if (scroll && scroll->onValueChanged) scroll->onValueChanged(position);
   }
 
-  // Bumped by every change that moves, sizes, shows or hides any widget.
-  static unsigned long layoutEpoch();
 
  private:
   friend class Engine;
   friend class Layout;
-  static void touchLayout();
+  // Tells the engine the tree is attached to that its rectangles need placing
+  // again; a tree attached to no engine is placed when it joins one.
+  void touchLayout();
   void setEngineRecursive(Engine* engine);
   void activeChanged(bool nowActive);
 

@@ -7,53 +7,29 @@
 #include "play/main_scene.h"
 
 void MainScene::AspectSetup() {
-  float ratio = static_cast<float>(engine().screenWidth()) / static_cast<float>(engine().screenHeight());
-  ScrollRectActif = true;
-  if (ratio <= 0.5634f) {
-    ratio = 0.5625f;
-    ScrollRectActif = false;
-  }
+  PlayZoneAspect aspect =
+      playZoneAspect(static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight()));
+  ScrollRectActif = aspect.scrollable;
   if (ZoneJeu) {
     if (!ZoneJeu->aspect) ZoneJeu->aspect.emplace();
-    ZoneJeu->aspect->aspectRatio = ratio;
+    ZoneJeu->aspect->aspectRatio = aspect.ratio;
   }
 }
 
 void MainScene::CalculeParametreDAffichageDeLaGrille() {
+  // The board is of one size, whatever the grid file said.
   sizeTotalX = 10;
   sizeTotalY = 10;
   engine().layout();
   platform::Vec2 panel = PanelGrille ? PanelGrille->size() : platform::Vec2{900, 900};
-  largeurPanelGrille = panel.x;
-  hauteurPanelGrille = panel.y;
-  float panelRatio = hauteurPanelGrille > 0 ? largeurPanelGrille / hauteurPanelGrille : 1.0f;
-  // The white cell template's own rectangle, read from its description without making
-  // a widget of it.
-  float tw = 100, th = 100;
-  if (auto desc = engine().layouts().desc(kWhiteCell)) {
-    tw = desc->root.size.x;
-    th = desc->root.size.y;
-  } else {
-    platform::Log::warning("no cell template: cells of 100 x 100 are assumed");
-  }
-  largeurCase = largeurPanelGrille / static_cast<float>(sizeTotalX - 1);
-  scale = largeurCase / tw;
-  hauteurCase = hauteurPanelGrille / static_cast<float>(sizeTotalY - 1);
-  scaleY = hauteurCase / th;
-  if (panelRatio < 1)
-    scaleY = scale;
+  // The white cell template's own rectangle, read from its description
+  // without making a widget of it.
+  platform::Vec2 cell{100, 100};
+  if (auto desc = engine().layouts().desc(kWhiteCell))
+    cell = desc->root.size;
   else
-    scale = scaleY;
-  largeurCase2 = scale * tw;
-  hauteurCase2 = scale * th;
-  nombreDeCasesX = largeurPanelGrille / largeurCase2;
-  nombreDeCasesY = hauteurPanelGrille / hauteurCase2;
-  offsetAffichageX = (nombreDeCasesX - 9) * 0.5f * tw * scale;
-  offsetAffichageY = (nombreDeCasesY - 9) * 0.5f * th * scale;
-  PanelGrilleWidth = largeurPanelGrille * 0.5f;
-  PanelGrilleHeight = hauteurPanelGrille * 0.5f;
-  newCaseWidth = tw * scale;
-  newCaseHeight = th * scaleY;
+    platform::Log::warning("no cell template: cells of 100 x 100 are assumed");
+  static_cast<BoardLayout&>(*this) = layoutBoard(panel.x, panel.y, cell.x, cell.y);
 }
 
 void MainScene::initScrollRect() {

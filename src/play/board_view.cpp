@@ -1,204 +1,74 @@
-// The board drawn as widgets: margin cells and cell widgets built over
-// several frames behind a blinking cover board, which then dissolves.
+#include "play/board_view.h"
 
-#include <chrono>
+#include "platform/widget.h"
+#include "playmodel/cell_look.h"
 
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "play/main_scene.h"
-#include "play/play_scripts.h"
-
-using platform::Wait;
 using platform::Widget;
 
-namespace {
-
-// Building cell widgets gives the frame back after this much work.
-constexpr auto kBuildBudget = std::chrono::milliseconds(31);
-constexpr int kCoverCellsPerFrame = 5;
-
-}  // namespace
-
-void MainScene::CreeLaGrille() {
-  if (gridOpenFailed_ || Board.empty()) return;
-  CalculeParametreDAffichageDeLaGrille();
-  buildPhase_ = 0;
-  startRoutine([this] { return buildStep(); });
+CellView::CellView(Widget* w) : ObjectCase(w) {
+  if (!w) return;
+  FondVide = w->findChild("0FondCase/0FondCaseVide");
+  FondCurseur = w->findChild("0FondCase/3FondCaseCurseur");
+  FondCaseColor = w->findChild("0FondCase/1FondCaseColor");
+  FondErreur = w->findChild("0FondCase/4FondErreur");
+  FondIndication = w->findChild("0FondCase/1FondCaseIndication");
+  FondCaseNoire = w->findChild("0FondCase/2FondCaseNoire");
+  FondLigneTop = w->findChild("0FondCase/LigneTop");
+  FondLigneBottom = w->findChild("0FondCase/LigneBottom");
+  FondLigneRight = w->findChild("0FondCase/LigneRight");
+  FondLigneLeft = w->findChild("0FondCase/LigneLeft");
+  CaseIndication = ValeurIndice = w->findChild("4CaseIndication");
+  CaseIndication_H = w->findChild("4CaseIndication/H");
+  CaseIndication_V = w->findChild("4CaseIndication/V");
+  CaseNoire = w->findChild("2CaseNoire");
+  CaseVide = Valeur = w->findChild("5CaseVide");
+  CaseVide_Value = w->findChild("5CaseVide/Value");
+  ValeurPossibles = w->findChild("3CaseValeursPossibles");
 }
 
-Wait MainScene::buildStep() {
-  if (!BoardContainer || !CoverContainer) {
-    platform::Log::error("the play screen has no board or cover container");
-    return Wait::done();
-  }
-  const platform::Vec2 cellScale{scale, scaleY};
-  auto place = [&](Widget* w, float x, float y) {
-    if (!w) return;
-    w->setLocalPosition({x, y});
-    w->setLocalScale(cellScale);
-  };
-  const float W = PanelGrilleWidth, cw = newCaseWidth, ch = newCaseHeight;
-  const float offX = offsetAffichageX, offY = offsetAffichageY;
-  switch (buildPhase_) {
-    case 0:
-      for (const auto& c : BoardContainer->children()) engine().destroy(*c);
-      buildPhase_ = 1;
-      return Wait::nextFrame();
-    case 1: {
-      for (const auto& c : CoverContainer->children()) engine().destroy(*c);
-      coverCells_.clear();
-      coverListed_ = false;
-      const int A = static_cast<int>((nombreDeCasesX - static_cast<float>(sizeTotalX - 1)) * 0.5f + 1.0f);
-      const int D = static_cast<int>((nombreDeCasesY - static_cast<float>(sizeTotalY - 1)) * 0.5f + 1.0f);
-      marginColumns_ = A;
-      marginRows_ = D;
-      for (int i = 0; i <= sizeTotalY; ++i)
-        for (int c = sizeTotalX - 1; c >= -1; --c) {
-          Widget* cover = engine().instantiate(kCoverCell, *CoverContainer);
-          place(cover, offX - W + cw * static_cast<float>(c), -ch * static_cast<float>(i));
-          if (cover)
-            if (auto* fake = cover->script<FakeCase>())
-              fake->Init(c >= 0 && c <= 8 && i >= D - 1 && i <= D + 7);
-        }
-      buildPhase_ = 2;
-      return Wait::nextFrame();
-    }
-    case 2: {
-      const int A = marginColumns_, D = marginRows_;
-      if (A != 0)
-        for (int i = -1; i <= sizeTotalY - 1; ++i)
-          for (int j = 0; j < A; ++j) {
-            place(engine().instantiate(kBlackCell, *BoardContainer), offX - W + cw * static_cast<float>(sizeTotalX - 1 + j),
-                  -ch * static_cast<float>(i));
-            place(engine().instantiate(kBlackCell, *BoardContainer), offX - W - cw * static_cast<float>(j + 1),
-                  -ch * static_cast<float>(i));
-          }
-      if (D != 0)
-        for (int c = sizeTotalX - 1; c >= -1; --c)
-          for (int n = 0; n < D; ++n) {
-            place(engine().instantiate(kBlackCell, *BoardContainer), offX - W + cw * static_cast<float>(c),
-                  ch * static_cast<float>(n + 1) - offY);
-            place(engine().instantiate(kBlackCell, *BoardContainer), offX - W + cw * static_cast<float>(c),
-                  -offY - ch * static_cast<float>(n + 9));
-          }
-      buildX_ = 0;
-      buildY_ = 0;
-      buildPhase_ = 3;
-      return Wait::nextFrame();
-    }
-    case 3: {
-      auto started = std::chrono::steady_clock::now();
-      while (buildX_ < sizeTotalX - 1) {
-        const std::int32_t x = buildX_, y = buildY_;
-        CaseClass& cell = Board.at(x, y);
-        const char* templ = cell.type == etatCase::valeur ? kWhiteCell
-                            : cell.type == etatCase::nonjouable ? kBlackCell
-                                                                : kClueCell;
-        Widget* w = engine().instantiate(templ, *BoardContainer);
-        if (w) {
-          // A name of its own, so tools and the driver can point at one cell.
-          w->setName("Case_" + std::to_string(x) + "_" + std::to_string(y));
-          if (auto* touch = w->script<ScriptCase>()) {
-            touch->positionX = x;
-            touch->positionY = y;
-          }
-          place(w, offX - W + cw * static_cast<float>(x), -offY - ch * static_cast<float>(y));
-          cell.ObjectCase = w;
-          cell.FondVide = w->findChild("0FondCase/0FondCaseVide");
-          cell.FondCurseur = w->findChild("0FondCase/3FondCaseCurseur");
-          cell.FondCaseColor = w->findChild("0FondCase/1FondCaseColor");
-          cell.FondErreur = w->findChild("0FondCase/4FondErreur");
-          cell.FondIndication = w->findChild("0FondCase/1FondCaseIndication");
-          cell.FondCaseNoire = w->findChild("0FondCase/2FondCaseNoire");
-          cell.FondLigneTop = w->findChild("0FondCase/LigneTop");
-          cell.FondLigneBottom = w->findChild("0FondCase/LigneBottom");
-          cell.FondLigneRight = w->findChild("0FondCase/LigneRight");
-          cell.FondLigneLeft = w->findChild("0FondCase/LigneLeft");
-          cell.CaseIndication = cell.ValeurIndice = w->findChild("4CaseIndication");
-          cell.CaseIndication_H = w->findChild("4CaseIndication/H");
-          cell.CaseIndication_V = w->findChild("4CaseIndication/V");
-          cell.CaseNoire = w->findChild("2CaseNoire");
-          cell.CaseVide = cell.Valeur = w->findChild("5CaseVide");
-          cell.CaseVide_Value = w->findChild("5CaseVide/Value");
-          cell.ValeurPossibles = w->findChild("3CaseValeursPossibles");
-        }
-        cell.modified = true;
-        if (++buildY_ >= sizeTotalY - 1) {
-          buildY_ = 0;
-          ++buildX_;
-        }
-        if (std::chrono::steady_clock::now() - started >= kBuildBudget) return Wait::nextFrame();
-      }
-      boardCreated = true;
-      return Wait::done();
-    }
-  }
-  return Wait::done();
-}
-
-void MainScene::DisplayGraphicBoard() {
-  startRoutine([this] { return revealStep(); });
-}
-
-Wait MainScene::revealStep() {
-  if (!coverListed_) {
-    coverListed_ = true;
-    coverCells_.clear();
-    if (CoverContainer)
-      for (const auto& c : CoverContainer->children())
-        if (!c->destroyPending()) coverCells_.push_back(c.get());
-  }
-  for (int k = 0; k < kCoverCellsPerFrame; ++k) {
-    if (coverCells_.empty()) {
-      timerInPause = false;
-      return Wait::done();
-    }
-    auto index = static_cast<std::size_t>(engine().device().randomInt(0, static_cast<std::int32_t>(coverCells_.size())));
-    engine().destroy(*coverCells_[index]);
-    coverCells_.erase(coverCells_.begin() + static_cast<long>(index));
-  }
-  return Wait::nextFrame();
-}
-
-void MainScene::RedrawCell(std::int32_t x, std::int32_t y) {
-  CaseClass& cell = Board.at(x, y);
-  cell.modified = false;
+void CellView::draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool selected) const {
   auto show = [](Widget* w, bool on) {
     if (w) w->setActive(on);
   };
-  show(cell.FondLigneTop, y % 3 == 0);
-  show(cell.FondLigneLeft, x % 3 == 0);
-  show(cell.FondLigneBottom, y % 3 == 2);
-  show(cell.FondLigneRight, x % 3 == 2);
+  BlockLines lines = blockLines(x, y);
+  show(FondLigneTop, lines.top);
+  show(FondLigneLeft, lines.left);
+  show(FondLigneBottom, lines.bottom);
+  show(FondLigneRight, lines.right);
   if (cell.type != etatCase::valeur) return;
-  show(cell.FondVide, false);
-  show(cell.FondCurseur, false);
-  show(cell.ValeurPossibles, false);
-  show(cell.Valeur, false);
-  bool selected = Selected.x == x && Selected.y == y;
-  show(selected ? cell.FondCurseur : cell.FondVide, true);
+  show(FondVide, false);
+  show(FondCurseur, false);
+  show(ValeurPossibles, false);
+  show(Valeur, false);
+  show(selected ? FondCurseur : FondVide, true);
   if (cell.affichage == 0) {
     if (cell.value != 0) {
-      show(cell.Valeur, true);
-      if (cell.CaseVide_Value) {
-        cell.CaseVide_Value->setText(std::to_string(cell.value));
-        if (cell.CaseVide_Value->label) cell.CaseVide_Value->label->color = cell.couleur;
+      show(Valeur, true);
+      if (CaseVide_Value) {
+        CaseVide_Value->setText(std::to_string(cell.value));
+        if (CaseVide_Value->label) CaseVide_Value->label->color = cell.couleur;
       }
     }
   } else if (cell.affichage == 1) {
-    show(cell.ValeurPossibles, true);
-    if (!cell.ValeurPossibles) return;
-    for (int d = 1; d <= 9; ++d) {
-      Widget* label = cell.ValeurPossibles->findChild("Value" + std::to_string(d));
-      if (!label) continue;
-      std::uint32_t bit = 1u << (d - 1);
-      if (!(cell.suppositions & bit))
-        label->setText("");
-      else if (cell.suppositionsRED & bit)
-        label->setText("<color=red>" + std::to_string(d) + "</Color>");
-      else
-        label->setText(std::to_string(d));
-    }
+    show(ValeurPossibles, true);
+    if (!ValeurPossibles) return;
+    for (int d = 1; d <= 9; ++d)
+      if (Widget* label = ValeurPossibles->findChild("Value" + std::to_string(d))) label->setText(pencilMarkText(cell, d));
   }
+}
+
+void BoardView::reset(std::int32_t extentX, std::int32_t extentY) {
+  extentX_ = extentX > 0 ? extentX : 0;
+  extentY_ = extentY > 0 ? extentY : 0;
+  cells_.assign(static_cast<std::size_t>(extentX_) * static_cast<std::size_t>(extentY_), CellView());
+}
+
+void BoardView::attach(std::int32_t x, std::int32_t y, Widget& widget) {
+  if (x >= 0 && y >= 0 && x < extentX_ && y < extentY_)
+    cells_[static_cast<std::size_t>(x) * static_cast<std::size_t>(extentY_) + static_cast<std::size_t>(y)] = CellView(&widget);
+}
+
+const CellView* BoardView::cell(std::int32_t x, std::int32_t y) const {
+  if (x < 0 || y < 0 || x >= extentX_ || y >= extentY_) return nullptr;
+  return &cells_[static_cast<std::size_t>(x) * static_cast<std::size_t>(extentY_) + static_cast<std::size_t>(y)];
 }

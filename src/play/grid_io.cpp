@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/paths.h"
+#include "board/grid_check.h"
 #include "gridfiles/grid_files.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -11,7 +12,8 @@
 #include "platform/log.h"
 #include "play/main_scene.h"
 #include "rules/simplify.h"
-#include "shell/start_script.h"
+#include "play/run_state.h"
+#include "playmodel/grid_record.h"
 
 using platform::Log;
 
@@ -35,28 +37,6 @@ class MainScene::NoHttpClient : public platform::HttpClient {
   }
   platform::Engine& engine_;
 };
-
-namespace {
-
-// A record the board can hold: 9 × 9, digits 0 to 9, ranks 0 to 99, a
-// solution digit in every cell. Anything else would put the board outside
-// what every other operation expects.
-std::string recordProblem(const BinaryGrid& g) {
-  if (g.sizeX != 9 || g.sizeY != 9)
-    return "the grid is " + std::to_string(g.sizeX) + " x " + std::to_string(g.sizeY) + ", not 9 x 9";
-  for (std::int32_t x = 0; x < 9; ++x)
-    for (std::int32_t y = 0; y < 9; ++y) {
-      std::string at = " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-      if (g.laGrilleValeurs.at(x, y) > 9) return "digit " + std::to_string(g.laGrilleValeurs.at(x, y)) + at;
-      if (g.laGrilleRang.at(x, y) > 99) return "rank " + std::to_string(g.laGrilleRang.at(x, y)) + at;
-      std::uint8_t s = g.laGrilleSolution.at(x, y);
-      if (s < 1 || s > 9) return "solution " + std::to_string(s) + at;
-      if (g.laGrilleSuppositions.at(x, y) > 0x1FF) return "pencil marks " + std::to_string(g.laGrilleSuppositions.at(x, y)) + at;
-    }
-  return {};
-}
-
-}  // namespace
 
 void MainScene::LoadGrid(const std::string& path) {
   copyReady_ = false;
@@ -95,7 +75,8 @@ void MainScene::LoadGrid(const std::string& path) {
     }
     if (!resume) {
       if (!LoadBinaryBoard(path, false)) return;
-      SimplifieLaGrille(*this, StartScript::Instance ? StartScript::Instance->DernierNiveauJoue : LevelOfTheGame);
+      RunState* app = run();
+      SimplifieLaGrille(*this, app ? app->DernierNiveauJoue : LevelOfTheGame);
     }
     copyReady_ = true;
   });
@@ -108,7 +89,7 @@ bool MainScene::LoadBinaryBoard(const std::string& fileName, bool Sauvegarde) {
   std::string problem;
   if (read.status == GridReadStatus::Missing) problem = "there is no " + path;
   else if (read.status == GridReadStatus::Unreadable) problem = path + " cannot be read: " + read.error;
-  else problem = recordProblem(read.grid);
+  else if (auto problems = findRecordProblems(read.grid); !problems.empty()) problem = problems.front();
   if (!problem.empty()) {
     if (Sauvegarde) {
       Log::warning("saved grid: " + problem);
@@ -118,45 +99,24 @@ bool MainScene::LoadBinaryBoard(const std::string& fileName, bool Sauvegarde) {
     return false;
   }
   const BinaryGrid& record = read.grid;
-  sizeX = record.sizeX - 1;
-  sizeY = record.sizeY - 1;
-  sizeTotalX = record.sizeX + 1;
-  sizeTotalY = record.sizeY + 1;
+  // The working copy makes a new board; the saved grid refills it.
+  boardFromRecord(*this, record, !Sauvegarde);
   LevelOfTheGame = record.level;
-  BestTimeForTheGrid = 0;
-  if (Sauvegarde) {
-    timeElapsedSinceStartOfTheGrid = record.duration;
-    BestTimeForTheGrid = record.bestDuration;
-  } else {
-    createBoard();
-  }
-  for (std::int32_t x = 0; x < record.sizeX; ++x)
-    for (std::int32_t y = 0; y < record.sizeY; ++y) fillCell(x, y, record);
+  BestTimeForTheGrid = Sauvegarde ? record.bestDuration : 0;
+  if (Sauvegarde) timeElapsedSinceStartOfTheGrid = record.duration;
   return true;
 }
 
 void MainScene::SaveBinaryGrid(bool finished) {
-  StartScript* app = StartScript::Instance;
+  RunState* app = run();
   if (app && (app->GrilleDidacticiel == 1 || app->GrilleDidacticiel == 2)) return;
   // A grid that never opened has nothing to say over a good saved grid.
   if (gridOpenFailed_ || Board.empty() || NameOfTheCurrentFile.empty()) return;
-  BinaryGrid record;
-  record.init(sizeTotalX, sizeTotalY);
-  record.sizeX = sizeX + 1;
-  record.sizeY = sizeY + 1;
+  BinaryGrid record = recordFromBoard(*this);
   record.level = LevelOfTheGame;
   record.duration = timeElapsedSinceStartOfTheGrid;
   record.bestDuration = BestTimeForTheGrid;
   record.finished = finished;
-  for (std::int32_t x = 0; x < sizeTotalX; ++x)
-    for (std::int32_t y = 0; y < sizeTotalY; ++y) {
-      if (!Board.contains(x, y)) continue;
-      const CaseClass& cell = Board.at(x, y);
-      record.laGrilleSuppositions.at(x, y) = static_cast<std::uint16_t>(cell.suppositions & 0xFFFF);
-      record.laGrilleValeurs.at(x, y) = static_cast<std::uint8_t>(cell.value & 0xFF);
-      record.laGrilleRang.at(x, y) = static_cast<std::uint8_t>(cell.rang & 0xFF);
-      record.laGrilleSolution.at(x, y) = static_cast<std::uint8_t>(cell.solution & 0xFF);
-    }
   platform::FileSystem& files = engine().files();
   std::string path = base::joinPath(files.dataFolder(), NameOfTheCurrentFile);
   // Written atomically: a crash or a full disk leaves the old saved grid.

@@ -12,7 +12,7 @@
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/text_table.h"
-#include "shell/start_script.h"
+#include "play/run_state.h"
 
 using platform::Log;
 using platform::Wait;
@@ -20,6 +20,8 @@ using platform::Wait;
 MainScene* MainScene::current(platform::Engine& engine) {
   return engine.screenRoot() ? engine.screenRoot()->script<MainScene>() : nullptr;
 }
+
+RunState* MainScene::run() const { return engine().findKept<RunState>(); }
 
 const platform::OperationTable& MainScene::operations() const {
   static const platform::OperationTable table = platform::OperationTable::of<MainScene>()
@@ -45,19 +47,18 @@ platform::Widget* MainScene::findWidget(const char* name) {
 void MainScene::awake() {}
 
 void MainScene::start() {
-  // 1. The timer label; the screen stays lit while a grid is played.
+  // The screen stays lit while a grid is played.
   TimeDisplay = findWidget("Chrono");
   engine().device().setScreenSleep(platform::ScreenSleep::NeverSleep);
-  // 2. Colours and the stopped timer.
+  // The grid timer stays stopped until the board is revealed.
   CouleurNormale = kCouleurNormale;
   CouleurErreur = kCouleurErreur;
   CouleurCaseFixe = kCouleurCaseFixe;
   timerInPause = true;
-  // 4. The play zone's proportions.
   ZoneJeu = findWidget("ZoneJeu");
   PanelGrille = findWidget("PanelGrille");
   AspectSetup();
-  // 5.
+  // The blur overlays and the clean button wait until something calls for them.
   ImageBaniereTitreVevida = findWidget("ImageBaniereTitreVevida");
   BlurHaut = findWidget("BlurHaut");
   BlurBas = findWidget("BlurBas");
@@ -68,11 +69,10 @@ void MainScene::start() {
   RawImageButtonUndo = findWidget("RawImageButtonUndo");
   NombreDeChecks = findWidget("NombreDeChecks");
   TextCoins = findWidget("TextCoins");
-  // 6. The grid to open.
-  StartScript* app = StartScript::Instance;
+  // The run names the grid to open and whether it is the tutorial's.
+  RunState* app = run();
   NameOfTheCurrentFile = app ? app->NomDeLaGrille : std::string();
   Selected = {0, 0};
-  // 7.
   BoardContainer = findWidget("Board");
   CoverContainer = findWidget("CoverBoard");
   PanelDidact = findWidget("PanelDidact");
@@ -80,13 +80,12 @@ void MainScene::start() {
   PanelCommandBas = findWidget("PanelCommandBas");
   if (PanelCommandBas) PanelCommandBas->setActive(true);
   PanelHideInteractions = findWidget("PanelHideInteractions");
-  // 8.
   frameCounter = 0;
   curseurBloque = false;
-  // 9.
+  // Screen time counts from here.
   totalTime = 0;
   if (app) app->TimeInMainScene = 0;
-  // 10.
+  // The help menu and the message panel open only when asked for.
   NoGrille = findWidget("NoGrille");
   PanelHelp = findWidget("PanelHelp");
   GridModified = false;
@@ -94,12 +93,10 @@ void MainScene::start() {
   PanelMessage = findWidget("PanelMessage");
   if (PanelMenu) PanelMenu->setActive(false);
   if (PanelMessage) PanelMessage->setActive(false);
-  // 11.
   if (NoGrille && app) NoGrille->setText(app->NoDeLaGrille);
   AfficheLesSubtitles("ALL");
   if (PanelGrille && PanelGrille->scroll)
     PanelGrille->scroll->onValueChanged = [this](platform::Vec2 p) { ScrollRectCallBack(p); };
-  // 12. The load sequence.
   loadPhase_ = 0;
   startRoutine([this] { return loadStep(); });
 }
@@ -125,7 +122,7 @@ Wait MainScene::loadStep() {
       disableScrollRect();
       GridModified = true;
       CreateFirstCell();
-      if (StartScript::Instance && StartScript::Instance->GrilleDidacticiel == 1) effaceLeCurseur();
+      if (RunState* app = run(); app && app->GrilleDidacticiel == 1) effaceLeCurseur();
       invokeRepeating(0.5f, 0.5f, [this] { clignotteErreur(); });
       loadPhase_ = 3;
       return Wait::nextFrame();
@@ -136,29 +133,29 @@ Wait MainScene::loadStep() {
 }
 
 void MainScene::update() {
-  // 1. The coin readouts are refreshed every 21 frames (their display comes
+  // The coin readouts are refreshed every 21 frames (their display comes
   // with the rewards).
   if (++frameCounter >= 21) frameCounter = 0;
-  // 4. The undo button is dimmed while there is nothing to undo.
+  // The undo button is dimmed while there is nothing to undo.
   if (RawImageButtonUndo) RawImageButtonUndo->setOpacity(UndoList.empty() ? 0.5f : 1.0f);
-  // 5. The title banner fades in.
+  // The title banner fades in.
   if (ImageBaniereTitreVevida) ImageBaniereTitreVevida->setOpacity(std::min(1.0f, ImageBaniereTitreVevida->opacity() + 0.05f));
-  // 6, 7. Timers.
+  // The grid timer runs while the grid is played; screen time always.
   float dt = engine().deltaTime();
   if (!timerInPause) {
     timeElapsedSinceStartOfTheGrid += dt;
-    if (StartScript* app = StartScript::Instance) {
+    if (RunState* app = run()) {
       app->totalTimePlaying += dt;
       app->TimeInMainScene += dt;
       app->timeSpentBetweenVideos += dt;
     }
   }
   totalTime += dt;
-  // 8, 9.
+  // The label never passes 19:59:59.
   if (timeElapsedSinceStartOfTheGrid >= kTimerCap) timeElapsedSinceStartOfTheGrid = kTimerCapValue;
   if (TimeDisplay)
     TimeDisplay->setText(TimeToString::ConvertTimeToString(std::floor(timeElapsedSinceStartOfTheGrid)));
-  // 10. Redraw what changed.
+  // Redraw what changed.
   if (GridModified && ready()) {
     GridModified = false;
     for (std::int32_t x = 0; x < sizeTotalX - 1; ++x)
@@ -170,7 +167,7 @@ void MainScene::update() {
 void MainScene::onApplicationPause(bool paused) {
   if (!paused) return;
   SaveBinaryGrid(false);
-  if (StartScript::Instance) StartScript::Instance->TimeInMainScene = 0;
+  if (RunState* app = run()) app->TimeInMainScene = 0;
 }
 
 void MainScene::onApplicationQuit() { SaveBinaryGrid(false); }
@@ -200,9 +197,11 @@ void MainScene::failToOpen(const std::string& why) {
   Log::error("grid \"" + NameOfTheCurrentFile + "\" cannot be opened: " + why);
   gridOpenFailed_ = true;
   Board = CaseBoard();
+  boardView.reset(0, 0);
   auto& text = engine().text();
   if (PanelHideInteractions) PanelHideInteractions->setTouchTarget(true);
-  bool tutorial = StartScript::Instance && StartScript::Instance->GrilleDidacticiel != 0;
+  RunState* app = run();
+  bool tutorial = app && app->GrilleDidacticiel != 0;
   engine().messageBox().show(text.text("^GRID_UNAVAILABLE_TITLE"), text.text("^GRID_UNAVAILABLE"),
                              {text.text("^CONTINUE")}, [this, tutorial](const std::string&) {
                                if (PanelHideInteractions) PanelHideInteractions->setTouchTarget(false);
@@ -214,7 +213,14 @@ void MainScene::failToOpen(const std::string& why) {
 }
 
 void MainScene::AfficheLesSubtitles(const std::string& which) {
-  // Listeners may unsubscribe while they are told: tell a copy.
-  std::vector<Subtitles*> listening = Subtitles::listeners();
+  // The listeners are the enabled captions of this screen, gathered before
+  // any is told so that the telling cannot change the list.
+  std::vector<Subtitles*> listening;
+  auto gather = [&listening](auto& self, const platform::Widget& w) -> void {
+    for (const auto& s : w.scripts())
+      if (auto* caption = dynamic_cast<Subtitles*>(s.get()); caption && caption->enabled()) listening.push_back(caption);
+    for (const auto& child : w.children()) self(self, *child);
+  };
+  gather(gather, widget());
   for (Subtitles* s : listening) s->AfficheLesSousTitres(which);
 }

@@ -2,23 +2,30 @@
 // The play screen's controller: opens the grid, has the board laid out and
 // built, then runs the grid timer and redraws the changed cells once per
 // frame. The player's actions reach it by upward notification from the cell
-// widgets and the keypad.
+// widgets and the keypad; its handlers ask the play model what changes and
+// apply that to the screen.
+//
+// The game state (the board and the undo history, PlayModel) and the layout
+// numbers (BoardLayout) are its fields under their own names; the cell
+// widgets belong to its board view.
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "board/board.h"
-#include "play/undo_class.h"
+#include "board/grid_names.h"
 #include "platform/http.h"
 #include "platform/script.h"
+#include "play/board_view.h"
+#include "playmodel/board_layout.h"
+#include "playmodel/play_model.h"
 
 namespace platform {
 class Widget;
 }
+struct RunState;
 
-class MainScene : public platform::Script, public GameBoard {
+class MainScene : public platform::Script, public PlayModel, public BoardLayout {
  public:
   static constexpr const char* kScreenName = "MainScene";
   // The longest a grid timer shows: 20 hours less half a second.
@@ -41,28 +48,23 @@ class MainScene : public platform::Script, public GameBoard {
   std::int32_t frameCounter = 0;
   bool boardCreated = false;
   std::string NameOfTheCurrentFile;
-  std::string CopyFileName = "Copy";
+  std::string CopyFileName{kCopyFileName};
   std::int32_t LevelOfTheGame = 0;
 
   // Selection.
   CoupleCase Selected{0, 0};
   bool curseurBloque = false;
 
-  // Undo history, oldest step first.
-  std::deque<UndoStep> UndoList;
-  std::int32_t undoListSize = 100;
-  UndoStep undosList;
+  // The last hold reported by a cell widget ("CaseMaintenue"), and how many
+  // came. A hold acts like a press; it is kept so that it can be seen.
+  CoupleCase lastHeldCell{-1, -1};
+  std::int32_t holdCount = 0;
 
-  // Board layout.
-  float largeurPanelGrille = 0, hauteurPanelGrille = 0;
-  float largeurCase = 0, hauteurCase = 0;
-  float scale = 1, scaleY = 1;
-  float largeurCase2 = 0, hauteurCase2 = 0;
-  float nombreDeCasesX = 0, nombreDeCasesY = 0;
-  float offsetAffichageX = 0, offsetAffichageY = 0;
-  float PanelGrilleWidth = 0, PanelGrilleHeight = 0;
-  float newCaseWidth = 0, newCaseHeight = 0;
+  // The grid panel may scroll (a screen wider than 9:16).
   bool ScrollRectActif = false;
+
+  // The cell widgets.
+  BoardView boardView;
 
   // Widgets found when the screen is created.
   platform::Widget* TimeDisplay = nullptr;          // "Chrono"
@@ -151,14 +153,22 @@ class MainScene : public platform::Script, public GameBoard {
 
  private:
   class NoHttpClient;
+  // The run this screen belongs to, found through the engine; null when the
+  // screen runs without an application object.
+  RunState* run() const;
   platform::Widget* findWidget(const char* name);
   bool ready() const { return boardCreated && !gridOpenFailed_ && !Board.empty(); }
   void failToOpen(const std::string& why);
-  void applyCellColourByRank(CaseClass& cell) const;
-  // The selected cell when an entry may change it, or null.
-  CaseClass* cellForEntry();
+  // Marks the changed cells for redraw, shows the captions, judges the board.
+  void apply(const PlayEffects& effects);
   platform::Wait loadStep();
   platform::Wait buildStep();
+  void placeBuiltWidget(platform::Widget* w, BoardPoint at) const;
+  void buildCoverBoard();
+  void buildMarginCells();
+  // Makes up to `count` more cell widgets; true once the last one is made.
+  bool buildCellWidgets(int count);
+  void buildCellWidget(std::int32_t x, std::int32_t y);
   platform::Wait revealStep();
 
   std::unique_ptr<platform::HttpClient> offlineHttp_;
@@ -172,5 +182,4 @@ class MainScene : public platform::Script, public GameBoard {
   bool copyReady_ = false;
   bool openingFresh_ = false;
   std::int32_t buildX_ = 0, buildY_ = 0;
-  int marginColumns_ = 0, marginRows_ = 0;
 };

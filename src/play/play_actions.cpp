@@ -7,15 +7,16 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "play/main_scene.h"
+#include "playmodel/entry.h"
+#include "playmodel/undo.h"
 #include "rules/checks.h"
-#include "shell/start_script.h"
 
-namespace {
-constexpr std::int32_t kGiven = 99;
-}
-
-void MainScene::applyCellColourByRank(CaseClass& cell) const {
-  cell.couleur = cell.rang == kGiven ? CouleurCaseFixe : CouleurNormale;
+void MainScene::apply(const PlayEffects& effects) {
+  for (CoupleCase c : effects.redraw)
+    if (Board.contains(c.x, c.y)) Board[c].modified = true;
+  if (!effects.redraw.empty()) GridModified = true;
+  if (effects.captions) AfficheLesSubtitles("ALL");
+  if (effects.judge) CheckIfGridFinished();
 }
 
 // ---- Checks ----------------------------------------------------------------
@@ -39,8 +40,10 @@ void MainScene::clignotteErreur() {
   if (!ready()) return;
   for (std::int32_t x = 0; x < sizeTotalX - 1; ++x)
     for (std::int32_t y = 0; y < sizeTotalY - 1; ++y) {
-      CaseClass& cell = Board.at(x, y);
-      if (cell.type == etatCase::valeur && cell.CaseVide_Value) cell.CaseVide_Value->setText(digitLabelText(cell, totalTime));
+      const CaseClass& cell = Board.at(x, y);
+      const CellView* view = boardView.cell(x, y);
+      if (cell.type == etatCase::valeur && view && view->CaseVide_Value)
+        view->CaseVide_Value->setText(digitLabelText(cell, totalTime));
     }
 }
 
@@ -51,7 +54,11 @@ void MainScene::CaseCliquee(platform::CellPosition p) {
   if (Board.at(p.x, p.y).type == etatCase::valeur) ChangeSelection({p.x, p.y});
 }
 
-void MainScene::CaseMaintenue(platform::CellPosition) {}
+void MainScene::CaseMaintenue(platform::CellPosition p) {
+  // A long press is the same as a press: the selection came with it.
+  lastHeldCell = {p.x, p.y};
+  ++holdCount;
+}
 
 void MainScene::ChangeSelection(CoupleCase c) {
   if (curseurBloque) {
@@ -87,99 +94,34 @@ void MainScene::CreateFirstCell() {
 void MainScene::effaceLeCurseur() { ChangeSelectionForce({0, 0}); }
 
 // ---- Entry -----------------------------------------------------------------
-
-CaseClass* MainScene::cellForEntry() {
-  // Input before the cell widgets exist has nothing to act on; givens refuse
-  // every entry.
-  if (!ready() || !Board.contains(Selected.x, Selected.y)) return nullptr;
-  CaseClass& cell = Board[Selected];
-  return cell.rang == kGiven ? nullptr : &cell;
-}
+// Input before the cell widgets exist has nothing to act on. The board was
+// judged after the previous change, so each entry judges the new state alone.
 
 void MainScene::ClavierValeurClique(std::int32_t v) {
-  CaseClass* target = v >= 1 && v <= 9 ? cellForEntry() : nullptr;
-  if (!target) return;
-  CaseClass& cell = *target;
-  GridModified = true;
-  UndoAdd();
-  CheckIfGridFinished();
-  cell.affichage = 0;
-  cell.value = v;
-  cell.modified = true;
-  cell.couleur = CouleurNormale;
-  CheckIfGridFinished();
+  if (ready()) apply(enterDigit(*this, Selected, v));
 }
 
 void MainScene::ClavierSuppositionClique(std::int32_t v) {
-  CaseClass* target = v >= 1 && v <= 9 ? cellForEntry() : nullptr;
-  if (!target) return;
-  CaseClass& cell = *target;
-  GridModified = true;
-  UndoAdd();
-  CheckIfGridFinished();
-  cell.suppositions ^= 1u << (v - 1);
-  cell.modified = true;
-  CheckIfGridFinished();
+  if (ready()) apply(togglePencilMark(*this, Selected, v));
 }
 
 void MainScene::AppuisBoutonGomme(std::int32_t) {
-  CaseClass* target = cellForEntry();
-  if (!target || (target->value == 0 && target->suppositions == 0)) return;
-  CaseClass& cell = *target;
-  GridModified = true;
-  UndoAdd();
-  CheckIfGridFinished();
-  if (cell.affichage != 0) {
-    cell.suppositions = 0;
-    cell.modified = true;
-  } else {
-    // The pencil marks kept under the digit appear again.
-    cell.affichage = 1;
-    cell.value = 0;
-    cell.modified = true;
-    cell.couleur = CouleurNormale;
-  }
-  CheckIfGridFinished();
+  if (ready()) apply(erase(*this, Selected));
 }
 
 // ---- Undo ------------------------------------------------------------------
 
-void MainScene::UndoAdd() {
-  const CaseClass& cell = Board[Selected];
-  UndoClass snapshot{Selected.x, Selected.y, cell.suppositions, cell.value};
-  if (UndoList.empty()) AfficheLesSubtitles("ALL");
-  UndoList.push_back({snapshot});
-  if (static_cast<std::int32_t>(UndoList.size()) > undoListSize) UndoList.pop_front();
-}
+void MainScene::UndoAdd() { apply(pushUndo(*this, Selected)); }
 
-void MainScene::UndoAddSeveralInit() { undosList.clear(); }
+void MainScene::UndoAddSeveralInit() { beginUndoGroup(*this); }
 
-void MainScene::UndoAddSeveralAdd(CoupleCase position) {
-  if (!Board.contains(position.x, position.y)) return;
-  const CaseClass& cell = Board[position];
-  undosList.push_back({position.x, position.y, cell.suppositions, cell.value});
-}
+void MainScene::UndoAddSeveralAdd(CoupleCase position) { addToUndoGroup(*this, position); }
 
-void MainScene::UndoAddSeveralEnd() { UndoList.push_back(std::move(undosList)), undosList.clear(); }
+void MainScene::UndoAddSeveralEnd() { endUndoGroup(*this); }
 
 void MainScene::AppuisBoutonUndo(std::int32_t) {
   if (!ready()) return;
+  if (curseurBloque && !UndoList.empty()) platform::Log::info("the cursor is locked: undo writes into the selected cell");
   GridModified = true;
-  if (!UndoList.empty()) {
-    UndoStep step = std::move(UndoList.back());
-    UndoList.pop_back();
-    for (const UndoClass& snapshot : step) {
-      if (!Board.contains(snapshot.posX, snapshot.posY)) continue;
-      ChangeSelection({snapshot.posX, snapshot.posY});
-      CaseClass& cell = Board[Selected];
-      cell.suppositions = snapshot.suppositions;
-      cell.value = snapshot.valeur;
-      cell.modified = true;
-      applyCellColourByRank(cell);
-      cell.affichage = snapshot.valeur == 0 ? 1 : 0;
-      GridModified = true;
-      CheckIfGridFinished();
-    }
-  }
-  CheckIfGridFinished();
+  apply(undoLastStep(*this, Selected, curseurBloque));
 }

@@ -80,11 +80,6 @@ void CommandPanel::BoutonReset() { sendUpwards(kAppuisBoutonReset, 0); }
 void CommandPanel::BoutonHelp() { sendUpwards(kAppuisBoutonHelp, 0); }
 void CommandPanel::BoutonClean() { sendUpwards(kAppuisBoutonClean, 0); }
 
-std::vector<Subtitles*>& Subtitles::listeners() {
-  static std::vector<Subtitles*> list;
-  return list;
-}
-
 void Subtitles::configure(const nlohmann::json& fields) {
   if (fields.is_object() && fields.contains("nomDuBouton") && fields["nomDuBouton"].is_string())
     nomDuBouton = fields["nomDuBouton"].get<std::string>();
@@ -92,13 +87,7 @@ void Subtitles::configure(const nlohmann::json& fields) {
 
 void Subtitles::onEnable() {
   if (widget().label) color = widget().label->color;
-  listeners().push_back(this);
   AfficheLesSousTitres(nomDuBouton);
-}
-
-void Subtitles::onDisable() {
-  auto& l = listeners();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
 }
 
 void Subtitles::AfficheLesSousTitres(const std::string& s) {

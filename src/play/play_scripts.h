@@ -75,6 +75,7 @@ class CommandPanel : public platform::Script {
 };
 
 // A caption under a keypad button: shown at 0.9 opacity, it fades after 2.5 s.
+// Every enabled caption on the screen listens to the screen's caption event.
 class Subtitles : public platform::Script {
  public:
   static constexpr float kShownAlpha = 0.9f;
@@ -86,12 +87,8 @@ class Subtitles : public platform::Script {
   float alpha = 0;  // the colour's alpha, kept as a fraction so the per-frame fade is exact
   float counter = 0;
 
-  // Every active caption, subscribed to the screen's caption event.
-  static std::vector<Subtitles*>& listeners();
-
   void configure(const nlohmann::json& fields) override;
   void onEnable() override;
-  void onDisable() override;
   void update() override;
   void AfficheLesSousTitres(const std::string& s);
 

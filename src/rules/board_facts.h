@@ -8,11 +8,6 @@
 
 #include "board/board.h"
 
-// Digit d is bit d − 1; all nine digits are 0x1FF.
-inline constexpr std::uint32_t kAllDigits = 0x1FF;
-// Rank of a given: entry never changes such a cell.
-inline constexpr std::int32_t kRangDonne = 99;
-
 inline constexpr bool isDigit(std::int32_t v) { return v >= 1 && v <= 9; }
 
 // A value that is no digit 1 to 9 stands for nothing, so a damaged cell can

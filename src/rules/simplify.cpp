@@ -52,7 +52,7 @@ void SimplifieGrille2(GameBoard& board, std::int32_t casesAGarderVide) {
     CaseClass& cell = board.Board[*best];
     cell.value = cell.solution;
     cell.rang = kRangDonne;
-    cell.couleur = board.CouleurCaseFixe;
+    cell.couleur = board.colourForRank(cell);
     cell.affichage = 0;
     --colCount[static_cast<std::size_t>(best->x)];
     --rowCount[static_cast<std::size_t>(best->y)];

@@ -43,12 +43,12 @@ void addOne(platform::PreferenceStore& prefs, const char* key, PrefReader reader
 }  // namespace
 
 void StartScript::awake() {
-  if (Instance && Instance != this) {
+  if (StartScript* first = engine().findKept<StartScript>(); first && first != this) {
     // Two application objects would split the run's state between them.
     Log::warning("a second application object woke on screen \"" + engine().screenName() + "\"; the first one stays");
     return;
   }
-  Instance = this;
+  inCharge_ = true;
   if (const platform::FileSystem* files = engine().services().files) {
     dataFolder = files->dataFolder();
     assetFolder = files->assetFolder();
@@ -85,11 +85,7 @@ void StartScript::start() {
   // Kept from here rather than while the screen is still waking: leaving the
   // tree in the middle of that pass would cost the next sibling its wake-up.
   // Either way it is kept long before the intro screen replaces this one.
-  if (Instance == this) engine().keepAcrossScreens(widget());
-}
-
-void StartScript::onDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (inCharge_) engine().keepAcrossScreens(widget());
 }
 
 platform::PreferenceStore* StartScript::prefs(const char* forWhat) const {

@@ -1,7 +1,7 @@
 #pragma once
-// The application object: created on the start screen, kept across every
-// later screen, reached by everyone through StartScript::Instance. It carries
-// the run's state from one screen to the next.
+// The application object: created on the start screen and kept across every
+// later screen by its engine, where the screens find it. It carries the run's
+// state from one screen to the next.
 
 #include <array>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/script.h"
+#include "play/run_state.h"
 #include "shell/season_catalogue.h"
 
 namespace platform {
@@ -39,32 +40,24 @@ class LastLevelsTable {
 inline constexpr char kApplicationId[] = "com.wendrip.sudoku";
 std::string storePageLink(const std::string& applicationId);
 
-class StartScript : public platform::Script {
+// The fields the play screen uses come from RunState.
+class StartScript : public platform::Script, public RunState {
  public:
   using structSaison = ::structSaison;
 
-  // The one application object of the run; null before it wakes and after it
-  // is gone, so nobody reaches a destroyed object.
-  static inline StartScript* Instance = nullptr;
-  // A grid file named on the command line ("--grid 000-04-00001.grid"):
-  // the run opens it on the play screen instead of the intro screen, at the
-  // level its name gives.
-  static inline std::string gridToOpenAtStart;
+  // A grid file named on the command line ("--grid 000-04-00001.grid"),
+  // handed over by the front end that makes this object: the run opens it on
+  // the play screen instead of the intro screen, at the level its name gives.
+  std::string gridToOpenAtStart;
 
-  std::string NomDeLaGrille;
-  std::string NoDeLaGrille;
   std::int32_t NombreDeNiveaux = kLevelsPerSeason;
   std::int32_t NombreDeGrillesParNiveaux = kMaxGridsPerLevel;
-  std::int32_t DernierNiveauJoue = -1;
   std::int32_t DerniereGrilleJouee = 0;
   std::int32_t DerniereSaisonJouee = 0;
   std::string TitreDeLaSaison;
-  double totalTimePlaying = 0;
   LastLevelsTable lastLevels;
   std::string dataFolder;
   std::string assetFolder;
-  // Tutorial state: 0 not started, 1 in progress, 2 ended.
-  std::int32_t GrilleDidacticiel = 0;
   // The anonymous player identifier; -1 until it is read from "RandomID".
   std::int32_t RandomID = -1;
   std::string PageDuStoreAndroid = storePageLink(kApplicationId);
@@ -74,14 +67,12 @@ class StartScript : public platform::Script {
   std::int32_t NombreDeGrillesFiniesAvantReview = 100000;
   std::int32_t NombreDeJoursDeJeuAvantReview = 100000;
   std::int32_t TestCounter = 0;
-  float TimeInMainScene = 0;
   std::vector<structSaison> ListeSaisons = buildSeasonCatalogue();
 
   // Bookkeeping of the advertising hooks; nothing else reads it.
   std::int32_t bannerState = -1;
   std::int32_t secondBannerState = -1;
   float playTimeAllowance = 1000000;
-  float timeSpentBetweenVideos = 0;
   std::int32_t firstVideoShown = 0;
 
   StartScript() = default;
@@ -92,7 +83,6 @@ class StartScript : public platform::Script {
   // Goes straight to the play screen on that grid file.
   void openGridAtStart(const std::string& fileName);
   void start() override;
-  void onDestroy() override;
 
   const LastLevelsTable& LastLevels() const { return lastLevels; }
   void LastLevels(const LastLevelsTable& table) { lastLevels = table; }
@@ -113,6 +103,9 @@ class StartScript : public platform::Script {
  private:
   // The engine's preference store, or null (logged) when it has none.
   platform::PreferenceStore* prefs(const char* forWhat) const;
+
+  // False on a second application object, which leaves the run to the first.
+  bool inCharge_ = false;
 };
 
 // The identifier's draw excludes this upper bound.

@@ -56,16 +56,21 @@ class GameFixture {
   }
 
   // Runs script lines; returns every JSON line printed, and the exit status.
+  // Without `status` the script is expected to run to its end, and a command
+  // that fails (an `until` whose condition never came) fails the test.
   std::vector<nlohmann::json> run(const std::string& script, int* status = nullptr) {
     std::istringstream in(script);
     std::ostringstream out;
     platform::ScriptDriver driver(app->engine(), 1.0f / 60.0f, driverHooks(*app, nullptr), out);
     int s = driver.run(in, "test");
-    if (status) *status = s;
     std::vector<nlohmann::json> lines;
     std::istringstream got(out.str());
     std::string line;
     while (std::getline(got, line)) lines.push_back(nlohmann::json::parse(line));
+    if (status)
+      *status = s;
+    else if (s != 0)
+      ADD_FAILURE() << "the script stopped: " << (lines.empty() ? std::string("no output") : lines.back().dump());
     return lines;
   }
 

@@ -10,7 +10,7 @@ namespace {
 
 MainScene* openAt(GameFixture& game, int w, int h) {
   game.app->engine().setScreenSize(w, h);
-  game.run("frames 90\n");
+  game.run("until playing 600\n");
   return MainScene::current(game.app->engine());
 }
 
@@ -71,17 +71,17 @@ TEST(BoardLayout, CellWidgetsShowBlockLinesByPosition) {
   MainScene* scene = openAt(game, 1080, 1920);
   ASSERT_NE(scene, nullptr);
   // Column 3, row 5: left and bottom lines; column 4, row 4: none.
-  const CaseClass& a = scene->Board.at(3, 5);
+  const CellView& a = *scene->boardView.cell(3, 5);
   EXPECT_TRUE(a.FondLigneLeft->activeSelf());
   EXPECT_TRUE(a.FondLigneBottom->activeSelf());
   EXPECT_FALSE(a.FondLigneTop->activeSelf());
   EXPECT_FALSE(a.FondLigneRight->activeSelf());
-  const CaseClass& b = scene->Board.at(4, 4);
+  const CellView& b = *scene->boardView.cell(4, 4);
   EXPECT_FALSE(b.FondLigneLeft->activeSelf() || b.FondLigneBottom->activeSelf() || b.FondLigneTop->activeSelf() ||
                b.FondLigneRight->activeSelf());
   // Cell (x, y) sits x cells right of and y cells below cell (0, 0).
   scene->engine().layout();
-  platform::Rect r00 = scene->Board.at(0, 0).ObjectCase->worldRect();
+  platform::Rect r00 = scene->boardView.cell(0, 0)->ObjectCase->worldRect();
   platform::Rect r35 = a.ObjectCase->worldRect();
   EXPECT_NEAR(r35.x - r00.x, 3 * r00.w, 0.01f);
   EXPECT_NEAR(r00.y - r35.y, 5 * r00.h, 0.01f);

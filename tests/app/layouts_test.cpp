@@ -1,5 +1,5 @@
-// Every layout file the game ships loads, and names only script types and
-// operations that exist.
+// Every layout file the game ships loads without a warning, and names only
+// script types and operations that exist.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +54,7 @@ TEST(ShippedLayouts, LoadAndNameOnlyExistingScriptsAndOperations) {
       problems.push_back({path, error});
       continue;
     }
+    for (const auto& warning : desc->warnings) problems.push_back({path, warning});
     bool isTemplate = path.rfind("Prefabs/", 0) == 0;
     std::function<void(const platform::WidgetDesc&, std::set<std::string>)> visit =
         [&](const platform::WidgetDesc& w, std::set<std::string> above) {

@@ -15,8 +15,8 @@ namespace {
 constexpr const char* kLevel0Grid = "000-00-00001.grid";
 constexpr const char* kLevel4Grid = "000-04-00001.grid";
 
-// Lets the board be built and revealed.
-constexpr const char* kOpen = "frames 90\n";
+// Lets the board be built and revealed, however many frames that takes.
+constexpr const char* kOpen = "until playing 600\n";
 
 json board(GameFixture& g) { return g.one("dump board")["board"]; }
 
@@ -129,7 +129,7 @@ TEST(PlayScreen, DigitsPencilMarksAndTheEraserFollowTheRules) {
   EXPECT_NE(cellAt(marks, x, y)["suppositionsRED"].get<unsigned>() & (1u << (blocked - 1)), 0u);
   MainScene* scene = MainScene::current(game.app->engine());
   ASSERT_NE(scene, nullptr);
-  platform::Widget* group = scene->Board.at(x, y).ValeurPossibles;
+  platform::Widget* group = scene->boardView.cell(x, y)->ValeurPossibles;
   ASSERT_NE(group, nullptr);
   EXPECT_TRUE(group->activeSelf());
   for (int d = 1; d <= 9; ++d) {
@@ -199,7 +199,8 @@ TEST(PlayScreen, PausingSavesAndTheGridResumesWithDigitsMarksAndTimer) {
   ASSERT_EQ(again.one("scene")["scene"], "MainScene");
   float saved = expected["timeElapsedSinceStartOfTheGrid"];
   EXPECT_FLOAT_EQ(board(again)["timeElapsedSinceStartOfTheGrid"].get<float>(), saved);
-  again.run(kOpen);
+  // Revealed, the clock runs on from the saved time.
+  again.run(std::string(kOpen) + "wait 1\n");
   json b = board(again);
   for (const auto& c : expected["cells"]) {
     json r = cellAt(b, c["x"], c["y"]);
@@ -219,14 +220,14 @@ TEST(PlayScreen, AGridThatCannotBeOpenedSaysSoAndSavesNothing) {
   {
     GameFixture game(GameFixture::Setup{"EN", "000-00-99999.grid", data});
     ASSERT_TRUE(game.started) << game.startError;
-    game.run("frames 30\n");
+    game.run("until messagebox 600\n");
     json box = game.one("dump messagebox")["messagebox"];
     ASSERT_TRUE(box.is_object());
     EXPECT_EQ(box["title"], game.app->text().text("^GRID_UNAVAILABLE_TITLE"));
     // Input meanwhile does nothing, and pausing writes no saved grid.
     game.run("app pause\napp resume\n");
     EXPECT_FALSE(std::filesystem::exists(data / "000-00-99999.grid"));
-    game.run("answer ^CONTINUE\nframes 30\n");
+    game.run("answer ^CONTINUE\nuntil scene IntroScene 600\n");
     EXPECT_EQ(game.one("scene")["scene"], "IntroScene");
   }
   // A saved grid that cannot be read is kept aside and the grid opens fresh.
@@ -247,7 +248,7 @@ TEST(PlayScreen, HoldingACellReportsOnceAfterTwoSeconds) {
   json c = emptyCells(board(game))[1];
   auto* scene = MainScene::current(game.app->engine());
   ASSERT_NE(scene, nullptr);
-  platform::Widget* w = scene->Board.at(c["x"], c["y"]).ObjectCase;
+  platform::Widget* w = scene->boardView.cell(c["x"], c["y"])->ObjectCase;
   ASSERT_NE(w, nullptr);
   game.run("down " + w->name() + "\n");
   auto* touch = w->script<ScriptCase>();
@@ -256,7 +257,13 @@ TEST(PlayScreen, HoldingACellReportsOnceAfterTwoSeconds) {
   EXPECT_EQ(board(game)["Selected"], json::array({c["x"], c["y"]}));  // selected on press
   game.run("frames 120\n");  // exactly 2.0 s: no hold yet
   EXPECT_TRUE(touch->pressed);
+  EXPECT_EQ(scene->holdCount, 0);
   game.run("frames 1\n");
   EXPECT_FALSE(touch->pressed);
   EXPECT_FLOAT_EQ(touch->timePressed, 0.0f);
+  // The controller heard the hold, once, for that cell.
+  EXPECT_EQ(scene->holdCount, 1);
+  EXPECT_EQ(scene->lastHeldCell, (CoupleCase{c["x"], c["y"]}));
+  game.run("frames 180\nup " + w->name() + "\n");
+  EXPECT_EQ(scene->holdCount, 1);
 }

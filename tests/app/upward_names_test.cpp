@@ -109,7 +109,10 @@ bool playUntilBuilt(GameFixture& game, const std::function<void()>& eachFrame = 
   for (int frame = 0; frame < 600; ++frame) {
     game.run("frames 1\n");
     eachFrame();
-    if (game.one("dump board")["board"]["boardCreated"] == true) return true;
+    // Until the play screen is loaded there is no board to dump.
+    int status = 0;
+    auto out = game.run("dump board\n", &status);
+    if (status == 0 && !out.empty() && out.back()["board"]["boardCreated"] == true) return true;
   }
   return false;
 }

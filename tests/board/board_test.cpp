@@ -24,8 +24,6 @@ TEST(Board, FreshBoardHoldsOneUnplayableCellPerPosition) {
       EXPECT_EQ(c.suppositions, 0u);
       EXPECT_FALSE(c.modified);
       EXPECT_EQ(c.couleur, (base::Color{0, 0, 0, 0}));
-      EXPECT_EQ(c.ObjectCase, nullptr);
-      EXPECT_EQ(c.CaseVide_Value, nullptr);
     }
   EXPECT_EQ(distinct.size(), 100u);
 }

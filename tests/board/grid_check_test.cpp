@@ -43,6 +43,8 @@ TEST(GridCheck, NamesEveryProblem) {
       {"digit 10", [](BinaryGrid& g) { g.laGrilleValeurs.at(1, 0) = 10; },
        {"cell [1, 0]: digit 10 is not 0 to 9"}},
       {"rank 100", [](BinaryGrid& g) { g.laGrilleRang.at(1, 0) = 100; }, {"cell [1, 0]: rank 100 is not 0 to 99"}},
+      {"pencil mark past 9", [](BinaryGrid& g) { g.laGrilleSuppositions.at(1, 0) = 0x200; },
+       {"cell [1, 0]: pencil marks 512 are not among the nine digits"}},
       {"no solution", [](BinaryGrid& g) { g.laGrilleSolution.at(1, 0) = 0; },
        {"cell [1, 0]: solution 0 is not a digit 1 to 9"}},
       {"solution swapped in a row",
@@ -68,6 +70,38 @@ TEST(GridCheck, NamesEveryProblem) {
     c.spoil(g);
     std::string all = joined(findGridProblems(g));
     for (const char* p : c.problems) EXPECT_NE(all.find(p), std::string::npos) << all;
+  }
+}
+
+TEST(GridCheck, ASavedGridInProgressIsARecordTheBoardHoldsButNoGridFile) {
+  // The player's own digit, wrong and unranked as a given, with pencil marks.
+  BinaryGrid saved = gridFileSample();
+  saved.laGrilleValeurs.at(1, 0) = std::uint8_t(saved.laGrilleSolution.at(1, 0) % 9 + 1);
+  saved.laGrilleSuppositions.at(2, 0) = 0x1FF;
+  EXPECT_EQ(joined(findRecordProblems(saved)), "");
+  EXPECT_NE(joined(findGridProblems(saved)).find("cell [1, 0]: placed digit"), std::string::npos);
+
+  // What the board cannot hold is refused either way.
+  const struct {
+    const char* name;
+    std::function<void(BinaryGrid&)> spoil;
+    const char* problem;
+  } cases[] = {
+      {"8 x 9", [](BinaryGrid& g) { g.sizeX = 8; }, "the grid is 8 x 9, not 9 x 9"},
+      {"short pencil-mark array", [](BinaryGrid& g) { g.laGrilleSuppositions.resize(8, 9); },
+       "the arrays are smaller than 9 x 9"},
+      {"digit 10", [](BinaryGrid& g) { g.laGrilleValeurs.at(8, 8) = 10; }, "cell [8, 8]: digit 10 is not 0 to 9"},
+      {"rank 100", [](BinaryGrid& g) { g.laGrilleRang.at(8, 8) = 100; }, "cell [8, 8]: rank 100 is not 0 to 99"},
+      {"solution 0", [](BinaryGrid& g) { g.laGrilleSolution.at(8, 8) = 0; }, "cell [8, 8]: solution 0 is not a digit"},
+      {"pencil mark past 9", [](BinaryGrid& g) { g.laGrilleSuppositions.at(8, 8) = 0x3FF; },
+       "cell [8, 8]: pencil marks 1023 are not among the nine digits"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BinaryGrid g = saved;
+    c.spoil(g);
+    EXPECT_NE(joined(findRecordProblems(g)).find(c.problem), std::string::npos) << joined(findRecordProblems(g));
+    EXPECT_NE(joined(findGridProblems(g)).find(c.problem), std::string::npos);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "board/case_class.h"
 #include "gridgen/exact_solver.h"
 #include "gridgen/grade.h"
 #include "puzzles.h"
@@ -142,7 +143,7 @@ TEST(Grading, RanksFollowThePlacementOrder) {
     }
     for (int c = 0; c < kCellCount; ++c) {
       if (p[c] != 0) {
-        EXPECT_EQ(g.detail.ranks[c], kGivenRank) << n.name;
+        EXPECT_EQ(g.detail.ranks[c], kRangDonne) << n.name;
       } else {
         EXPECT_EQ(g.detail.ranks[c], expected[c]) << n.name << " at " << cellName(c);
       }

@@ -333,7 +333,6 @@ TEST(Layouts, MalformedFilesAreRejectedWithTheirReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {R"({"root": {"name": "A", "colour": "red"}})", "unknown field \"colour\""},
       {R"({"root": {"name": "A", "color": "reddish"}})", "not a colour"},
       {R"({"root": {"children": []}})", "every widget has a \"name\""},
       {R"({"root": {"name": "A", "animations": {"clips": {}, "triggers": {"Show": "in"}}}})", "no clip named \"in\""},

@@ -1,10 +1,14 @@
 // The desktop window, on SDL's display-less drivers: whether a real display
-// is there is told in one line, and the window itself works off screen.
+// is there is told in one line, the window itself works off screen, and its
+// frame loop presents only the frames that change while keeping time.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
+#include "../platform/engine_fixture.h"
+#include "platform/sdl/frame_loop.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform {
@@ -55,6 +59,85 @@ TEST(SdlWindowTest, OpensInPortraitDrawsAndCloses) {
   EXPECT_FALSE(SDL_IsScreenSaverEnabled());
   window->setScreenSaverEnabled(true);
   EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void pushQuit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+TEST(SdlWindowTest, WaitsForTheTimeGivenOrUntilInputComes) {
+  VideoDriver only("offscreen");
+  std::string why;
+  auto window = SdlWindow::open("Wendrip", why);
+  if (!window) GTEST_SKIP() << "no off-screen window here: " << why;
+  EXPECT_GT(window->refreshPeriod(), 1.0 / 500);
+  EXPECT_LT(window->refreshPeriod(), 1.0 / 20);
+  // A new window has nothing on it yet.
+  EXPECT_TRUE(window->takeRedrawRequest());
+  EXPECT_FALSE(window->takeRedrawRequest());
+
+  std::vector<InputEvent> events;
+  window->pollEvents(events);
+  events.clear();
+  auto start = std::chrono::steady_clock::now();
+  window->waitEvents(events, 0.05);
+  if (events.empty()) {
+    EXPECT_GE(secondsSince(start), 0.045);
+  }
+
+  pushQuit();
+  start = std::chrono::steady_clock::now();
+  window->waitEvents(events, 5.0);
+  EXPECT_LT(secondsSince(start), 2.5);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().type, InputEvent::Type::Quit);
+}
+
+TEST(FrameLoopTest, PresentsOnlyTheFramesThatChangeAndKeepsTimeBetweenThem) {
+  VideoDriver only("offscreen");
+  std::string why;
+  auto window = SdlWindow::open("Wendrip", why);
+  if (!window) GTEST_SKIP() << "no off-screen window here: " << why;
+  testing_support::EngineFixture f;
+  f.engine.setScreenSize(window->width(), window->height());
+  f.engine.setTextMeasurer(&window->renderer());
+  f.show("S", R"({"name": "Root", "anchor": "stretch", "children": [
+    {"name": "Title", "size": [600, 100], "label": {"text": "Jouer"}},
+    {"name": "Badge", "pos": [0, -300], "size": [100, 100], "image": {},
+     "animations": {"clips": {"grow": {"scale": [[0, 0.5, 0.5], [0.2, 1, 1]]}}}}]})");
+  FrameLoop loop(f.engine, *window);
+
+  // Still: the first frame is drawn, the others only wait for their turn, a
+  // refresh apart, with or without vsync.
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(loop.runFrame());
+  EXPECT_EQ(loop.frames(), 10);
+  EXPECT_EQ(loop.presented(), 1);
+  EXPECT_GE(secondsSince(start), 8 * window->refreshPeriod() * 0.9);
+
+  // Moving: every frame of the animation is presented, and the one after it is not.
+  Widget& badge = *f.engine.find("Badge");
+  ASSERT_TRUE(badge.play("grow"));
+  long framesBefore = loop.frames(), presentedBefore = loop.presented();
+  for (int i = 0; i < 100 && badge.animator->playing(); ++i) ASSERT_TRUE(loop.runFrame());
+  EXPECT_FALSE(badge.animator->playing());
+  EXPECT_GE(loop.frames() - framesBefore, 2);
+  EXPECT_EQ(loop.presented() - presentedBefore, loop.frames() - framesBefore);
+  ASSERT_TRUE(loop.runFrame());
+  EXPECT_EQ(loop.presented() - presentedBefore, loop.frames() - framesBefore - 1);
+
+  // Closing the window ends the loop before another frame runs.
+  long frames = loop.frames();
+  pushQuit();
+  EXPECT_FALSE(loop.runFrame());
+  EXPECT_EQ(loop.frames(), frames);
+  EXPECT_TRUE(f.engine.quitRequested());
 }
 
 }  // namespace

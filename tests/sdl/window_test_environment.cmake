@@ -1,3 +1,6 @@
-# Read by ctest after the tests are discovered: the window test runs without
-# leak detection (see CMakeLists.txt).
-set_tests_properties(SdlWindowTest.OpensInPortraitDrawsAndCloses PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+# Read by ctest after the tests are discovered: the tests that open a window
+# run without leak detection (see CMakeLists.txt).
+foreach(test SdlWindowTest.OpensInPortraitDrawsAndCloses SdlWindowTest.WaitsForTheTimeGivenOrUntilInputComes
+             FrameLoopTest.PresentsOnlyTheFramesThatChangeAndKeepsTimeBetweenThem)
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+endforeach()

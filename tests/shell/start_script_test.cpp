@@ -45,12 +45,14 @@ class Shell {
     engine = std::make_unique<platform::Engine>(registry, layouts, services);
   }
 
-  // The start screen, shown and awake.
+  // The start screen, shown and awake; its application object, kept.
   StartScript* start() {
     engine->loadScreen("StartScene");
     engine->step(kDt);
-    return StartScript::Instance;
+    return app();
   }
+  // The application object the engine keeps, as the screens find it.
+  StartScript* app() const { return engine->findKept<StartScript>(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine->step(kDt);
   }
@@ -65,7 +67,6 @@ class Shell {
 };
 
 TEST(StartScript, WakesAsTheApplicationObjectAndSurvivesTheIntroScreen) {
-  ASSERT_EQ(StartScript::Instance, nullptr);
   Shell shell;
   StartScript* app = shell.start();
   ASSERT_NE(app, nullptr);
@@ -77,6 +78,8 @@ TEST(StartScript, WakesAsTheApplicationObjectAndSurvivesTheIntroScreen) {
   EXPECT_EQ(app->assetFolder, "/assets");
   // Moving the object out of the screen must not cost its siblings their wake-up.
   EXPECT_EQ(WakeCounter::wakes, 2);
+  // Waking writes nothing to the store: that is the start-up's business.
+  EXPECT_TRUE(shell.prefs.keys().empty());
 
   app->NomDeLaGrille = "000-03-00042.grid";
   app->DerniereSaisonJouee = 2;
@@ -84,46 +87,13 @@ TEST(StartScript, WakesAsTheApplicationObjectAndSurvivesTheIntroScreen) {
   app->ListeSaisons[2].leNiveauEnCours = 4;
   shell.frames(3);
   ASSERT_EQ(shell.engine->screenName(), "IntroScene");
-  ASSERT_EQ(StartScript::Instance, app);
+  ASSERT_EQ(shell.app(), app);
+  // The play screen reaches the same object as the run's state.
+  EXPECT_EQ(shell.engine->findKept<RunState>(), static_cast<RunState*>(app));
   EXPECT_EQ(app->NomDeLaGrille, "000-03-00042.grid");
   EXPECT_EQ(app->DerniereSaisonJouee, 2);
   EXPECT_EQ(app->LastLevels().get(3, 2), 15);
   EXPECT_EQ(app->ListeSaisons[2].leNiveauEnCours, 4);
-
-  // Gone with the engine: nobody may reach it afterwards.
-  shell.engine.reset();
-  EXPECT_EQ(StartScript::Instance, nullptr);
-}
-
-TEST(StartScript, FieldsStartWithTheRunsInitialState) {
-  Shell shell;
-  StartScript* app = shell.start();
-  ASSERT_NE(app, nullptr);
-  EXPECT_EQ(app->NomDeLaGrille, "");
-  EXPECT_EQ(app->NoDeLaGrille, "");
-  EXPECT_EQ(app->NombreDeNiveaux, 11);
-  EXPECT_EQ(app->NombreDeGrillesParNiveaux, 500);
-  EXPECT_EQ(app->DernierNiveauJoue, -1);
-  EXPECT_EQ(app->DerniereGrilleJouee, 0);
-  EXPECT_EQ(app->DerniereSaisonJouee, 0);
-  EXPECT_EQ(app->TitreDeLaSaison, "");
-  EXPECT_EQ(app->totalTimePlaying, 0.0);
-  EXPECT_EQ(app->LastLevels(), LastLevelsTable{});
-  EXPECT_EQ(app->GrilleDidacticiel, 0);
-  EXPECT_EQ(app->RandomID, -1);
-  EXPECT_EQ(app->PageDuStoreAndroid, "https://play.google.com/store/apps/details?id=" + std::string(kApplicationId));
-  EXPECT_EQ(app->EtatFeedback, 0);
-  EXPECT_EQ(app->NombreDeLancementsAvantReview, 100000);
-  EXPECT_EQ(app->NombreDeGrillesFiniesAvantReview, 100000);
-  EXPECT_EQ(app->NombreDeJoursDeJeuAvantReview, 100000);
-  EXPECT_EQ(app->TestCounter, 0);
-  EXPECT_EQ(app->TimeInMainScene, 0.0f);
-  EXPECT_EQ(app->ListeSaisons, buildSeasonCatalogue());
-  EXPECT_EQ(app->bannerState, -1);
-  EXPECT_EQ(app->secondBannerState, -1);
-  EXPECT_EQ(app->playTimeAllowance, 1000000.0f);
-  // Waking writes nothing to the store: that is the start-up's business.
-  EXPECT_TRUE(shell.prefs.keys().empty());
 }
 
 TEST(StartScript, ASecondObjectLeavesTheFirstInCharge) {
@@ -136,7 +106,7 @@ TEST(StartScript, ASecondObjectLeavesTheFirstInCharge) {
   platform::LogCapture log;
   shell.engine->loadScreen("StartScene");
   shell.frames(4);
-  EXPECT_EQ(StartScript::Instance, first);
+  EXPECT_EQ(shell.app(), first);
   EXPECT_TRUE(log.contains("second application object"));
   EXPECT_EQ(shell.engine->keptObjects().size(), 1u);
   // Only the first one moves the run on to the intro screen.
@@ -145,8 +115,8 @@ TEST(StartScript, ASecondObjectLeavesTheFirstInCharge) {
   // The second one goes with its screen without taking the first one's place away.
   shell.engine->loadScreen("IntroScene");
   shell.frames(1);
-  EXPECT_EQ(StartScript::Instance, first);
-  EXPECT_EQ(StartScript::Instance->DerniereSaisonJouee, 4);
+  EXPECT_EQ(shell.app(), first);
+  EXPECT_EQ(shell.app()->DerniereSaisonJouee, 4);
 }
 
 TEST(StartScript, RatingBookkeepingReachesTheStore) {

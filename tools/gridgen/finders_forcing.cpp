@@ -126,103 +126,136 @@ Consequences netConsequences(const CandidateGrid& g, int start) {
   return r;
 }
 
+// The consequences of each candidate, worked out once, on first use.
 template <typename Compute>
-bool findForcing(const CandidateGrid& g, Step& step, Technique kind, Compute&& compute) {
-  const Geometry& geo = geometry();
-  std::vector<Consequences> cache(kNodeCount);
-  auto of = [&](int n) -> const Consequences& {
-    if (!cache[n].computed) {
-      cache[n] = compute(n);
+class ConsequenceCache {
+ public:
+  explicit ConsequenceCache(Compute& compute) : compute_(compute), cache_(kNodeCount) {}
+
+  const Consequences& operator()(int n) {
+    if (!cache_[n].computed) {
+      cache_[n] = compute_(n);
     }
-    return cache[n];
-  };
-  const bool contradictionKind =
-      kind == Technique::ContradictionChain || kind == Technique::ContradictionNet;
-  if (contradictionKind) {
-    for (Cells it = g.open(); it.any();) {
-      int c = it.popFirst();
-      for (unsigned m = g.candidates(c); m != 0; m &= m - 1) {
-        int n = nodeOf(c, std::countr_zero(m) + 1);
-        if (of(n).contradiction) {
-          step.eliminations.push_back(
-              {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(nodeDigit(n))});
-          step.detail = nodeName(n) + " leads to a contradiction";
-          return true;
-        }
-      }
-    }
-    return false;
+    return cache_[n];
   }
-  // Every branch of a cell (or of a digit in a unit) agrees on something: it holds.
-  auto tryBranches = [&](const int* nodes, int count, const std::string& what) {
-    NodeSet allTrue, allFalse;
-    bool first = true;
-    for (int i = 0; i < count; ++i) {
-      const Consequences& r = of(nodes[i]);
-      if (r.contradiction) {
-        continue;  // an impossible branch takes no part
+
+ private:
+  Compute& compute_;
+  std::vector<Consequences> cache_;
+};
+
+// The first candidate, cell by cell, whose truth leads to a contradiction: it is false.
+template <typename Of>
+bool findContradiction(const CandidateGrid& g, Step& step, Of& of) {
+  for (Cells it = g.open(); it.any();) {
+    int c = it.popFirst();
+    for (unsigned m = g.candidates(c); m != 0; m &= m - 1) {
+      int n = nodeOf(c, std::countr_zero(m) + 1);
+      if (of(n).contradiction) {
+        step.eliminations.push_back(
+            {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(nodeDigit(n))});
+        step.detail = nodeName(n) + " leads to a contradiction";
+        return true;
       }
-      if (first) {
-        allTrue = r.isTrue;
-        allFalse = r.isFalse;
-        first = false;
-      } else {
-        allTrue &= r.isTrue;
-        allFalse &= r.isFalse;
-      }
+    }
+  }
+  return false;
+}
+
+// Every branch of a cell (or of a digit in a unit) agrees on something: it holds.
+template <typename Of>
+bool branchesAgree(const int* nodes, int count, const std::string& what, Step& step, Of& of) {
+  NodeSet allTrue, allFalse;
+  bool first = true;
+  for (int i = 0; i < count; ++i) {
+    const Consequences& r = of(nodes[i]);
+    if (r.contradiction) {
+      continue;  // an impossible branch takes no part
     }
     if (first) {
-      return false;
-    }
-    allTrue.forEach([&](int n) {
-      step.placements.push_back(
-          {static_cast<std::uint8_t>(nodeCell(n)), static_cast<std::uint8_t>(nodeDigit(n))});
-    });
-    allFalse.forEach([&](int n) {
-      step.eliminations.push_back(
-          {static_cast<std::uint8_t>(nodeCell(n)), static_cast<std::uint8_t>(nodeDigit(n))});
-    });
-    if (step.empty()) {
-      return false;
-    }
-    step.detail = "every choice of " + what + " agrees";
-    return true;
-  };
-  // Branch points with the fewest branches first.
-  for (int branches = 2; branches <= 9; ++branches) {
-    if (kind == Technique::CellForcingChain || kind == Technique::CellForcingNet) {
-      for (Cells it = g.open(); it.any();) {
-        int c = it.popFirst();
-        unsigned cand = g.candidates(c);
-        if (std::popcount(cand) != branches) {
-          continue;
-        }
-        int nodes[9];
-        int k = 0;
-        for (unsigned m = cand; m != 0; m &= m - 1) {
-          nodes[k++] = nodeOf(c, std::countr_zero(m) + 1);
-        }
-        if (tryBranches(nodes, k, cellName(c))) {
-          return true;
-        }
-      }
+      allTrue = r.isTrue;
+      allFalse = r.isFalse;
+      first = false;
     } else {
-      for (int u = 0; u < kUnitCount; ++u) {
-        for (int d = 1; d <= 9; ++d) {
-          Cells pos = g.where(d) & geo.unitMask[u];
-          if (pos.count() != branches) {
-            continue;
-          }
-          int nodes[9];
-          int k = 0;
-          while (pos.any()) {
-            nodes[k++] = nodeOf(pos.popFirst(), d);
-          }
-          if (tryBranches(nodes, k, std::to_string(d) + " in " + unitName(u))) {
-            return true;
-          }
-        }
+      allTrue &= r.isTrue;
+      allFalse &= r.isFalse;
+    }
+  }
+  if (first) {
+    return false;
+  }
+  allTrue.forEach([&](int n) {
+    step.placements.push_back(
+        {static_cast<std::uint8_t>(nodeCell(n)), static_cast<std::uint8_t>(nodeDigit(n))});
+  });
+  allFalse.forEach([&](int n) {
+    step.eliminations.push_back(
+        {static_cast<std::uint8_t>(nodeCell(n)), static_cast<std::uint8_t>(nodeDigit(n))});
+  });
+  if (step.empty()) {
+    return false;
+  }
+  step.detail = "every choice of " + what + " agrees";
+  return true;
+}
+
+// The cells with exactly `branches` candidates, each candidate a branch.
+template <typename Of>
+bool cellsAgree(const CandidateGrid& g, int branches, Step& step, Of& of) {
+  for (Cells it = g.open(); it.any();) {
+    int c = it.popFirst();
+    unsigned cand = g.candidates(c);
+    if (std::popcount(cand) != branches) {
+      continue;
+    }
+    int nodes[9];
+    int k = 0;
+    for (unsigned m = cand; m != 0; m &= m - 1) {
+      nodes[k++] = nodeOf(c, std::countr_zero(m) + 1);
+    }
+    if (branchesAgree(nodes, k, cellName(c), step, of)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The digits with exactly `branches` places in a unit, each place a branch.
+template <typename Of>
+bool unitsAgree(const CandidateGrid& g, int branches, Step& step, Of& of) {
+  const Geometry& geo = geometry();
+  for (int u = 0; u < kUnitCount; ++u) {
+    for (int d = 1; d <= 9; ++d) {
+      Cells pos = g.where(d) & geo.unitMask[u];
+      if (pos.count() != branches) {
+        continue;
       }
+      int nodes[9];
+      int k = 0;
+      while (pos.any()) {
+        nodes[k++] = nodeOf(pos.popFirst(), d);
+      }
+      if (branchesAgree(nodes, k, std::to_string(d) + " in " + unitName(u), step, of)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// One forcing technique over the consequences `compute` gives (along chains
+// or through nets): a contradiction, or the agreement of every branch of a
+// cell or of a digit in a unit, branch points with the fewest branches first.
+template <typename Compute>
+bool findForcing(const CandidateGrid& g, Step& step, Technique kind, Compute& compute) {
+  ConsequenceCache<Compute> of(compute);
+  if (kind == Technique::ContradictionChain || kind == Technique::ContradictionNet) {
+    return findContradiction(g, step, of);
+  }
+  const bool byCell = kind == Technique::CellForcingChain || kind == Technique::CellForcingNet;
+  for (int branches = 2; branches <= 9; ++branches) {
+    if (byCell ? cellsAgree(g, branches, step, of) : unitsAgree(g, branches, step, of)) {
+      return true;
     }
   }
   return false;
@@ -232,11 +265,13 @@ bool findForcing(const CandidateGrid& g, Step& step, Technique kind, Compute&& c
 
 bool forcingChain(const CandidateGrid& g, Step& step, Technique kind) {
   LinkGraph graph(g);
-  return findForcing(g, step, kind, [&](int n) { return chainConsequences(graph, n); });
+  auto compute = [&](int n) { return chainConsequences(graph, n); };
+  return findForcing(g, step, kind, compute);
 }
 
 bool forcingNet(const CandidateGrid& g, Step& step, Technique kind) {
-  return findForcing(g, step, kind, [&](int n) { return netConsequences(g, n); });
+  auto compute = [&](int n) { return netConsequences(g, n); };
+  return findForcing(g, step, kind, compute);
 }
 
 bool trial(const CandidateGrid& g, Step& step) {

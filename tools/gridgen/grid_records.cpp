@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/paths.h"
+#include "board/case_class.h"
 #include "board/grid_check.h"
 #include "board/grid_codec.h"
 #include "board/grid_names.h"
@@ -45,13 +46,13 @@ BinaryGrid tutorialRecord(const CatalogueEntry& e) {
     rank[cellAt(t.row, t.col)] = static_cast<std::uint8_t>(next++);
   }
   for (int c = 0; c < kCellCount; ++c) {
-    if (e.ranks[c] == kGivenRank && rank[c] == 0) {
+    if (e.ranks[c] == kRangDonne && rank[c] == 0) {
       rank[c] = static_cast<std::uint8_t>(next++);
     }
   }
   const int clues = next - 1;
   for (int c = 0; c < kCellCount; ++c) {
-    if (e.ranks[c] != kGivenRank) {
+    if (e.ranks[c] != kRangDonne) {
       rank[c] = static_cast<std::uint8_t>(e.ranks[c] + clues);
     }
   }

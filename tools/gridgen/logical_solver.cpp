@@ -1,5 +1,7 @@
 #include "gridgen/logical_solver.h"
 
+#include "board/case_class.h"
+
 namespace gridgen {
 
 SolveResult solveLogically(const Digits& puzzle, const SolveOptions& options) {
@@ -11,7 +13,7 @@ SolveResult solveLogically(const Digits& puzzle, const SolveOptions& options) {
     return result;
   }
   for (int c = 0; c < kCellCount; ++c) {
-    result.ranks[c] = puzzle[c] != 0 ? kGivenRank : 0;
+    result.ranks[c] = static_cast<std::uint8_t>(puzzle[c] != 0 ? kRangDonne : 0);
   }
   std::uint8_t nextRank = 1;
   Step step;

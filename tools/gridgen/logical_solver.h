@@ -11,8 +11,6 @@
 
 namespace gridgen {
 
-constexpr std::uint8_t kGivenRank = 99;
-
 struct SolveOptions {
   TechniqueSet allowed = kAllTechniques;
   // When given, every step is checked against it; a step that contradicts it stops the solve
@@ -26,7 +24,7 @@ struct SolveResult {
   bool faulty = false;  // a step contradicted the known solution
   bool invalid = false; // the givens repeat a digit
   std::vector<Step> steps;
-  // 99 for givens, 1, 2, 3, ... in placement order, 0 for cells left open.
+  // kRangDonne for givens, 1, 2, 3, ... in placement order, 0 for cells left open.
   std::array<std::uint8_t, kCellCount> ranks{};
   Digits values{};
   Technique hardest = Technique::FullHouse;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/paths.h"
+#include "board/case_class.h"
 #include "gridgen/exact_solver.h"
 #include "gridgen/prefill.h"
 #include "platform/atomic_write.h"
@@ -129,7 +130,7 @@ std::optional<CatalogueEntry> parsePackLine(std::string_view line, std::string& 
   for (int c = 0; c < kCellCount; ++c) {
     const int r = e.ranks[c];
     if (e.puzzle[c] != 0) {
-      if (r != 99) {
+      if (r != kRangDonne) {
         error = "the given at " + cellName(c) + " has rank " + std::to_string(r) + ", not 99";
         return std::nullopt;
       }

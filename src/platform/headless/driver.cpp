@@ -1,8 +1,9 @@
 #include "platform/headless/driver.h"
 
+#include <algorithm>
 #include <cmath>
-#include <sstream>
-#include <vector>
+#include <cstdio>
+#include <limits>
 
 #include "platform/message_box.h"
 
@@ -12,13 +13,8 @@ using nlohmann::json;
 
 namespace {
 
-std::vector<std::string> words(const std::string& line) {
-  std::vector<std::string> out;
-  std::istringstream in(line);
-  std::string w;
-  while (in >> w) out.push_back(w);
-  return out;
-}
+constexpr const char* kBlanks = " \t\r\n\v\f";
+constexpr long kMaxFrames = 10'000'000;
 
 bool parseInt(const std::string& text, long& out) {
   try {
@@ -38,16 +34,6 @@ bool parseFloat(const std::string& text, double& out) {
   } catch (...) {
     return false;
   }
-}
-
-// The rest of the line after the command word, spaces kept.
-std::string restOf(const std::string& line, const std::string& command) {
-  std::size_t at = line.find(command);
-  std::string rest = line.substr(at + command.size());
-  std::size_t first = rest.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  std::size_t last = rest.find_last_not_of(" \t\r");
-  return rest.substr(first, last - first + 1);
 }
 
 json vec(Vec2 v) { return json::array({v.x, v.y}); }
@@ -72,7 +58,9 @@ void collectButtons(Widget& w, const std::string& operation, std::vector<Widget*
 }  // namespace
 
 ScriptDriver::ScriptDriver(Engine& engine, float frameSeconds, Hooks hooks, std::ostream& out)
-    : engine_(engine), frameSeconds_(frameSeconds), hooks_(std::move(hooks)), out_(out) {}
+    : engine_(engine), frameSeconds_(frameSeconds), hooks_(std::move(hooks)), out_(out) {
+  addConditions();
+}
 
 int ScriptDriver::run(std::istream& script, const std::string& scriptName) {
   scriptName_ = scriptName;
@@ -117,10 +105,16 @@ void ScriptDriver::pointer(InputEvent::Type type, Vec2 pixels) {
   engine_.handle(e);
 }
 
-Widget* ScriptDriver::resolveTarget(const std::string& target, std::string& error) {
+// A child path from the screen root ("Card/ButtonQuit"), or a name on the
+// screen, the overlay or the kept objects.
+Widget* ScriptDriver::findWidget(const std::string& name) const {
   Widget* w = nullptr;
-  if (target.find('/') != std::string::npos && engine_.screenRoot()) w = engine_.screenRoot()->findChild(target);
-  if (!w) w = engine_.find(target);
+  if (name.find('/') != std::string::npos && engine_.screenRoot()) w = engine_.screenRoot()->findChild(name);
+  return w ? w : engine_.find(name);
+}
+
+Widget* ScriptDriver::resolveTarget(const std::string& target, std::string& error) {
+  Widget* w = findWidget(target);
   if (w && w->activeInHierarchy()) return w;
   // A button named by the operation it is bound to ("ButtonValue5").
   std::vector<Widget*> buttons;
@@ -192,182 +186,277 @@ json ScriptDriver::tree(const Widget& w) const {
   return node;
 }
 
+const std::vector<ScriptDriver::Command>& ScriptDriver::commands() {
+  constexpr std::size_t many = std::numeric_limits<std::size_t>::max();
+  static const std::vector<Command> table = {
+      {"frames", "frames N", 1, 1, &ScriptDriver::frames},
+      {"wait", "wait SECONDS", 1, 1, &ScriptDriver::wait},
+      {"until", "until CONDITION [NAME] MAXFRAMES", 2, many, &ScriptDriver::until},
+      {"press", "press TARGET", 1, many, &ScriptDriver::pointerAt},
+      {"down", "down TARGET", 1, many, &ScriptDriver::pointerAt},
+      {"up", "up TARGET", 1, many, &ScriptDriver::pointerAt},
+      {"tap", "tap X Y", 2, 2, &ScriptDriver::tap},
+      {"cell", "cell X Y", 2, 2, &ScriptDriver::cell},
+      {"key", "key back|space", 1, 1, &ScriptDriver::key},
+      {"answer", "answer KEY-OR-CAPTION", 1, many, &ScriptDriver::answer},
+      {"app", "app pause|resume|quit", 1, 1, &ScriptDriver::app},
+      {"now", "now YYYY-MM-DDTHH:MM:SS", 1, 1, &ScriptDriver::now},
+      {"scene", "scene", 0, 0, &ScriptDriver::scene},
+      {"dump", "dump board|prefs|widget NAME|messagebox|undo|tree", 1, many, &ScriptDriver::dump},
+      {"screenshot", "screenshot FILE.png", 1, 1, &ScriptDriver::screenshot},
+  };
+  return table;
+}
+
+std::string ScriptDriver::Call::text(std::size_t first, std::size_t last) const {
+  if (first >= last || last > words.size()) return {};
+  return line.substr(spans[first].first, spans[last - 1].second - spans[first].first);
+}
+
 bool ScriptDriver::runLine(const std::string& rawLine, int lineNumber) {
   line_ = lineNumber;
-  std::string line = rawLine;
-  if (auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
-  std::vector<std::string> w = words(line);
-  if (w.empty()) return true;
-  command_ = w[0];
-  const std::string& cmd = w[0];
-  auto arity = [&](std::size_t n, const char* usage) {
-    if (w.size() == n + 1) return true;
-    fail(std::string("usage: ") + usage);
-    return false;
-  };
+  Call call;
+  call.line = rawLine.substr(0, rawLine.find('#'));
+  for (std::size_t at = call.line.find_first_not_of(kBlanks); at != std::string::npos;) {
+    std::size_t end = std::min(call.line.find_first_of(kBlanks, at), call.line.size());
+    call.words.push_back(call.line.substr(at, end - at));
+    call.spans.emplace_back(at, end);
+    at = call.line.find_first_not_of(kBlanks, end);
+  }
+  if (call.words.empty()) return true;
+  command_ = call.words[0];
+  for (const Command& c : commands()) {
+    if (c.name != command_) continue;
+    std::size_t given = call.words.size() - 1;
+    if (given < c.minArguments || given > c.maxArguments) return fail("usage: " + std::string(c.usage));
+    return (this->*c.handler)(call);
+  }
+  return fail("unknown command \"" + command_ + "\"");
+}
 
-  if (cmd == "frames") {
-    long n = 0;
-    if (!arity(1, "frames N")) return false;
-    if (!parseInt(w[1], n) || n < 0 || n > 10'000'000) return fail("frames takes a count from 0 to 10000000");
-    stepFrames(n);
-    emit({{"frame", engine_.frameCount()}, {"time", engine_.time()}});
-    return true;
+bool ScriptDriver::frames(const Call& call) {
+  long n = 0;
+  if (!parseInt(call.words[1], n) || n < 0 || n > kMaxFrames) return fail("frames takes a count from 0 to 10000000");
+  stepFrames(n);
+  emit({{"frame", engine_.frameCount()}, {"time", engine_.time()}});
+  return true;
+}
+
+bool ScriptDriver::wait(const Call& call) {
+  double seconds = 0;
+  if (!parseFloat(call.words[1], seconds) || seconds < 0 || seconds > 1e6)
+    return fail("wait takes seconds from 0 to 1000000");
+  stepFrames(static_cast<long>(std::ceil(seconds / frameSeconds_ - 1e-6)));
+  emit({{"frame", engine_.frameCount()}, {"time", engine_.time()}});
+  return true;
+}
+
+void ScriptDriver::addConditions() {
+  conditions_["scene"] = {"NAME", [this](const std::string& name) { return engine_.screenName() == name; }};
+  conditions_["widget"] = {"NAME", [this](const std::string& name) {
+                             Widget* w = findWidget(name);
+                             return w && !w->destroyPending() && w->activeInHierarchy();
+                           }};
+  conditions_["messagebox"] = {"", [this](const std::string&) { return engine_.messageBox().isOpen(); }};
+  for (const auto& [name, holds] : hooks_.conditions)
+    if (holds) conditions_.try_emplace(name, Condition{"", [holds = holds](const std::string&) { return holds(); }});
+}
+
+bool ScriptDriver::until(const Call& call) {
+  const std::string& name = call.words[1];
+  auto found = conditions_.find(name);
+  if (found == conditions_.end()) {
+    std::string known;
+    for (const auto& entry : conditions_) known += (known.empty() ? "" : ", ") + entry.first;
+    return fail("unknown condition \"" + name + "\"; the conditions are " + known);
   }
-  if (cmd == "wait") {
-    double seconds = 0;
-    if (!arity(1, "wait SECONDS")) return false;
-    if (!parseFloat(w[1], seconds) || seconds < 0 || seconds > 1e6) return fail("wait takes seconds from 0 to 1000000");
-    stepFrames(static_cast<long>(std::ceil(seconds / frameSeconds_ - 1e-6)));
-    emit({{"frame", engine_.frameCount()}, {"time", engine_.time()}});
-    return true;
+  const Condition& condition = found->second;
+  bool takesArgument = !condition.argument.empty();
+  if (takesArgument ? call.words.size() < 4 : call.words.size() != 3)
+    return fail("usage: until " + name + (takesArgument ? " " + condition.argument : "") + " MAXFRAMES");
+  std::string argument = call.text(2, call.words.size() - 1);
+  long limit = 0;
+  if (!parseInt(call.words.back(), limit) || limit < 0 || limit > kMaxFrames)
+    return fail("until takes a frame limit from 0 to 10000000");
+  std::string wanted = takesArgument ? name + " " + argument : name;
+  // Checked before each frame, so a condition that holds already takes none.
+  long taken = 0;
+  while (!condition.holds(argument)) {
+    if (engine_.quitRequested()) return fail("the app quit while waiting for \"" + wanted + "\"");
+    if (taken == limit)
+      return fail("\"" + wanted + "\" does not hold after " + std::to_string(limit) + " frames, on screen \"" +
+                  engine_.screenName() + "\"");
+    engine_.step(frameSeconds_);
+    ++taken;
   }
-  if (cmd == "press" || cmd == "down" || cmd == "up") {
-    std::string target = restOf(line, cmd);
-    if (target.empty()) return fail("usage: " + cmd + " TARGET");
-    std::string error;
-    Widget* widget = resolveTarget(target, error);
-    if (!widget) return fail(error);
-    json result = {{"target", widget->path()}};
-    if (cmd == "press") {
-      pressWidget(*widget, result);
-    } else {
-      Vec2 at = centreOf(*widget);
-      pointer(cmd == "down" ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, at);
-      result["at"] = vec(at);
-    }
-    emit(result);
-    return true;
-  }
-  if (cmd == "tap") {
-    double x = 0, y = 0;
-    if (!arity(2, "tap X Y")) return false;
-    if (!parseFloat(w[1], x) || !parseFloat(w[2], y)) return fail("tap takes pixel coordinates");
-    Vec2 at{static_cast<float>(x), static_cast<float>(y)};
-    Widget* hit = engine_.hitTest(at);
-    pointer(InputEvent::Type::PointerDown, at);
-    pointer(InputEvent::Type::PointerUp, at);
-    emit({{"hit", hit ? json(hit->path()) : json(nullptr)}});
-    return true;
-  }
-  if (cmd == "cell") {
-    long x = 0, y = 0;
-    if (!arity(2, "cell X Y")) return false;
-    if (!parseInt(w[1], x) || !parseInt(w[2], y)) return fail("cell takes a column and a row");
-    Widget* widget = hooks_.cell ? hooks_.cell(static_cast<int>(x), static_cast<int>(y)) : nullptr;
-    if (!widget) return fail("no cell widget at (" + w[1] + ", " + w[2] + ") on screen \"" + engine_.screenName() + "\"");
-    json result = {{"target", widget->path()}};
+  emit({{"condition", wanted}, {"frames", taken}, {"frame", engine_.frameCount()}, {"time", engine_.time()}});
+  return true;
+}
+
+bool ScriptDriver::pointerAt(const Call& call) {
+  std::string target = call.restFrom(1);
+  std::string error;
+  Widget* widget = resolveTarget(target, error);
+  if (!widget) return fail(error);
+  json result = {{"target", widget->path()}};
+  if (command_ == "press") {
     pressWidget(*widget, result);
+  } else {
+    Vec2 at = centreOf(*widget);
+    pointer(command_ == "down" ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, at);
+    result["at"] = vec(at);
+  }
+  emit(result);
+  return true;
+}
+
+bool ScriptDriver::tap(const Call& call) {
+  double x = 0, y = 0;
+  if (!parseFloat(call.words[1], x) || !parseFloat(call.words[2], y)) return fail("tap takes pixel coordinates");
+  Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+  Widget* hit = engine_.hitTest(at);
+  pointer(InputEvent::Type::PointerDown, at);
+  pointer(InputEvent::Type::PointerUp, at);
+  emit({{"hit", hit ? json(hit->path()) : json(nullptr)}});
+  return true;
+}
+
+bool ScriptDriver::cell(const Call& call) {
+  long x = 0, y = 0;
+  if (!parseInt(call.words[1], x) || !parseInt(call.words[2], y)) return fail("cell takes a column and a row");
+  Widget* widget = hooks_.cell ? hooks_.cell(static_cast<int>(x), static_cast<int>(y)) : nullptr;
+  if (!widget)
+    return fail("no cell widget at (" + call.words[1] + ", " + call.words[2] + ") on screen \"" + engine_.screenName() +
+                "\"");
+  json result = {{"target", widget->path()}};
+  pressWidget(*widget, result);
+  emit(result);
+  return true;
+}
+
+bool ScriptDriver::key(const Call& call) {
+  const std::string& which = call.words[1];
+  InputEvent e;
+  e.type = InputEvent::Type::Key;
+  if (which == "back")
+    e.key = Key::Back;
+  else if (which == "space")
+    e.key = Key::Space;
+  else
+    return fail("key takes back or space");
+  engine_.handle(e);
+  emit({{"key", which}});
+  return true;
+}
+
+bool ScriptDriver::answer(const Call& call) {
+  std::string wanted = call.restFrom(1);
+  MessageBox& box = engine_.messageBox();
+  if (!box.isOpen()) return fail("no message box is open");
+  std::string caption = wanted;
+  if (wanted[0] == '^' && hooks_.text) caption = hooks_.text(wanted);
+  Widget* button = box.buttonFor(caption);
+  if (!button) {
+    json captions = box.captions();
+    return fail("the message box has no button \"" + caption + "\"; it has " + captions.dump());
+  }
+  json result = {{"caption", caption}};
+  pressWidget(*button, result);
+  emit(result);
+  return true;
+}
+
+bool ScriptDriver::app(const Call& call) {
+  const std::string& what = call.words[1];
+  InputEvent e;
+  if (what == "pause" || what == "resume") {
+    e.type = InputEvent::Type::Pause;
+    e.paused = what == "pause";
+  } else if (what == "quit") {
+    e.type = InputEvent::Type::Quit;
+  } else {
+    return fail("app takes pause, resume or quit");
+  }
+  engine_.handle(e);
+  emit({{"app", what}});
+  return true;
+}
+
+bool ScriptDriver::now(const Call& call) {
+  if (!hooks_.setNow || !hooks_.setNow(call.words[1])) return fail("now takes a local time as YYYY-MM-DDTHH:MM:SS");
+  emit({{"now", call.words[1]}});
+  return true;
+}
+
+bool ScriptDriver::scene(const Call&) {
+  emit({{"scene", engine_.screenName()}, {"frame", engine_.frameCount()}});
+  return true;
+}
+
+bool ScriptDriver::dump(const Call& call) {
+  const std::string& what = call.words[1];
+  if (what == "widget") {
+    std::string target = call.restFrom(2);
+    if (target.empty()) return fail("usage: dump widget NAME");
+    Widget* widget = findWidget(target);
+    if (!widget) return fail("no widget \"" + target + "\" on screen \"" + engine_.screenName() + "\"");
+    engine_.layout();
+    emit({{"widget", describe(*widget)}});
+    return true;
+  }
+  // The dumps that take nothing more than their name: each gives its result,
+  // or null with the reason.
+  using Dump = json (*)(ScriptDriver& driver, const std::string& what, std::string& error);
+  static const std::pair<std::string_view, Dump> dumps[] = {
+      {"prefs",
+       [](ScriptDriver& d, const std::string&, std::string&) -> json {
+         return {{"prefs", d.hooks_.prefs ? d.hooks_.prefs() : json::object()}};
+       }},
+      {"messagebox",
+       [](ScriptDriver& d, const std::string&, std::string&) -> json {
+         MessageBox& box = d.engine_.messageBox();
+         if (!box.isOpen()) return {{"messagebox", nullptr}};
+         return {{"messagebox", {{"title", box.title()}, {"text", box.text()}, {"buttons", box.captions()}}}};
+       }},
+      {"tree",
+       [](ScriptDriver& d, const std::string&, std::string&) -> json {
+         json roots = json::object();
+         if (d.engine_.screenRoot()) roots["screen"] = d.tree(*d.engine_.screenRoot());
+         roots["overlay"] = d.tree(d.engine_.overlay());
+         json kept = json::array();
+         for (const auto& k : d.engine_.keptObjects()) kept.push_back(d.tree(*k));
+         roots["kept"] = kept;
+         return {{"scene", d.engine_.screenName()}, {"tree", roots}};
+       }},
+      {"board", &ScriptDriver::gameDump},
+      {"undo", &ScriptDriver::gameDump},
+  };
+  if (call.words.size() != 2) return fail("usage: dump " + what);
+  for (const auto& [name, run] : dumps) {
+    if (name != what) continue;
+    std::string error;
+    json result = run(*this, what, error);
+    if (result.is_null()) return fail(error);
     emit(result);
     return true;
   }
-  if (cmd == "key") {
-    if (!arity(1, "key back|space")) return false;
-    InputEvent e;
-    e.type = InputEvent::Type::Key;
-    if (w[1] == "back") e.key = Key::Back;
-    else if (w[1] == "space") e.key = Key::Space;
-    else return fail("key takes back or space");
-    engine_.handle(e);
-    emit({{"key", w[1]}});
-    return true;
+  return fail("unknown dump \"" + what + "\"");
+}
+
+json ScriptDriver::gameDump(ScriptDriver& d, const std::string& what, std::string& error) {
+  json found = d.hooks_.dump ? d.hooks_.dump(what) : json(nullptr);
+  if (found.is_null()) {
+    error = "nothing to dump as \"" + what + "\" on screen \"" + d.engine_.screenName() + "\"";
+    return nullptr;
   }
-  if (cmd == "answer") {
-    std::string wanted = restOf(line, cmd);
-    if (wanted.empty()) return fail("usage: answer KEY-OR-CAPTION");
-    MessageBox& box = engine_.messageBox();
-    if (!box.isOpen()) return fail("no message box is open");
-    std::string caption = wanted;
-    if (wanted[0] == '^' && hooks_.text) caption = hooks_.text(wanted);
-    Widget* button = box.buttonFor(caption);
-    if (!button) {
-      json captions = box.captions();
-      return fail("the message box has no button \"" + caption + "\"; it has " + captions.dump());
-    }
-    json result = {{"caption", caption}};
-    pressWidget(*button, result);
-    emit(result);
-    return true;
-  }
-  if (cmd == "app") {
-    if (!arity(1, "app pause|resume|quit")) return false;
-    InputEvent e;
-    if (w[1] == "pause" || w[1] == "resume") {
-      e.type = InputEvent::Type::Pause;
-      e.paused = w[1] == "pause";
-    } else if (w[1] == "quit") {
-      e.type = InputEvent::Type::Quit;
-    } else {
-      return fail("app takes pause, resume or quit");
-    }
-    engine_.handle(e);
-    emit({{"app", w[1]}});
-    return true;
-  }
-  if (cmd == "now") {
-    if (!arity(1, "now YYYY-MM-DDTHH:MM:SS")) return false;
-    if (!hooks_.setNow || !hooks_.setNow(w[1])) return fail("now takes a local time as YYYY-MM-DDTHH:MM:SS");
-    emit({{"now", w[1]}});
-    return true;
-  }
-  if (cmd == "scene") {
-    emit({{"scene", engine_.screenName()}, {"frame", engine_.frameCount()}});
-    return true;
-  }
-  if (cmd == "dump") {
-    if (w.size() < 2) return fail("usage: dump board|prefs|widget NAME|messagebox|undo|tree");
-    const std::string& what = w[1];
-    if (what == "widget") {
-      std::string target = restOf(line, "widget");
-      if (target.empty()) return fail("usage: dump widget NAME");
-      Widget* widget = nullptr;
-      if (target.find('/') != std::string::npos && engine_.screenRoot()) widget = engine_.screenRoot()->findChild(target);
-      if (!widget) widget = engine_.find(target);
-      if (!widget) return fail("no widget \"" + target + "\" on screen \"" + engine_.screenName() + "\"");
-      engine_.layout();
-      emit({{"widget", describe(*widget)}});
-      return true;
-    }
-    if (w.size() != 2) return fail("usage: dump " + what);
-    if (what == "prefs") {
-      emit({{"prefs", hooks_.prefs ? hooks_.prefs() : json::object()}});
-      return true;
-    }
-    if (what == "messagebox") {
-      MessageBox& box = engine_.messageBox();
-      if (!box.isOpen()) {
-        emit({{"messagebox", nullptr}});
-      } else {
-        emit({{"messagebox", {{"title", box.title()}, {"text", box.text()}, {"buttons", box.captions()}}}});
-      }
-      return true;
-    }
-    if (what == "tree") {
-      json roots = json::object();
-      if (engine_.screenRoot()) roots["screen"] = tree(*engine_.screenRoot());
-      roots["overlay"] = tree(engine_.overlay());
-      json kept = json::array();
-      for (const auto& k : engine_.keptObjects()) kept.push_back(tree(*k));
-      roots["kept"] = kept;
-      emit({{"scene", engine_.screenName()}, {"tree", roots}});
-      return true;
-    }
-    if (what == "board" || what == "undo") {
-      json d = hooks_.dump ? hooks_.dump(what) : json(nullptr);
-      if (d.is_null()) return fail("nothing to dump as \"" + what + "\" on screen \"" + engine_.screenName() + "\"");
-      emit({{what, d}});
-      return true;
-    }
-    return fail("unknown dump \"" + what + "\"");
-  }
-  if (cmd == "screenshot") {
-    if (!arity(1, "screenshot FILE.png")) return false;
-    std::string error = "screen capture is not available";
-    if (!hooks_.screenshot || !hooks_.screenshot(w[1], error)) return fail(error);
-    emit({{"file", w[1]}});
-    return true;
-  }
-  return fail("unknown command \"" + cmd + "\"");
+  return {{what, found}};
+}
+
+bool ScriptDriver::screenshot(const Call& call) {
+  std::string error = "screen capture is not available";
+  if (!hooks_.screenshot || !hooks_.screenshot(call.words[1], error)) return fail(error);
+  emit({{"file", call.words[1]}});
+  return true;
 }
 
 }  // namespace platform

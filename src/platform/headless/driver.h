@@ -4,8 +4,11 @@
 
 #include <functional>
 #include <istream>
+#include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +31,10 @@ class ScriptDriver {
     std::function<nlohmann::json()> prefs;
     // The text of a "^" key in the current language.
     std::function<std::string(const std::string& key)> text;
+    // The game's own conditions for `until` ("ready"), each true when it holds
+    // now. A name the driver has already (scene, widget, messagebox) keeps the
+    // driver's meaning.
+    std::map<std::string, std::function<bool()>> conditions;
   };
 
   ScriptDriver(Engine& engine, float frameSeconds, Hooks hooks, std::ostream& out);
@@ -38,8 +45,51 @@ class ScriptDriver {
   bool runLine(const std::string& line, int lineNumber);
 
  private:
+  // One command line split into words, each with where it sits in the line,
+  // so a name with spaces in it can be taken whole.
+  struct Call {
+    std::string line;
+    std::vector<std::string> words;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // [begin, end) of each word
+    // The text from word `first` up to, not including, word `last`, spaces inside kept.
+    std::string text(std::size_t first, std::size_t last) const;
+    std::string restFrom(std::size_t first) const { return text(first, words.size()); }
+  };
+  using Handler = bool (ScriptDriver::*)(const Call&);
+  struct Command {
+    std::string_view name;
+    std::string_view usage;
+    std::size_t minArguments, maxArguments;
+    Handler handler;
+  };
+  static const std::vector<Command>& commands();
+
+  // A condition `until` waits for; `argument` names what it takes ("NAME"), empty for none.
+  struct Condition {
+    std::string argument;
+    std::function<bool(const std::string& argument)> holds;
+  };
+  void addConditions();
+
+  bool frames(const Call& call);
+  bool wait(const Call& call);
+  bool until(const Call& call);
+  bool pointerAt(const Call& call);
+  bool tap(const Call& call);
+  bool cell(const Call& call);
+  bool key(const Call& call);
+  bool answer(const Call& call);
+  bool app(const Call& call);
+  bool now(const Call& call);
+  bool scene(const Call& call);
+  bool dump(const Call& call);
+  bool screenshot(const Call& call);
+  // "board" and "undo", from the game.
+  static nlohmann::json gameDump(ScriptDriver& driver, const std::string& what, std::string& error);
+
   bool fail(const std::string& message);
   void emit(nlohmann::json result);
+  Widget* findWidget(const std::string& name) const;
   Widget* resolveTarget(const std::string& target, std::string& error);
   void pointer(InputEvent::Type type, Vec2 pixels);
   Vec2 centreOf(const Widget& w);
@@ -52,6 +102,7 @@ class ScriptDriver {
   float frameSeconds_;
   Hooks hooks_;
   std::ostream& out_;
+  std::map<std::string, Condition, std::less<>> conditions_;
   std::string scriptName_;
   int line_ = 0;
   std::string command_;

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/log.h"
@@ -13,6 +14,8 @@ constexpr int kLogicalWidth = 540;
 constexpr int kLogicalHeight = 960;
 // Leaves room for the desktop's own bars.
 constexpr float kMaxScreenShare = 0.9f;
+// Assumed when the display does not tell its refresh rate.
+constexpr int kDefaultRefreshHz = 60;
 
 bool headlessDriver(const char* name) {
   return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
@@ -87,7 +90,20 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, std::string
   }
   w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_.get());
   w->translator_.setKnownSize(w->width(), w->height());
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(w->sdlRenderer_.get(), &info) == 0) w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  w->readRefreshPeriod();
+  Log::info(std::string("Drawing with ") + (info.name ? info.name : "an unnamed renderer") +
+            (w->vsync_ ? ", in step with the display" : ", without vsync: frames are paced by the clock") + " at " +
+            std::to_string(static_cast<int>(std::lround(1.0 / w->refreshPeriod_))) + " Hz");
   return w;
+}
+
+void SdlWindow::readRefreshPeriod() {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window_.get());
+  int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+  refreshPeriod_ = 1.0 / (hz > 0 ? hz : kDefaultRefreshHz);
 }
 
 SdlWindow::~SdlWindow() {
@@ -104,12 +120,45 @@ WindowMetrics SdlWindow::metrics() const {
   return m;
 }
 
+void SdlWindow::take(const SDL_Event& event, std::vector<InputEvent>& out) {
+  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+    renderer_->dropTextures();
+    redrawRequested_ = true;
+  }
+  if (event.type == SDL_WINDOWEVENT) {
+    switch (event.window.event) {
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED: redrawRequested_ = true; break;
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        redrawRequested_ = true;
+        readRefreshPeriod();
+        break;
+      default: break;
+    }
+  }
+  translator_.translate(event, metrics(), out);
+}
+
 void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) renderer_->dropTextures();
-    translator_.translate(event, metrics(), out);
-  }
+  while (SDL_PollEvent(&event)) take(event, out);
+}
+
+void SdlWindow::waitEvents(std::vector<InputEvent>& out, double seconds) {
+  SDL_Event event;
+  // Whole milliseconds, rounded up: waking a little late beats spinning.
+  int ms = seconds > 0 ? static_cast<int>(std::ceil(seconds * 1000.0)) : 0;
+  if (ms > 0 && SDL_WaitEventTimeout(&event, ms)) take(event, out);
+  pollEvents(out);
+}
+
+bool SdlWindow::takeRedrawRequest() {
+  bool requested = redrawRequested_;
+  redrawRequested_ = false;
+  return requested;
 }
 
 void SdlWindow::present() { SDL_RenderPresent(sdlRenderer_.get()); }

@@ -1,0 +1,39 @@
+#pragma once
+// The desktop window's frame loop: one step of the engine per refresh of the
+// display, and a frame drawn and presented only when its picture changed.
+
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace platform {
+
+class FrameLoop {
+ public:
+  FrameLoop(Engine& engine, SdlWindow& window);
+
+  // Waits until the next frame is due, handing the input that comes meanwhile
+  // to the engine at once; then steps the engine, and draws and presents when
+  // the picture changed or the window lost what it showed. False, with no
+  // frame run, once the game has asked to quit.
+  bool runFrame();
+
+  long frames() const { return frames_; }
+  long presented() const { return presented_; }
+
+ private:
+  double now() const;
+
+  Engine& engine_;
+  SdlWindow& window_;
+  std::vector<InputEvent> events_;
+  double frequency_;
+  double last_;
+  double nextFrame_;
+  long frames_ = 0;
+  long presented_ = 0;
+};
+
+}  // namespace platform

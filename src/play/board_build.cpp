@@ -1,0 +1,138 @@
+// The board drawn as widgets: margin cells and cell widgets built over
+// several frames behind a blinking cover board, which then dissolves.
+
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "play/main_scene.h"
+#include "play/play_scripts.h"
+
+using platform::Wait;
+using platform::Widget;
+
+namespace {
+
+// Cell widgets made per frame. A count, not a time, so that a script gives
+// the same frames on any machine; the whole board (about 2.5 ms in a debug
+// build) fits in one frame's share, as it did on an idle machine.
+constexpr int kCellsPerFrame = 81;
+constexpr int kCoverCellsPerFrame = 5;
+
+}  // namespace
+
+void MainScene::CreeLaGrille() {
+  if (gridOpenFailed_ || Board.empty()) return;
+  CalculeParametreDAffichageDeLaGrille();
+  boardView.reset(sizeTotalX, sizeTotalY);
+  buildPhase_ = 0;
+  startRoutine([this] { return buildStep(); });
+}
+
+Wait MainScene::buildStep() {
+  if (!BoardContainer || !CoverContainer) {
+    platform::Log::error("the play screen has no board or cover container");
+    return Wait::done();
+  }
+  // The cover goes up the frame after the old board is gone, the margins the
+  // frame after that, then the cell widgets, a share per frame.
+  switch (buildPhase_) {
+    case 0:
+      for (const auto& c : BoardContainer->children()) engine().destroy(*c);
+      buildPhase_ = 1;
+      return Wait::nextFrame();
+    case 1:
+      buildCoverBoard();
+      buildPhase_ = 2;
+      return Wait::nextFrame();
+    case 2:
+      buildMarginCells();
+      buildX_ = 0;
+      buildY_ = 0;
+      buildPhase_ = 3;
+      return Wait::nextFrame();
+    default:
+      if (!buildCellWidgets(kCellsPerFrame)) return Wait::nextFrame();
+      boardCreated = true;
+      return Wait::done();
+  }
+}
+
+void MainScene::placeBuiltWidget(Widget* w, BoardPoint at) const {
+  if (!w) return;
+  w->setLocalPosition({at.x, at.y});
+  w->setLocalScale({scale, scaleY});
+}
+
+void MainScene::buildCoverBoard() {
+  for (const auto& c : CoverContainer->children()) engine().destroy(*c);
+  coverCells_.clear();
+  coverListed_ = false;
+  for (int row = 0; row < kCoverRows; ++row)
+    for (int column = kCoverFirstColumn; column >= kCoverLastColumn; --column) {
+      Widget* cover = engine().instantiate(kCoverCell, *CoverContainer);
+      placeBuiltWidget(cover, coverCellPosition(*this, column, row));
+      if (cover)
+        if (auto* fake = cover->script<FakeCase>()) fake->Init(coverCellBlinks(*this, column, row));
+    }
+}
+
+void MainScene::buildMarginCells() {
+  for (BoardPoint at : marginCellPositions(*this)) placeBuiltWidget(engine().instantiate(kBlackCell, *BoardContainer), at);
+}
+
+bool MainScene::buildCellWidgets(int count) {
+  for (int made = 0; made < count && buildX_ < sizeTotalX - 1; ++made) {
+    buildCellWidget(buildX_, buildY_);
+    if (++buildY_ >= sizeTotalY - 1) {
+      buildY_ = 0;
+      ++buildX_;
+    }
+  }
+  return buildX_ >= sizeTotalX - 1;
+}
+
+void MainScene::buildCellWidget(std::int32_t x, std::int32_t y) {
+  CaseClass& cell = Board.at(x, y);
+  const char* templ = cell.type == etatCase::valeur ? kWhiteCell : cell.type == etatCase::nonjouable ? kBlackCell : kClueCell;
+  cell.modified = true;
+  Widget* w = engine().instantiate(templ, *BoardContainer);
+  if (!w) return;
+  // A name of its own, so tools and the driver can point at one cell.
+  w->setName("Case_" + std::to_string(x) + "_" + std::to_string(y));
+  if (auto* touch = w->script<ScriptCase>()) {
+    touch->positionX = x;
+    touch->positionY = y;
+  }
+  placeBuiltWidget(w, cellPosition(*this, x, y));
+  boardView.attach(x, y, *w);
+}
+
+void MainScene::DisplayGraphicBoard() {
+  startRoutine([this] { return revealStep(); });
+}
+
+Wait MainScene::revealStep() {
+  if (!coverListed_) {
+    coverListed_ = true;
+    coverCells_.clear();
+    if (CoverContainer)
+      for (const auto& c : CoverContainer->children())
+        if (!c->destroyPending()) coverCells_.push_back(c.get());
+  }
+  for (int k = 0; k < kCoverCellsPerFrame; ++k) {
+    if (coverCells_.empty()) {
+      timerInPause = false;
+      return Wait::done();
+    }
+    auto index = static_cast<std::size_t>(engine().device().randomInt(0, static_cast<std::int32_t>(coverCells_.size())));
+    engine().destroy(*coverCells_[index]);
+    coverCells_.erase(coverCells_.begin() + static_cast<long>(index));
+  }
+  return Wait::nextFrame();
+}
+
+void MainScene::RedrawCell(std::int32_t x, std::int32_t y) {
+  CaseClass& cell = Board.at(x, y);
+  cell.modified = false;
+  if (const CellView* view = boardView.cell(x, y)) view->draw(cell, x, y, Selected == CoupleCase{x, y});
+}

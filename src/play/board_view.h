@@ -1,0 +1,58 @@
+#pragma once
+// The board drawn as widgets: one view per cell, holding the cell widget and
+// the parts the drawing shows and hides. The widget tree owns the widgets;
+// the view is rebuilt with them and can be dropped at any time.
+
+#include <cstdint>
+#include <vector>
+
+#include "board/case_class.h"
+
+namespace platform {
+class Widget;
+}
+
+// The cell widget and its parts, found by their child names.
+struct CellView {
+  platform::Widget* ObjectCase = nullptr;
+  platform::Widget* FondVide = nullptr;
+  platform::Widget* FondCurseur = nullptr;
+  platform::Widget* FondCaseColor = nullptr;
+  platform::Widget* FondErreur = nullptr;
+  platform::Widget* FondIndication = nullptr;
+  platform::Widget* FondCaseNoire = nullptr;
+  platform::Widget* FondLigneTop = nullptr;
+  platform::Widget* FondLigneBottom = nullptr;
+  platform::Widget* FondLigneRight = nullptr;
+  platform::Widget* FondLigneLeft = nullptr;
+  platform::Widget* CaseVide = nullptr;
+  platform::Widget* Valeur = nullptr;  // the same widget as CaseVide
+  platform::Widget* CaseVide_Value = nullptr;
+  platform::Widget* ValeurPossibles = nullptr;
+  platform::Widget* CaseIndication = nullptr;
+  platform::Widget* ValeurIndice = nullptr;  // the same widget as CaseIndication
+  platform::Widget* CaseIndication_H = nullptr;
+  platform::Widget* CaseIndication_V = nullptr;
+  platform::Widget* CaseNoire = nullptr;
+
+  // The parts of a freshly made cell widget.
+  explicit CellView(platform::Widget* widget = nullptr);
+
+  // Draws a playable cell as its state says: block lines, the cursor or the
+  // normal background, then its digit or its pencil marks.
+  void draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool selected) const;
+};
+
+class BoardView {
+ public:
+  // Every cell without a widget, over a board of these extents.
+  void reset(std::int32_t extentX, std::int32_t extentY);
+  void attach(std::int32_t x, std::int32_t y, platform::Widget& widget);
+  // Null off the board; a view with no widgets before its cell is built.
+  const CellView* cell(std::int32_t x, std::int32_t y) const;
+
+ private:
+  std::int32_t extentX_ = 0;
+  std::int32_t extentY_ = 0;
+  std::vector<CellView> cells_;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// What the play screen reads and writes of the run: which grid to open, the
+// tutorial state and the time counters. The application object carries it
+// from screen to screen; the play screen finds it among the objects its
+// engine keeps across screens, and plays on defaults when there is none.
+
+#include <cstdint>
+#include <string>
+
+struct RunState {
+  // Grid file name of the grid to open ("001-02-00042.grid").
+  std::string NomDeLaGrille;
+  // Text of the play screen's grid number label.
+  std::string NoDeLaGrille;
+  // Level of the grid last opened; a fresh grid is pre-filled for it.
+  std::int32_t DernierNiveauJoue = -1;
+  // Tutorial state: 0 not started, 1 in progress, 2 ended.
+  std::int32_t GrilleDidacticiel = 0;
+  // Seconds of grid timer over the whole run, and on the current play screen.
+  double totalTimePlaying = 0;
+  float TimeInMainScene = 0;
+  // Bookkeeping of the advertising hooks; nothing else reads it.
+  float timeSpentBetweenVideos = 0;
+};
