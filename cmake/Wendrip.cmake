@@ -4,9 +4,10 @@
 # by default in shared/data beside the checkout. Tests and benchmarks that read
 # them are told the folder at compile time and skip when it is absent, so a
 # clone without it still runs a green suite. A relative path is taken from the
-# source folder.
+# source folder (a string, not a PATH entry, which CMake would take from the
+# folder cmake was started in).
 cmake_path(SET public_data_default NORMALIZE "${CMAKE_SOURCE_DIR}/../shared/data")
-set(WENDRIP_PUBLIC_DATA_DIR "${public_data_default}" CACHE PATH
+set(WENDRIP_PUBLIC_DATA_DIR "${public_data_default}" CACHE STRING
     "Folder of the public data sets (puzzles/, nrbf-streams/); tests that need it skip when absent")
 cmake_path(ABSOLUTE_PATH WENDRIP_PUBLIC_DATA_DIR BASE_DIRECTORY "${CMAKE_SOURCE_DIR}" NORMALIZE
            OUTPUT_VARIABLE WENDRIP_PUBLIC_DATA_PATH)
