@@ -1,14 +1,20 @@
-# The two commands a newcomer needs:
-#   make run    build the game and open it in a window
-#   make test   build everything and run every test
-# Both install missing Debian packages first (as root) or say which to install.
-#   make bench       the benchmarks
+# What a newcomer needs:
+#   make run         build the game and open it in a window
+#   make test        build everything with the address and undefined-behaviour sanitizers and run every test
+# and, now and then:
+#   make fuzz        fuzz the grid reader for FUZZ_SECONDS (default 300)
+#   make bench       build the benchmarks optimised and run them
 #   make bench-idle  the window's CPU time on a still screen, on a virtual display
+#   make format      rewrite every C++ file in the house style (.clang-format)
+# Each installs missing Debian packages first (as root) or says which to install.
 
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
+FUZZ_SECONDS ?= 300
+CLANG_FORMAT ?= $(shell command -v clang-format-14 2>/dev/null || echo clang-format)
 
-.PHONY: run test build-release build-dev bench bench-idle
+.PHONY: run test fuzz bench bench-idle format
 
 run:
 	@tools/ensure-deps.sh build
@@ -22,14 +28,23 @@ test:
 	@cmake --build --preset dev -j $(JOBS)
 	@ctest --preset dev -j $(JOBS)
 
+fuzz:
+	@tools/ensure-deps.sh test
+	@cmake --preset dev -DWENDRIP_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
+	@cmake --build --preset dev --target fuzz
+
 bench:
 	@tools/ensure-deps.sh bench
 	@cmake --preset release -DWENDRIP_BUILD_TESTS=OFF -DWENDRIP_BUILD_BENCH=ON >/dev/null
 	@cmake --build --preset release -j $(JOBS)
-	@for b in build/release/bench/bench_*; do $$b; done
+	@for b in build/release/bench/bench_*; do $$b || exit 1; done
 
 bench-idle:
 	@tools/ensure-deps.sh bench
 	@cmake --preset release -DWENDRIP_BUILD_TESTS=OFF >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target wendrip
 	@bench/window_idle.sh build/release/src/app/wendrip
+
+format:
+	@tools/ensure-deps.sh format
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) -i --style=file

@@ -1,7 +1,8 @@
 // The grid generator's speed.
 //
 // ExactSolver/<set>: the solution counter (up to two, as the uniqueness check counts) over a
-// public hard set, read from /work/shared/data/puzzles at run time and skipped when absent:
+// public hard set, read at run time from puzzles/ in the public data folder (WENDRIP_PUBLIC_DATA_DIR, by default
+// shared/data beside the checkout) and skipped, with a note, when absent:
 // 17_clue_5k (5000 of the known 17-clue puzzles), magictour_top1465, forum_hardest_1905_11plus_3k,
 // serg_benchmark_3k (puzzles with several solutions). ExactSolver/catalogue: the same over the
 // 5 990 puzzles of the committed pack. Items per second are puzzles per second, one thread.
@@ -35,7 +36,7 @@ std::vector<Digits> readSet(const std::string& name) {
     }
     return puzzles;
   }
-  std::ifstream in("/work/shared/data/puzzles/" + name);
+  std::ifstream in(WENDRIP_PUBLIC_DATA_DIR "/puzzles/" + name);
   std::string line;
   while (std::getline(in, line)) {
     if (std::optional<Digits> p = parsePuzzle(line.substr(0, 81))) {
@@ -48,7 +49,8 @@ std::vector<Digits> readSet(const std::string& name) {
 void ExactSolver(benchmark::State& state, const std::string& set) {
   const std::vector<Digits> puzzles = readSet(set);
   if (puzzles.empty()) {
-    state.SkipWithError((set + " is not on this machine").c_str());
+    const std::string where = set == "catalogue" ? WENDRIP_GRIDGEN_PACK : WENDRIP_PUBLIC_DATA_DIR "/puzzles";
+    state.SkipWithError((set + " is absent from " + where + ": skipped").c_str());
     return;
   }
   std::size_t i = 0;

@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when they are missing.
+# Installs the Debian packages a make command needs, when they are missing.
 # As root: apt-get update, then apt-get install. Otherwise: print the one line to run, exit 1.
-# Usage: tools/ensure-deps.sh build|test|bench
+# Usage: tools/ensure-deps.sh build|test|bench|format
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
-          libstb-dev fonts-dejavu-core fonts-noto-cjk)
-if [ "${1:-build}" = test ] || [ "${1:-build}" = bench ]; then
-  # clang with libFuzzer runs the grid reader's fuzz test; Mono is the .NET
-  # peer the grid files are checked against.
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev mono-mcs mono-runtime)
-fi
-if [ "${1:-build}" = bench ]; then
+build=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
+       libstb-dev fonts-dejavu-core fonts-noto-cjk)
+# GoogleTest and Google Benchmark; the sanitizer run-times (libasan8,
+# libubsan1) come with g++ and are named for certainty. clang with libFuzzer
+# runs the grid reader's fuzz test; Mono is the .NET peer the grid files are
+# checked against.
+test=(libgtest-dev libgmock-dev libbenchmark-dev libasan8 libubsan1
+      clang libclang-rt-14-dev mono-mcs mono-runtime)
+case "${1:-build}" in
+  build) packages=("${build[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}") ;;
   # A virtual X display, on which the window's idle cost is measured.
-  packages+=(xvfb)
-fi
+  bench) packages=("${build[@]}" "${test[@]}" xvfb) ;;
+  format) packages=(git clang-format) ;;
+  *)
+    echo "usage: $0 build|test|bench|format" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

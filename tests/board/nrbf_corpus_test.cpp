@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path kStreams = "/work/shared/data/nrbf-streams";
+// The folder comes from the build (WENDRIP_PUBLIC_DATA_DIR); by default shared/data beside the checkout.
+const fs::path kStreams = fs::path(WENDRIP_PUBLIC_DATA_DIR) / "nrbf-streams";
 
 std::vector<std::uint8_t> readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -91,7 +92,9 @@ json objectJson(const nrbf::Document& doc, const nrbf::Object& o, int depth) {
 class RealStreams : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(kStreams / "provenance.json")) GTEST_SKIP() << kStreams << " is absent";
+    if (!fs::exists(kStreams / "provenance.json")) {
+      GTEST_SKIP() << kStreams << " is absent (the public data sets; see WENDRIP_PUBLIC_DATA_DIR)";
+    }
     std::ifstream in(kStreams / "provenance.json");
     vectors = json::parse(in).at("vectors");
   }

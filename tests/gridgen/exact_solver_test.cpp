@@ -151,9 +151,10 @@ TEST(ExactSolver, CandidateMasksCountLikeThePuzzle) {
 
 TEST(ExactSolver, PublicTestSet) {
   // puzzle:count:solution, the count 0, 1, or 2 and more.
-  std::ifstream in("/work/shared/data/puzzles/tdoku_test_puzzles.txt");
+  const std::string file = WENDRIP_PUBLIC_DATA_DIR "/puzzles/tdoku_test_puzzles.txt";
+  std::ifstream in(file);
   if (!in) {
-    GTEST_SKIP() << "the public puzzle sets are not on this machine";
+    GTEST_SKIP() << file << " is absent (the public data sets; see WENDRIP_PUBLIC_DATA_DIR)";
   }
   std::string line;
   int checked = 0;

@@ -176,7 +176,7 @@ TEST(Grading, EveryStepIsSoundOnThePublicHardSets) {
   const char* sets[] = {"magictour_top1465.txt", "forum_hardest_1905_11plus_3k.txt", "17_clue_5k.txt"};
   int graded = 0;
   for (const char* name : sets) {
-    std::ifstream in(std::string("/work/shared/data/puzzles/") + name);
+    std::ifstream in(std::string(WENDRIP_PUBLIC_DATA_DIR "/puzzles/") + name);
     if (!in) {
       continue;
     }
@@ -193,6 +193,6 @@ TEST(Grading, EveryStepIsSoundOnThePublicHardSets) {
     }
   }
   if (graded == 0) {
-    GTEST_SKIP() << "the public puzzle sets are not on this machine";
+    GTEST_SKIP() << WENDRIP_PUBLIC_DATA_DIR "/puzzles is absent (the public data sets; see WENDRIP_PUBLIC_DATA_DIR)";
   }
 }

@@ -38,8 +38,10 @@ std::vector<Solved> readSolvedPuzzles(const fs::path& file) {
 class PublicPuzzles : public ::testing::Test {
  protected:
   void SetUp() override {
-    const fs::path file = "/work/shared/data/puzzles/tdoku_test_puzzles.txt";
-    if (!fs::exists(file)) GTEST_SKIP() << file << " is absent";
+    const fs::path file = fs::path(WENDRIP_PUBLIC_DATA_DIR) / "puzzles" / "tdoku_test_puzzles.txt";
+    if (!fs::exists(file)) {
+      GTEST_SKIP() << file << " is absent (the public data sets; see WENDRIP_PUBLIC_DATA_DIR)";
+    }
     puzzles_ = readSolvedPuzzles(file);
     ASSERT_FALSE(puzzles_.empty());
   }
