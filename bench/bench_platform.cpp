@@ -19,12 +19,17 @@ std::string screenOf300() {
   for (int i = 0; i < 100; ++i) {
     if (i) rows += ",";
     std::string n = std::to_string(i);
-    rows += R"({"name": "Row)" + n + R"(", "anchor": "top", "size": [1000, 18], "pos": [0, -)" + std::to_string(i * 19) +
-            R"(], "image": {"radius": 6}, "color": "#FFFFFF", "label": {"text": "Row", "size": 12, "align": "left"}, "children": [
-              {"name": "Label)" + n + R"(", "anchor": "stretch", "label": {"text": "Row <color=red>)" + n + R"(</color>", "size": 14}},
-              {"name": "Button)" + n + R"(", "anchor": "right", "size": [60, 18], "button": {"op": "Nothing"}, "image": {}, "label": {"text": "Go", "size": 12}}]})";
+    rows +=
+        R"({"name": "Row)" + n + R"(", "anchor": "top", "size": [1000, 18], "pos": [0, -)" + std::to_string(i * 19) +
+        R"(], "image": {"radius": 6}, "color": "#FFFFFF", "label": {"text": "Row", "size": 12, "align": "left"}, "children": [
+              {"name": "Label)" +
+        n + R"(", "anchor": "stretch", "label": {"text": "Row <color=red>)" + n + R"(</color>", "size": 14}},
+              {"name": "Button)" +
+        n +
+        R"(", "anchor": "right", "size": [60, 18], "button": {"op": "Nothing"}, "image": {}, "label": {"text": "Go", "size": 12}}]})";
   }
-  return R"({"referenceResolution": [1080, 1920], "root": {"name": "Root", "anchor": "stretch", "children": [)" + rows + "]}}";
+  return R"({"referenceResolution": [1080, 1920], "root": {"name": "Root", "anchor": "stretch", "children": [)" + rows +
+         "]}}";
 }
 
 class NullFiles : public platform::FileSystem {
@@ -54,7 +59,9 @@ class NullRenderer : public platform::Renderer {
   void pushClip(const platform::Rect&) override {}
   void popClip() override {}
   void endFrame() override {}
-  float measure(std::string_view s, const platform::TextStyle& st) override { return static_cast<float>(s.size()) * st.size * 0.55f; }
+  float measure(std::string_view s, const platform::TextStyle& st) override {
+    return static_cast<float>(s.size()) * st.size * 0.55f;
+  }
   float lineHeight(const platform::TextStyle& st) override { return st.size * 1.2f; }
 };
 

@@ -22,7 +22,8 @@ struct OpenGrid {
   MainScene* scene = nullptr;
 
   explicit OpenGrid(const std::string& grid) {
-    std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm"
+                                                                     : std::filesystem::temp_directory_path();
     data = base / ("wendrip-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     Options o;

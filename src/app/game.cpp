@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "base/paths.h"
 #include "app/home_screen.h"
+#include "base/paths.h"
+#include "platform/log.h"
+#include "platform/message_box.h"
 #include "play/play_scripts.h"
 #include "shell/shell_scripts.h"
 #include "shell/start_script.h"
-#include "platform/log.h"
-#include "platform/message_box.h"
 
 #ifndef WENDRIP_ASSET_DIR
 #define WENDRIP_ASSET_DIR "assets"

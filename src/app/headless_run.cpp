@@ -5,8 +5,8 @@
 
 #include "app/game.h"
 #include "app/play_dumps.h"
-#include "play/main_scene.h"
 #include "platform/device.h"
+#include "play/main_scene.h"
 
 platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture) {
   platform::ScriptDriver::Hooks hooks;
@@ -17,7 +17,9 @@ platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture)
     app.device().setNow(*parsed);
     return true;
   };
-  hooks.prefs = [&app] { return nlohmann::json::parse(platform::FilePreferenceStore::serialize(app.prefs().values())); };
+  hooks.prefs = [&app] {
+    return nlohmann::json::parse(platform::FilePreferenceStore::serialize(app.prefs().values()));
+  };
   hooks.text = [&app](const std::string& key) { return app.text().text(key); };
   hooks.dump = [&app](const std::string& what) -> nlohmann::json {
     MainScene* scene = MainScene::current(app.engine());

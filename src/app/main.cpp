@@ -80,8 +80,9 @@ int runWindow(GameApp& app) {
   engine.setScreenSize(window.width(), window.height());
   engine.setTextMeasurer(&window.renderer());
   app.device().setFullScreenHook([&window](bool on) { window.setFullScreen(on); });
-  app.device().setScreenSleepHook(
-      [&window](platform::ScreenSleep mode) { window.setScreenSaverEnabled(mode != platform::ScreenSleep::NeverSleep); });
+  app.device().setScreenSleepHook([&window](platform::ScreenSleep mode) {
+    window.setScreenSaverEnabled(mode != platform::ScreenSleep::NeverSleep);
+  });
   std::unique_ptr<platform::OffscreenTarget> target;
   app.device().setCaptureHook([&](const std::string& path) {
     std::string why;

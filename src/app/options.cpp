@@ -67,7 +67,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--grid") {
       if (!value(o.grid)) return std::nullopt;
       const std::string suffix = ".grid";
-      bool named = o.grid.size() > suffix.size() && o.grid.compare(o.grid.size() - suffix.size(), suffix.size(), suffix) == 0;
+      bool named = o.grid.size() > suffix.size() &&
+                   o.grid.compare(o.grid.size() - suffix.size(), suffix.size(), suffix) == 0;
       // A bare file name: it is joined to the game's folders, never a path of its own.
       if (!named || o.grid.find('/') != std::string::npos || o.grid.find('\\') != std::string::npos) {
         error = "--grid takes a grid file name such as 000-04-00001.grid";

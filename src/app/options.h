@@ -8,18 +8,18 @@
 
 struct Options {
   bool headless = false;
-  std::string script;        // headless: command file, "-" for standard input
-  std::string dataDir;       // empty: the user's data folder
-  std::string assetDir;      // empty: the build's asset folder
-  std::string lang;          // empty: the system language
+  std::string script;         // headless: command file, "-" for standard input
+  std::string dataDir;        // empty: the user's data folder
+  std::string assetDir;       // empty: the build's asset folder
+  std::string lang;           // empty: the system language
   int width = 0, height = 0;  // 0: window fits the display; headless 1080 x 1920
   std::optional<std::uint32_t> seed;
   std::string appVersion;
   bool debugBuild = false;
-  float dt = 1.0f / 60.0f;   // headless frame duration
-  std::string capture;       // write a screen capture here after captureFrames frames
+  float dt = 1.0f / 60.0f;  // headless frame duration
+  std::string capture;      // write a screen capture here after captureFrames frames
   int captureFrames = 90;
-  std::string grid;          // open the play screen on this grid file
+  std::string grid;  // open the play screen on this grid file
   bool help = false;
 };
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "base/color.h"
 #include "board/binary_grid.h"
 #include "board/case_class.h"
-#include "base/color.h"
 
 // The cells, indexed [x, y]. Each position holds its own heap cell, so a
 // reference to a cell stays valid as long as the board does.
@@ -42,7 +42,7 @@ class CaseBoard {
 };
 
 // Digit colours.
-inline constexpr base::Color kCouleurNormale{0, 0, 0, 255};     // digits of non-given cells
+inline constexpr base::Color kCouleurNormale{0, 0, 0, 255};      // digits of non-given cells
 inline constexpr base::Color kCouleurCaseFixe{80, 80, 80, 255};  // digits of givens
 inline constexpr base::Color kCouleurErreur{255, 0, 0, 255};     // digits found wrong by the check
 

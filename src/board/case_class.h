@@ -26,10 +26,10 @@ struct CoupleCase {
 class CaseClass {
  public:
   etatCase type = etatCase::indice;
-  std::int32_t value = 0;     // 0 = empty, 1 to 9
-  std::int32_t rang = 0;      // 0 = none, 1 to 98 = solving order, kRangDonne = given
-  std::int32_t solution = 0;  // 1 to 9 on playable cells
-  std::int32_t affichage = 0; // 0 = the digit, 1 = the pencil marks
+  std::int32_t value = 0;      // 0 = empty, 1 to 9
+  std::int32_t rang = 0;       // 0 = none, 1 to 98 = solving order, kRangDonne = given
+  std::int32_t solution = 0;   // 1 to 9 on playable cells
+  std::int32_t affichage = 0;  // 0 = the digit, 1 = the pencil marks
   bool erreur = false;
   base::Color couleur{0, 0, 0, 0};
   std::uint32_t suppositions = 0;        // pencil marks: bit d − 1 for digit d

@@ -39,7 +39,8 @@ std::vector<std::string> findRecordProblems(const BinaryGrid& grid) {
       if (solution < 1 || solution > 9)
         problems.push_back(cellName(x, y) + ": solution " + std::to_string(solution) + " is not a digit 1 to 9");
       if (marks & ~kAllDigits)
-        problems.push_back(cellName(x, y) + ": pencil marks " + std::to_string(marks) + " are not among the nine digits");
+        problems.push_back(cellName(x, y) + ": pencil marks " + std::to_string(marks) +
+                           " are not among the nine digits");
     }
   return problems;
 }
@@ -57,8 +58,8 @@ std::vector<std::string> findGridProblems(const BinaryGrid& grid) {
       if (solution < 1 || solution > 9) solutionDigits = false;
       if (value != 0) {
         if (value != solution)
-          problems.push_back(cellName(x, y) + ": placed digit " + std::to_string(value) + " differs from its solution " +
-                             std::to_string(solution));
+          problems.push_back(cellName(x, y) + ": placed digit " + std::to_string(value) +
+                             " differs from its solution " + std::to_string(solution));
         if (rang != kRangDonne)
           problems.push_back(cellName(x, y) + ": placed digit " + std::to_string(value) + " has rank " +
                              std::to_string(rang) + ", not 99 (a given)");
@@ -74,8 +75,7 @@ std::vector<std::string> findGridProblems(const BinaryGrid& grid) {
       std::array<int, 10> seen{};
       for (int i = 0; i < kSide; ++i) ++seen[std::size_t(cellAt(i))];
       for (int d = 1; d <= 9; ++d)
-        if (seen[std::size_t(d)] > 1)
-          problems.push_back("the solution repeats " + std::to_string(d) + " in " + unit);
+        if (seen[std::size_t(d)] > 1) problems.push_back("the solution repeats " + std::to_string(d) + " in " + unit);
     };
     for (int y = 0; y < kSide; ++y)
       checkUnit("row " + std::to_string(y), [&](int i) { return grid.laGrilleSolution.at(i, y); });
@@ -99,8 +99,8 @@ std::vector<std::string> findGridProblems(const BinaryGrid& grid) {
       if (first < 0) {
         first = x * kSide + y;
       } else {
-        problems.push_back(cellName(first / kSide, first % kSide) + " and " + cellName(x, y) +
-                           " to find share rank " + std::to_string(rang));
+        problems.push_back(cellName(first / kSide, first % kSide) + " and " + cellName(x, y) + " to find share rank " +
+                           std::to_string(rang));
       }
     }
   return problems;

@@ -9,18 +9,26 @@ namespace {
 
 constexpr int kMemberCount = 11;
 enum MemberIndex {
-  kSizeX, kSizeY, kDuration, kBestDuration, kFinished, kLevel, kGridNumber,
-  kValeurs, kRang, kSuppositions, kSolution,
+  kSizeX,
+  kSizeY,
+  kDuration,
+  kBestDuration,
+  kFinished,
+  kLevel,
+  kGridNumber,
+  kValeurs,
+  kRang,
+  kSuppositions,
+  kSolution,
 };
 constexpr std::array<std::string_view, kMemberCount> kMemberNames = {
-    "sizeX", "sizeY", "duration", "bestDuration", "finished", "level", "gridNumber",
-    "laGrilleValeurs", "laGrilleRang", "laGrilleSuppositions", "laGrilleSolution",
+    "sizeX",      "sizeY",           "duration",     "bestDuration",         "finished",         "level",
+    "gridNumber", "laGrilleValeurs", "laGrilleRang", "laGrilleSuppositions", "laGrilleSolution",
 };
 constexpr std::array<nrbf::PrimitiveType, kMemberCount> kMemberTypes = {
-    nrbf::PrimitiveType::Int32,  nrbf::PrimitiveType::Int32, nrbf::PrimitiveType::Single,
-    nrbf::PrimitiveType::Single, nrbf::PrimitiveType::Boolean, nrbf::PrimitiveType::Int32,
-    nrbf::PrimitiveType::Int32,  nrbf::PrimitiveType::Byte,  nrbf::PrimitiveType::Byte,
-    nrbf::PrimitiveType::UInt16, nrbf::PrimitiveType::Byte,
+    nrbf::PrimitiveType::Int32,   nrbf::PrimitiveType::Int32,  nrbf::PrimitiveType::Single, nrbf::PrimitiveType::Single,
+    nrbf::PrimitiveType::Boolean, nrbf::PrimitiveType::Int32,  nrbf::PrimitiveType::Int32,  nrbf::PrimitiveType::Byte,
+    nrbf::PrimitiveType::Byte,    nrbf::PrimitiveType::UInt16, nrbf::PrimitiveType::Byte,
 };
 constexpr std::string_view kClassName = "BinaryGrid";
 constexpr std::string_view kByteArrayType = "System.Byte[,]";
@@ -121,8 +129,7 @@ bool scalarValue(const nrbf::Document& doc, const nrbf::Object& root, const nrbf
       return false;
     }
     if (!o || o->kind != nrbf::Object::Kind::Class || !isBoxOf(doc.classOf(*o).name, want) ||
-        doc.classOf(*o).memberCount != 1 || doc.membersOf(doc.classOf(*o))[0].name != "m_value" ||
-        o->valueCount != 1) {
+        doc.classOf(*o).memberCount != 1 || doc.membersOf(doc.classOf(*o))[0].name != "m_value" || o->valueCount != 1) {
       const std::string wantName = nrbf::primitiveTypeName(want);
       error = quoted(name) + " is " + (o ? describeObject(doc, *o) : std::string("missing")) + ", not " + wantName;
       return false;
@@ -136,7 +143,7 @@ bool scalarValue(const nrbf::Document& doc, const nrbf::Object& root, const nrbf
   if (value->kind != nrbf::Value::Kind::Primitive || value->primitive != want) {
     error = quoted(name) + " is " +
             (value->kind == nrbf::Value::Kind::Primitive ? nrbf::primitiveTypeName(value->primitive)
-                                                          : std::string("not a primitive value")) +
+                                                         : std::string("not a primitive value")) +
             ", not " + nrbf::primitiveTypeName(want);
     return false;
   }
@@ -176,8 +183,9 @@ bool arrayValue(const nrbf::Document& doc, const nrbf::Object& root, const nrbf:
   }
   if (o->itemType.binaryType != nrbf::BinaryType::Primitive || o->itemType.primitive != want) {
     error = name() + " holds " +
-            (o->itemType.binaryType == nrbf::BinaryType::Primitive ? nrbf::primitiveTypeName(o->itemType.primitive)
-                                                                   : std::string(nrbf::binaryTypeName(o->itemType.binaryType))) +
+            (o->itemType.binaryType == nrbf::BinaryType::Primitive
+                 ? nrbf::primitiveTypeName(o->itemType.primitive)
+                 : std::string(nrbf::binaryTypeName(o->itemType.binaryType))) +
             " items, not " + nrbf::primitiveTypeName(want);
     return false;
   }
@@ -341,8 +349,7 @@ bool decodeBinaryGrid(std::span<const std::uint8_t> bytes, BinaryGrid& grid, std
   }
   if (!arrayValue(doc, *root, *found[kValeurs], kValeurs, g.sizeX, g.sizeY, g.laGrilleValeurs, error) ||
       !arrayValue(doc, *root, *found[kRang], kRang, g.sizeX, g.sizeY, g.laGrilleRang, error) ||
-      !arrayValue(doc, *root, *found[kSuppositions], kSuppositions, g.sizeX, g.sizeY, g.laGrilleSuppositions,
-                  error) ||
+      !arrayValue(doc, *root, *found[kSuppositions], kSuppositions, g.sizeX, g.sizeY, g.laGrilleSuppositions, error) ||
       !arrayValue(doc, *root, *found[kSolution], kSolution, g.sizeX, g.sizeY, g.laGrilleSolution, error))
     return false;
   grid = std::move(g);

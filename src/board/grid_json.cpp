@@ -24,9 +24,12 @@ Json floatToJson(float f) {
 bool floatFromJson(const Json& j, const char* name, float& out, std::string& error) {
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
-    if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
-    else if (s == "Infinity") out = std::numeric_limits<float>::infinity();
-    else if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
+    if (s == "NaN")
+      out = std::numeric_limits<float>::quiet_NaN();
+    else if (s == "Infinity")
+      out = std::numeric_limits<float>::infinity();
+    else if (s == "-Infinity")
+      out = -std::numeric_limits<float>::infinity();
     else {
       error = std::string(name) + " is the text \"" + s + "\", not a number";
       return false;
@@ -95,8 +98,8 @@ bool arrayFromJson(const Json& j, const char* name, Array2D<T>& out, std::string
       const Json& e = column[y];
       if (!e.is_number_integer() || (!e.is_number_unsigned() && e.get<std::int64_t>() < 0) ||
           e.get<std::uint64_t>() > max) {
-        error = std::string(name) + "[" + std::to_string(x) + "][" + std::to_string(y) + "] is not a whole number 0 to " +
-                std::to_string(max);
+        error = std::string(name) + "[" + std::to_string(x) + "][" + std::to_string(y) +
+                "] is not a whole number 0 to " + std::to_string(max);
         return false;
       }
       out.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) = static_cast<T>(e.get<std::uint64_t>());
@@ -105,9 +108,9 @@ bool arrayFromJson(const Json& j, const char* name, Array2D<T>& out, std::string
   return true;
 }
 
-constexpr const char* kNames[] = {"sizeX", "sizeY", "duration", "bestDuration", "finished", "level",
-                                  "gridNumber", "laGrilleValeurs", "laGrilleRang", "laGrilleSuppositions",
-                                  "laGrilleSolution"};
+constexpr const char* kNames[] = {
+    "sizeX",      "sizeY",           "duration",     "bestDuration",         "finished",        "level",
+    "gridNumber", "laGrilleValeurs", "laGrilleRang", "laGrilleSuppositions", "laGrilleSolution"};
 
 }  // namespace
 
@@ -154,7 +157,8 @@ bool gridFromJson(const Json& j, BinaryGrid& grid, std::string& error) {
   if (!intFromJson(j.at("sizeX"), "sizeX", g.sizeX, error) || !intFromJson(j.at("sizeY"), "sizeY", g.sizeY, error) ||
       !floatFromJson(j.at("duration"), "duration", g.duration, error) ||
       !floatFromJson(j.at("bestDuration"), "bestDuration", g.bestDuration, error) ||
-      !intFromJson(j.at("level"), "level", g.level, error) || !intFromJson(j.at("gridNumber"), "gridNumber", g.gridNumber, error) ||
+      !intFromJson(j.at("level"), "level", g.level, error) ||
+      !intFromJson(j.at("gridNumber"), "gridNumber", g.gridNumber, error) ||
       !arrayFromJson(j.at("laGrilleValeurs"), "laGrilleValeurs", g.laGrilleValeurs, error) ||
       !arrayFromJson(j.at("laGrilleRang"), "laGrilleRang", g.laGrilleRang, error) ||
       !arrayFromJson(j.at("laGrilleSuppositions"), "laGrilleSuppositions", g.laGrilleSuppositions, error) ||

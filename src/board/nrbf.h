@@ -162,8 +162,8 @@ struct Object {
   std::int32_t rank = 0;
   std::uint32_t firstBound = 0;  // into Document::bounds: rank lengths, then rank lower bounds
   TypeInfo itemType;
-  std::uint64_t itemCount = 0;                // product of the lengths
-  std::span<const std::uint8_t> rawItems;     // items of a fixed-size primitive array, as stored
+  std::uint64_t itemCount = 0;             // product of the lengths
+  std::span<const std::uint8_t> rawItems;  // items of a fixed-size primitive array, as stored
 
   // String.
   std::string_view text;

@@ -28,25 +28,31 @@ constexpr std::int32_t kExceptionInArray = 0x2000, kGenericMethod = 0x8000;
 constexpr std::int32_t kArgFlags = kNoArgs | kArgsInline | kArgsIsArray | kArgsInArray;
 constexpr std::int32_t kContextFlags = kNoContext | kContextInline | kContextInArray;
 constexpr std::int32_t kReturnFlags = kNoReturnValue | kReturnValueVoid | kReturnValueInline | kReturnValueInArray;
-constexpr std::int32_t kKnownFlags = kArgFlags | kContextFlags | kSignatureInArray | kPropertiesInArray |
-                                     kReturnFlags | kExceptionInArray | kGenericMethod;
+constexpr std::int32_t kKnownFlags = kArgFlags | kContextFlags | kSignatureInArray | kPropertiesInArray | kReturnFlags |
+                                     kExceptionInArray | kGenericMethod;
 
 bool isValueType(PrimitiveType t) {
   switch (t) {
-    case PrimitiveType::Boolean: case PrimitiveType::Byte: case PrimitiveType::Char:
-    case PrimitiveType::Decimal: case PrimitiveType::Double: case PrimitiveType::Int16:
-    case PrimitiveType::Int32: case PrimitiveType::Int64: case PrimitiveType::SByte:
-    case PrimitiveType::Single: case PrimitiveType::TimeSpan: case PrimitiveType::DateTime:
-    case PrimitiveType::UInt16: case PrimitiveType::UInt32: case PrimitiveType::UInt64:
-      return true;
-    default:
-      return false;
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::Char:
+    case PrimitiveType::Decimal:
+    case PrimitiveType::Double:
+    case PrimitiveType::Int16:
+    case PrimitiveType::Int32:
+    case PrimitiveType::Int64:
+    case PrimitiveType::SByte:
+    case PrimitiveType::Single:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime:
+    case PrimitiveType::UInt16:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::UInt64: return true;
+    default: return false;
   }
 }
 
-bool isObjectRecord(std::uint8_t code) {
-  return (code >= 1 && code <= 7) || (code >= 15 && code <= 17);
-}
+bool isObjectRecord(std::uint8_t code) { return (code >= 1 && code <= 7) || (code >= 15 && code <= 17); }
 
 int popCount(std::int32_t v) {
   int n = 0;
@@ -122,8 +128,7 @@ class Parser {
     if (in_.empty()) return fail("the stream is empty");
     std::uint8_t code = in_[0];
     if (code != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
-      return fail("the stream does not start with a serialization header (it starts with " +
-                  describeCode(code) + ")");
+      return fail("the stream does not start with a serialization header (it starts with " + describeCode(code) + ")");
     pos_ = 1;
     Header& h = doc_.header;
     if (!readI32(h.rootId, "the serialization header") || !readI32(h.headerId, "the serialization header") ||
@@ -311,17 +316,14 @@ class Parser {
   bool readTypeInfo(TypeInfo& info) {
     switch (info.binaryType) {
       case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray:
-        return readPrimitiveCode(info.primitive, "a primitive member type", false);
-      case BinaryType::SystemClass:
-        return readString(info.className, "a system class name");
+      case BinaryType::PrimitiveArray: return readPrimitiveCode(info.primitive, "a primitive member type", false);
+      case BinaryType::SystemClass: return readString(info.className, "a system class name");
       case BinaryType::Class: {
         if (!readString(info.className, "a class name")) return false;
         std::size_t at = pos_;
         return readI32(info.libraryId, "a library id") && knownLibrary(info.libraryId, at);
       }
-      default:
-        return true;
+      default: return true;
     }
   }
 
@@ -586,8 +588,8 @@ class Parser {
         continue;
       }
       if (ctx == ValueContext::StringItem && rt != RecordType::BinaryObjectString &&
-          rt != RecordType::MemberReference && rt != RecordType::ObjectNull &&
-          rt != RecordType::ObjectNullMultiple && rt != RecordType::ObjectNullMultiple256)
+          rt != RecordType::MemberReference && rt != RecordType::ObjectNull && rt != RecordType::ObjectNullMultiple &&
+          rt != RecordType::ObjectNullMultiple256)
         return failAt(at, "an item of a string array is a " + describeCode(code) + " record");
       switch (rt) {
         case RecordType::MemberPrimitiveTyped: {
@@ -600,9 +602,7 @@ class Parser {
           v.kind = Value::Kind::Reference;
           return true;
         }
-        case RecordType::ObjectNull:
-          v.kind = Value::Kind::Null;
-          return true;
+        case RecordType::ObjectNull: v.kind = Value::Kind::Null; return true;
         case RecordType::ObjectNullMultiple256: {
           std::uint8_t n = 0;
           if (!readU8(n, "a null run")) return false;
@@ -618,8 +618,7 @@ class Parser {
           v.count = static_cast<std::uint32_t>(n);
           return true;
         }
-        default:
-          break;
+        default: break;
       }
       if (isObjectRecord(code)) {
         v.kind = Value::Kind::Reference;
@@ -665,8 +664,7 @@ class Parser {
     if (f & ~kKnownFlags) return failAt(at, "a method record has unknown flags");
     bool exception = f & kExceptionInArray, signature = f & kSignatureInArray;
     if (popCount(f & kArgFlags) > 1 || popCount(f & kContextFlags) > 1 || popCount(f & kReturnFlags) > 1 ||
-        ((f & kArgFlags) && exception) || ((f & kReturnFlags) && (exception || signature)) ||
-        (exception && signature))
+        ((f & kArgFlags) && exception) || ((f & kReturnFlags) && (exception || signature)) || (exception && signature))
       return failAt(at, "a method record has flags that exclude each other");
     if (rt == RecordType::MethodCall && ((f & kReturnFlags) || exception))
       return failAt(at, "a method call carries return flags");
@@ -768,11 +766,19 @@ bool decode(std::span<const std::uint8_t> bytes, Document& document, DecodeError
 
 int primitiveSize(PrimitiveType type) {
   switch (type) {
-    case PrimitiveType::Boolean: case PrimitiveType::Byte: case PrimitiveType::SByte: return 1;
-    case PrimitiveType::Int16: case PrimitiveType::UInt16: return 2;
-    case PrimitiveType::Int32: case PrimitiveType::UInt32: case PrimitiveType::Single: return 4;
-    case PrimitiveType::Int64: case PrimitiveType::UInt64: case PrimitiveType::Double:
-    case PrimitiveType::TimeSpan: case PrimitiveType::DateTime: return 8;
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte: return 1;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single: return 4;
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::Double:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime: return 8;
     default: return 0;
   }
 }

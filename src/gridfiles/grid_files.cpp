@@ -53,21 +53,20 @@ void UnpackMobileFile(platform::FileSystem& files, platform::HttpClient& http, c
 
   if (source.find("://") != std::string::npos) {
     platform::FileSystem* fs = &files;
-    http.get(source, kFetchTimeoutSeconds,
-             [fs, source, destination, finish](const platform::HttpResponse& response) {
-               if (!response.ok) {
-                 platform::Log::warning("Grid file not found: " + source + " (" + response.error + ")");
-                 finish(false);
-                 return;
-               }
-               if (!fs->writeAllBytes(destination, response.body)) {
-                 platform::Log::error("Cannot write the copy of " + source + " to " + destination);
-                 fs->remove(destination);
-                 finish(false);
-                 return;
-               }
-               finish(true);
-             });
+    http.get(source, kFetchTimeoutSeconds, [fs, source, destination, finish](const platform::HttpResponse& response) {
+      if (!response.ok) {
+        platform::Log::warning("Grid file not found: " + source + " (" + response.error + ")");
+        finish(false);
+        return;
+      }
+      if (!fs->writeAllBytes(destination, response.body)) {
+        platform::Log::error("Cannot write the copy of " + source + " to " + destination);
+        fs->remove(destination);
+        finish(false);
+        return;
+      }
+      finish(true);
+    });
     return;
   }
   if (!files.exists(source)) {

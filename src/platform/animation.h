@@ -14,8 +14,8 @@ namespace platform {
 enum class AnimatedProperty { Scale, Opacity, Position };
 
 struct KeyFrame {
-  float time = 0;   // seconds from the clip's start
-  Vec2 value;       // opacity uses value.x
+  float time = 0;  // seconds from the clip's start
+  Vec2 value;      // opacity uses value.x
 };
 
 struct AnimationTrack {
@@ -37,7 +37,7 @@ struct AnimationClip {
 struct AnimatorPart {
   std::map<std::string, AnimationClip, std::less<>> clips;
   std::map<std::string, std::string, std::less<>> triggers;  // trigger name -> clip name
-  std::string playOnEnable;  // clip started each time the widget becomes visible
+  std::string playOnEnable;                                  // clip started each time the widget becomes visible
 
   // Playback state.
   const AnimationClip* current = nullptr;

@@ -73,8 +73,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
   ::fchmod(fd, 0644);  // mkstemp's 0600 would hide saves from backup tools
 
   std::string failure;
-  if (!writeAll(fd, bytes)) failure = "write: " + errnoText();
-  else if (::fsync(fd) != 0) failure = "flush: " + errnoText();
+  if (!writeAll(fd, bytes))
+    failure = "write: " + errnoText();
+  else if (::fsync(fd) != 0)
+    failure = "flush: " + errnoText();
   if (::close(fd) != 0 && failure.empty()) failure = "close: " + errnoText();
   if (failure.empty() && ::rename(temp.c_str(), path.c_str()) != 0) failure = "rename: " + errnoText();
 

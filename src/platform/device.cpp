@@ -211,7 +211,8 @@ bool DesktopDevice::captureScreen(const std::string& path) {
     return false;
   }
   std::string target = path;
-  if (!captureFolder_.empty() && !path.empty() && !base::isFullPath(path)) target = base::joinPath(captureFolder_, path);
+  if (!captureFolder_.empty() && !path.empty() && !base::isFullPath(path))
+    target = base::joinPath(captureFolder_, path);
   if (auto slash = target.rfind('/'); slash != std::string::npos && slash > 0) {
     if (!createFolders(target.substr(0, slash))) {
       Log::warning("Cannot capture the screen to \"" + target + "\": its folder cannot be created");

@@ -21,7 +21,8 @@ struct LabelCache {
   unsigned long languageEpoch = 0;
   TextBlock block;
 
-  bool matches(const LabelPart& label, const Rect& rect, float fontPixels, float minFontPixels, unsigned long epoch) const {
+  bool matches(const LabelPart& label, const Rect& rect, float fontPixels, float minFontPixels,
+               unsigned long epoch) const {
     return languageEpoch == epoch && box.width == rect.w && box.height == rect.h && box.fontPixels == fontPixels &&
            box.minFontPixels == minFontPixels && color == label.color && box.wrap == label.wrap &&
            box.hAlign == label.hAlign && box.vAlign == label.vAlign && box.face == label.face && text == label.text;
@@ -137,8 +138,8 @@ void Engine::draw(Renderer& renderer) {
       }
       Rect rect = engine.canvasToScreen(w.worldRect());
       if (pressScale != 1.0f) {
-        rect = {pressCentre.x + (rect.x - pressCentre.x) * pressScale, pressCentre.y + (rect.y - pressCentre.y) * pressScale,
-                rect.w * pressScale, rect.h * pressScale};
+        rect = {pressCentre.x + (rect.x - pressCentre.x) * pressScale,
+                pressCentre.y + (rect.y - pressCentre.y) * pressScale, rect.w * pressScale, rect.h * pressScale};
       }
       float unitPixels = engine.canvasScale() * w.worldScale().y * pressScale;
       if (w.image) {

@@ -480,7 +480,8 @@ void Engine::layout() {
   laidOutEpoch_ = epoch;
   auto placeRoot = [this](Widget& root) {
     root.setWorldPlacement({0, 0, canvasSize_.x, canvasSize_.y}, root.localScale(), canvasSize_);
-    for (std::size_t i = 0; i < root.childCount(); ++i) placeTree(*root.child(i), {0, 0}, root.localScale(), canvasSize_);
+    for (std::size_t i = 0; i < root.childCount(); ++i)
+      placeTree(*root.child(i), {0, 0}, root.localScale(), canvasSize_);
   };
   for (auto& k : kept_) placeRoot(*k);
   if (screen_) placeRoot(*screen_);

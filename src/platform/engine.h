@@ -216,7 +216,7 @@ class Engine {
   TextMeasurer* measurer_ = nullptr;
   std::function<std::string(const std::string&)> textLookup_;
   std::string language_ = "EN";
-  unsigned long languageEpoch_ = 1;  // bumped with each change of language
+  unsigned long languageEpoch_ = 1;           // bumped with each change of language
   std::optional<std::uint64_t> lastPicture_;  // digest at the last pictureChanged()
   Vec2 referenceSize_{1080, 1920};
   float match_ = 0;
@@ -228,7 +228,7 @@ class Engine {
   KeyState keysDown_, keysThisFrame_;
 
   // Pointer state.
-  Widget* pressTarget_ = nullptr;   // widget that received the pointer down
+  Widget* pressTarget_ = nullptr;  // widget that received the pointer down
   Widget* pressHit_ = nullptr;
   Widget* dragScroll_ = nullptr;
   Vec2 pressStart_, lastPointer_;

@@ -171,7 +171,8 @@ void Engine::pressButton(Widget& buttonWidget) {
       for (auto& s : target->scripts_)
         if (s->call(b.operation, b.arg)) ++delivered;
     if (delivered == 0)
-      Log::warning("button \"" + buttonWidget.name() + "\": \"" + b.target + "\" does not answer \"" + b.operation + "\"");
+      Log::warning("button \"" + buttonWidget.name() + "\": \"" + b.target + "\" does not answer \"" + b.operation +
+                   "\"");
   }
 }
 
@@ -181,8 +182,10 @@ void Engine::handle(const InputEvent& event) {
     case InputEvent::Type::PointerMove: pointerMove(event.position); break;
     case InputEvent::Type::PointerUp: pointerUp(event.position); break;
     case InputEvent::Type::Key:
-      if (event.key == Key::Back) keysDown_.back = true;
-      else keysDown_.space = true;
+      if (event.key == Key::Back)
+        keysDown_.back = true;
+      else
+        keysDown_.space = true;
       break;
     case InputEvent::Type::Pause:
       // A finger on the screen when the app loses focus never comes up:

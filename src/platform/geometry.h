@@ -23,9 +23,7 @@ struct Vec2 {
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
   bool contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
-  friend bool operator==(const Rect& a, const Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-  }
+  friend bool operator==(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 };
 
 // Four bytes: red, green, blue, alpha; the same type the board uses.

@@ -18,7 +18,7 @@ struct InputEvent {
     Resize,  // new size in pixels
   };
   Type type = Type::PointerDown;
-  Vec2 position;      // pointer events: pixels, y down
+  Vec2 position;  // pointer events: pixels, y down
   Key key = Key::Back;
   bool paused = false;
   int width = 0, height = 0;

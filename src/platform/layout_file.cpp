@@ -149,7 +149,8 @@ void applyAnchorPreset(WidgetDesc& desc, const std::string& preset, const std::s
 
 void readAlign(LabelPart& label, const std::string& align, const std::string& where) {
   // "center", "left", "right", "top", "bottom", or "<v>-<h>" such as "top-left".
-  static const Choice<HAlign> horizontal[] = {{"left", HAlign::Left}, {"right", HAlign::Right}, {"center", HAlign::Center}};
+  static const Choice<HAlign> horizontal[] = {
+      {"left", HAlign::Left}, {"right", HAlign::Right}, {"center", HAlign::Center}};
   static const Choice<VAlign> vertical[] = {
       {"top", VAlign::Top}, {"bottom", VAlign::Bottom}, {"middle", VAlign::Middle}, {"center", VAlign::Middle}};
   auto setH = [&](std::string_view h) {
@@ -237,7 +238,8 @@ void readTrack(AnimationClip& clip, const json& keys, const Spot& at) {
   track.property = property;
   float lastTime = -1;
   for (const auto& k : keys) {
-    if (!k.is_array() || k.size() != want) fail(at.text(), opacity ? "key frames are [time, value]" : "key frames are [time, x, y]");
+    if (!k.is_array() || k.size() != want)
+      fail(at.text(), opacity ? "key frames are [time, value]" : "key frames are [time, x, y]");
     for (const auto& n : k)
       if (!n.is_number()) fail(at.text(), "key frames hold numbers");
     KeyFrame frame;
@@ -384,7 +386,8 @@ WidgetDesc readWidget(const json& j, const std::string& where, Reading& reading)
 const Field<WidgetDesc> kWidgetFields[] = {
     {"name", &ignore<WidgetDesc>},  // read first: it names the widget in every message
     {"active", [](WidgetDesc& d, const json& v, const Spot& at) { d.active = readBool(v, at); }},
-    {"anchor", [](WidgetDesc& d, const json& v, const Spot& at) { applyAnchorPreset(d, readString(v, at), at.text()); }},
+    {"anchor",
+     [](WidgetDesc& d, const json& v, const Spot& at) { applyAnchorPreset(d, readString(v, at), at.text()); }},
     {"anchorMin", [](WidgetDesc& d, const json& v, const Spot& at) { d.anchorMin = readVec2(v, at); }},
     {"anchorMax", [](WidgetDesc& d, const json& v, const Spot& at) { d.anchorMax = readVec2(v, at); }},
     {"pivot", [](WidgetDesc& d, const json& v, const Spot& at) { d.pivot = readVec2(v, at); }},
@@ -405,7 +408,8 @@ const Field<WidgetDesc> kWidgetFields[] = {
        if (!m.is_array() || m.size() != 4) fail(at.text(), "expected [left, bottom, right, top]");
        for (const auto& n : m)
          if (!n.is_number()) fail(at.text(), "expected numbers");
-       d.offsets = std::make_pair(Vec2{m[0].get<float>(), m[1].get<float>()}, Vec2{-m[2].get<float>(), -m[3].get<float>()});
+       d.offsets = std::make_pair(Vec2{m[0].get<float>(), m[1].get<float>()},
+                                  Vec2{-m[2].get<float>(), -m[3].get<float>()});
      }},
     {"color", [](WidgetDesc& d, const json& v, const Spot& at) { d.color = readColor(v, at); }},
     {"opacity", [](WidgetDesc& d, const json& v, const Spot& at) { d.opacity = readFloat(v, at); }},
@@ -480,7 +484,8 @@ const Field<LayoutDesc> kLayoutFields[] = {
 
 LayoutLibrary::LayoutLibrary(FileSystem& files, std::string folder) : files_(files), folder_(std::move(folder)) {}
 
-std::shared_ptr<LayoutDesc> LayoutLibrary::parse(std::string_view resourcePath, std::string_view text, std::string& error) {
+std::shared_ptr<LayoutDesc> LayoutLibrary::parse(std::string_view resourcePath, std::string_view text,
+                                                 std::string& error) {
   json j = json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded()) {
     error = std::string(resourcePath) + ": not valid JSON";
@@ -520,13 +525,15 @@ std::shared_ptr<const LayoutDesc> LayoutLibrary::desc(std::string_view resourceP
   return parsed;
 }
 
-std::unique_ptr<Widget> LayoutLibrary::build(std::string_view resourcePath, const ScriptRegistry& scripts, std::string* error) {
+std::unique_ptr<Widget> LayoutLibrary::build(std::string_view resourcePath, const ScriptRegistry& scripts,
+                                             std::string* error) {
   auto layout = desc(resourcePath, error);
   if (!layout) return nullptr;
   return build(layout->root, scripts, error);
 }
 
-std::unique_ptr<Widget> LayoutLibrary::build(const WidgetDesc& desc, const ScriptRegistry& scripts, std::string* error) {
+std::unique_ptr<Widget> LayoutLibrary::build(const WidgetDesc& desc, const ScriptRegistry& scripts,
+                                             std::string* error) {
   std::unique_ptr<Widget> widget;
   if (!desc.templatePath.empty()) {
     // An instance of a template: the template's tree, renamed and placed here.

@@ -31,7 +31,8 @@ struct WidgetDesc {
   bool active = true;
   Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
   Vec2 position{}, size{100, 100}, scale{1, 1};
-  bool hasSize = false, hasScale = false, hasAnchors = false;  // given in the file (template instances keep the template's otherwise)
+  bool hasSize = false, hasScale = false,
+       hasAnchors = false;                       // given in the file (template instances keep the template's otherwise)
   std::optional<std::pair<Vec2, Vec2>> offsets;  // stretch margins: offsetMin, offsetMax
   Color color{255, 255, 255, 255};
   float opacity = 1;

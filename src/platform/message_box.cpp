@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 constexpr int kMaxButtons = 3;
 constexpr float kHideSeconds = 0.25f;
-}
+}  // namespace
 
 void MessageBox::show(std::string title, std::string text, std::vector<std::string> captions, Callback answer) {
   if (captions.empty() || captions.size() > kMaxButtons) {
@@ -43,7 +43,8 @@ void MessageBox::open(Request request) {
     b->setActive(i <= n);
     if (i > n) continue;
     // Spread the shown buttons evenly across the row.
-    float left = static_cast<float>(i - 1) / static_cast<float>(n), right = static_cast<float>(i) / static_cast<float>(n);
+    float left = static_cast<float>(i - 1) / static_cast<float>(n),
+          right = static_cast<float>(i) / static_cast<float>(n);
     b->setAnchors({left, 0}, {right, 1});
     b->setOffsets({12, 0}, {-12, 0});
     if (Widget* label = b->findChild("Label")) label->setText(current_.captions[static_cast<std::size_t>(i - 1)]);
@@ -68,11 +69,13 @@ void MessageBox::answer(int index) {
   // The box plays its hide animation, then goes; touches pass at once.
   box->setTouchTarget(false);
   for (int i = 1; i <= kMaxButtons; ++i)
-    if (Widget* b = box->findChild("Box/Buttons/Button" + std::to_string(i)); b && b->button) b->button->interactable = false;
+    if (Widget* b = box->findChild("Box/Buttons/Button" + std::to_string(i)); b && b->button)
+      b->button->interactable = false;
   if (Widget* panel = box->findChild("Box")) panel->setTrigger("Hide");
   box->setTrigger("Hide");
   if (auto* script = box->script<MessageBoxScript>()) {
-    engine_.scheduler().after(script, kHideSeconds, [this, box] { engine_.destroy(*box); }, engine_.time());
+    engine_.scheduler().after(
+        script, kHideSeconds, [this, box] { engine_.destroy(*box); }, engine_.time());
   } else {
     engine_.destroy(*box);
   }

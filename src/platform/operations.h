@@ -76,10 +76,14 @@ class OperationTable {
 namespace detail {
 template <class V>
 constexpr const char* kindNameOf() {
-  if constexpr (std::is_same_v<V, std::int32_t>) return "int";
-  else if constexpr (std::is_same_v<V, CellPosition>) return "cell";
-  else if constexpr (std::is_same_v<V, std::string>) return "text";
-  else return "pair";
+  if constexpr (std::is_same_v<V, std::int32_t>)
+    return "int";
+  else if constexpr (std::is_same_v<V, CellPosition>)
+    return "cell";
+  else if constexpr (std::is_same_v<V, std::string>)
+    return "text";
+  else
+    return "pair";
 }
 void logArgMismatch(const Arg& arg, const char* wanted);
 bool textToInt(const std::string& text, std::int32_t& out);
@@ -100,38 +104,34 @@ V OperationTable::argAs(const Arg& arg) {
 
 template <class T>
 class OperationTableBuilder {
-   public:
-    OperationTableBuilder&& add(std::string name, void (T::*fn)()) && {
-      return push(std::move(name), "none", [fn](Script& s, const Arg&) { (static_cast<T&>(s).*fn)(); });
-    }
-    OperationTableBuilder&& add(std::string name, void (T::*fn)(std::int32_t)) && {
-      return push(std::move(name), "int", [fn](Script& s, const Arg& a) {
-        (static_cast<T&>(s).*fn)(OperationTable::argAs<std::int32_t>(a));
-      });
-    }
-    OperationTableBuilder&& add(std::string name, void (T::*fn)(CellPosition)) && {
-      return push(std::move(name), "cell", [fn](Script& s, const Arg& a) {
-        (static_cast<T&>(s).*fn)(OperationTable::argAs<CellPosition>(a));
-      });
-    }
-    OperationTableBuilder&& add(std::string name, void (T::*fn)(const std::string&)) && {
-      return push(std::move(name), "text", [fn](Script& s, const Arg& a) {
-        (static_cast<T&>(s).*fn)(OperationTable::argAs<std::string>(a));
-      });
-    }
-    OperationTableBuilder&& add(std::string name, void (T::*fn)(IntPair)) && {
-      return push(std::move(name), "pair", [fn](Script& s, const Arg& a) {
-        (static_cast<T&>(s).*fn)(OperationTable::argAs<IntPair>(a));
-      });
-    }
-    OperationTable done() && { return std::move(table_); }
+ public:
+  OperationTableBuilder&& add(std::string name, void (T::*fn)()) && {
+    return push(std::move(name), "none", [fn](Script& s, const Arg&) { (static_cast<T&>(s).*fn)(); });
+  }
+  OperationTableBuilder&& add(std::string name, void (T::*fn)(std::int32_t)) && {
+    return push(std::move(name), "int",
+                [fn](Script& s, const Arg& a) { (static_cast<T&>(s).*fn)(OperationTable::argAs<std::int32_t>(a)); });
+  }
+  OperationTableBuilder&& add(std::string name, void (T::*fn)(CellPosition)) && {
+    return push(std::move(name), "cell",
+                [fn](Script& s, const Arg& a) { (static_cast<T&>(s).*fn)(OperationTable::argAs<CellPosition>(a)); });
+  }
+  OperationTableBuilder&& add(std::string name, void (T::*fn)(const std::string&)) && {
+    return push(std::move(name), "text",
+                [fn](Script& s, const Arg& a) { (static_cast<T&>(s).*fn)(OperationTable::argAs<std::string>(a)); });
+  }
+  OperationTableBuilder&& add(std::string name, void (T::*fn)(IntPair)) && {
+    return push(std::move(name), "pair",
+                [fn](Script& s, const Arg& a) { (static_cast<T&>(s).*fn)(OperationTable::argAs<IntPair>(a)); });
+  }
+  OperationTable done() && { return std::move(table_); }
 
-   private:
-    OperationTableBuilder&& push(std::string name, const char* kind, OperationTable::Invoker invoke) {
-      table_.entries_.push_back({std::move(name), std::move(invoke), kind});
-      return std::move(*this);
-    }
-    OperationTable table_;
+ private:
+  OperationTableBuilder&& push(std::string name, const char* kind, OperationTable::Invoker invoke) {
+    table_.entries_.push_back({std::move(name), std::move(invoke), kind});
+    return std::move(*this);
+  }
+  OperationTable table_;
 };
 
 template <class T>

@@ -235,8 +235,8 @@ void FilePreferenceStore::keepAside(const std::string& why) {
   std::string aside = path_ + ".corrupt";
   for (int n = 2; pathExists(aside) && n <= 100; ++n) aside = path_ + ".corrupt-" + std::to_string(n);
   if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-    Log::error("Preference file \"" + path_ + "\" " + why + " and could not be moved aside (" +
-               std::strerror(errno) + "); the store starts empty");
+    Log::error("Preference file \"" + path_ + "\" " + why + " and could not be moved aside (" + std::strerror(errno) +
+               "); the store starts empty");
     return;
   }
   keptAside_ = aside;

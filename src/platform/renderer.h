@@ -13,7 +13,7 @@ enum class Shape { Rect, RoundedRect, Circle, TriangleUp, TriangleDown, Triangle
 enum class FontFace { Regular, Bold };
 
 struct TextStyle {
-  float size = 32;            // pixel height of the font
+  float size = 32;  // pixel height of the font
   FontFace face = FontFace::Regular;
   std::string_view language;  // "JP" picks the CJK font first
 };

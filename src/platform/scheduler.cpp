@@ -50,8 +50,7 @@ void Scheduler::stop(RoutineId id) {
 }
 
 bool Scheduler::running(RoutineId id) const {
-  return std::any_of(routines_.begin(), routines_.end(),
-                     [id](const RoutineSlot& s) { return s.id == id && s.alive; });
+  return std::any_of(routines_.begin(), routines_.end(), [id](const RoutineSlot& s) { return s.id == id && s.alive; });
 }
 
 TimerId Scheduler::after(Script* owner, float delay, std::function<void()> fn, double now) {
@@ -115,7 +114,8 @@ void Scheduler::runDue(double now) {
 }
 
 std::size_t Scheduler::routineCount() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return s.alive; }));
+  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                [](const auto& s) { return s.alive; }));
 }
 
 std::size_t Scheduler::timerCount() const {

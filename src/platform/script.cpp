@@ -19,7 +19,9 @@ bool Script::call(std::string_view name, const Arg& arg) {
   return true;
 }
 
-RoutineId Script::startRoutine(Routine routine) { return engine_->scheduler().start(this, std::move(routine), engine_->time()); }
+RoutineId Script::startRoutine(Routine routine) {
+  return engine_->scheduler().start(this, std::move(routine), engine_->time());
+}
 
 TimerId Script::invoke(float delaySeconds, std::function<void()> fn) {
   return engine_->scheduler().after(this, delaySeconds, std::move(fn), engine_->time());

@@ -21,8 +21,8 @@ class Engine;
 class Widget;
 
 struct PointerEvent {
-  Vec2 screenPosition;  // pixels, y down
-  Vec2 canvasPosition;  // canvas units, y up
+  Vec2 screenPosition;    // pixels, y down
+  Vec2 canvasPosition;    // canvas units, y up
   Widget* hit = nullptr;  // the topmost touch target under the pointer
 };
 

@@ -92,7 +92,9 @@ TextBlock layoutText(std::string_view markup, Color baseColor, const TextBox& bo
       if (p.lineBreak) continue;
       p.width = measurer.measure(p.text, style);
       std::size_t stripped = p.text.find_last_not_of(' ');
-      p.spaceWidth = stripped == std::string::npos ? p.width : p.width - measurer.measure(std::string_view(p.text).substr(0, stripped + 1), style);
+      p.spaceWidth = stripped == std::string::npos
+                         ? p.width
+                         : p.width - measurer.measure(std::string_view(p.text).substr(0, stripped + 1), style);
     }
     block = TextBlock{};
     block.style = style;
@@ -121,7 +123,9 @@ TextBlock layoutText(std::string_view markup, Color baseColor, const TextBox& bo
       size = std::max(box.minFontPixels, size * 0.92f);
       continue;
     }
-    float top = box.vAlign == VAlign::Top ? 0 : box.vAlign == VAlign::Bottom ? box.height - totalHeight : (box.height - totalHeight) * 0.5f;
+    float top = box.vAlign == VAlign::Top      ? 0
+                : box.vAlign == VAlign::Bottom ? box.height - totalHeight
+                                               : (box.height - totalHeight) * 0.5f;
     for (std::size_t li = 0; li < lines.size(); ++li) {
       PlacedLine line;
       line.y = top + block.lineHeight * static_cast<float>(li);
@@ -138,7 +142,9 @@ TextBlock layoutText(std::string_view markup, Color baseColor, const TextBox& bo
         lx += w;
       }
       line.width = lx;
-      float shift = box.hAlign == HAlign::Left ? 0 : box.hAlign == HAlign::Right ? box.width - lx : (box.width - lx) * 0.5f;
+      float shift = box.hAlign == HAlign::Left    ? 0
+                    : box.hAlign == HAlign::Right ? box.width - lx
+                                                  : (box.width - lx) * 0.5f;
       for (auto& r : line.runs) r.x += shift;
       block.lines.push_back(std::move(line));
     }

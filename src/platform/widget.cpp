@@ -101,9 +101,7 @@ int Widget::siblingIndex() const {
   return -1;
 }
 
-std::string Widget::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string Widget::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 bool Widget::activeInHierarchy() const {
   for (const Widget* w = this; w; w = w->parent_)
@@ -172,10 +170,12 @@ Vec2 Widget::sizeIn(Vec2 parentSize) const {
       case AspectMode::WidthControlsHeight: s.y = s.x / r; break;
       case AspectMode::HeightControlsWidth: s.x = s.y * r; break;
       case AspectMode::FitInParent:
-        s = parentSize.x / parentSize.y > r ? Vec2{parentSize.y * r, parentSize.y} : Vec2{parentSize.x, parentSize.x / r};
+        s = parentSize.x / parentSize.y > r ? Vec2{parentSize.y * r, parentSize.y}
+                                            : Vec2{parentSize.x, parentSize.x / r};
         break;
       case AspectMode::EnvelopeParent:
-        s = parentSize.x / parentSize.y < r ? Vec2{parentSize.y * r, parentSize.y} : Vec2{parentSize.x, parentSize.x / r};
+        s = parentSize.x / parentSize.y < r ? Vec2{parentSize.y * r, parentSize.y}
+                                            : Vec2{parentSize.x, parentSize.x / r};
         break;
       case AspectMode::None: break;
     }
@@ -244,8 +244,10 @@ Vec2 Widget::normalizedScrollPosition() const {
   Vec2 lowerLeft = content->localPosition() + size() * pivot_ - c * content->pivot_;
   Vec2 result{0, 0};
   if (room.x > 0) result.x = std::clamp(-lowerLeft.x / room.x, -1.0f, 2.0f);
-  if (room.y > 0) result.y = std::clamp(-lowerLeft.y / room.y, -1.0f, 2.0f);
-  else result.y = 1;
+  if (room.y > 0)
+    result.y = std::clamp(-lowerLeft.y / room.y, -1.0f, 2.0f);
+  else
+    result.y = 1;
   if (room.x <= 0) result.x = 0;
   return result;
 }
@@ -257,8 +259,10 @@ void Widget::setNormalizedScrollPosition(Vec2 position) {
   Vec2 room = c - view;
   Vec2 lowerLeft = content->localPosition() + size() * pivot_ - c * content->pivot_;
   if (room.x > 0) lowerLeft.x = -position.x * room.x;
-  if (room.y > 0) lowerLeft.y = -position.y * room.y;
-  else lowerLeft.y = view.y - c.y;  // content shorter than the view sits at the top
+  if (room.y > 0)
+    lowerLeft.y = -position.y * room.y;
+  else
+    lowerLeft.y = view.y - c.y;  // content shorter than the view sits at the top
   content->setLocalPosition(lowerLeft - size() * pivot_ + c * content->pivot_);
 }
 

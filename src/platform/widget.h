@@ -30,9 +30,9 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 struct LabelPart {
-  std::string text;     // may carry <color=…> mark-up
-  std::string textKey;  // "^KEY": the text follows the text table's language
-  float fontSize = 36;  // in the widget's own units
+  std::string text;       // may carry <color=…> mark-up
+  std::string textKey;    // "^KEY": the text follows the text table's language
+  float fontSize = 36;    // in the widget's own units
   float minFontSize = 0;  // > 0: shrink down to this size until the text fits
   Color color{0, 0, 0, 255};
   FontFace face = FontFace::Regular;
@@ -89,11 +89,11 @@ class Widget {
   std::size_t childCount() const { return children_.size(); }
   Widget* child(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
   Widget& addChild(std::unique_ptr<Widget> child);
-  std::unique_ptr<Widget> detach();          // removes this widget from its parent
+  std::unique_ptr<Widget> detach();                // removes this widget from its parent
   Widget* findChild(std::string_view path) const;  // "a/b/c", direct names at each step
   Widget* findDescendant(std::string_view name);   // depth first, this widget included
-  void moveToFront();  // drawn last among its siblings
-  void moveToBack();   // drawn first
+  void moveToFront();                              // drawn last among its siblings
+  void moveToBack();                               // drawn first
   int siblingIndex() const;
   std::string path() const;  // names from the root, "/"-separated
 
@@ -185,7 +185,6 @@ class Widget {
   void sendScrollChanged(Vec2 position) {
     if (scroll && scroll->onValueChanged) scroll->onValueChanged(position);
   }
-
 
  private:
   friend class Engine;

@@ -77,7 +77,8 @@ void MainScene::buildCoverBoard() {
 }
 
 void MainScene::buildMarginCells() {
-  for (BoardPoint at : marginCellPositions(*this)) placeBuiltWidget(engine().instantiate(kBlackCell, *BoardContainer), at);
+  for (BoardPoint at : marginCellPositions(*this))
+    placeBuiltWidget(engine().instantiate(kBlackCell, *BoardContainer), at);
 }
 
 bool MainScene::buildCellWidgets(int count) {
@@ -93,7 +94,9 @@ bool MainScene::buildCellWidgets(int count) {
 
 void MainScene::buildCellWidget(std::int32_t x, std::int32_t y) {
   CaseClass& cell = Board.at(x, y);
-  const char* templ = cell.type == etatCase::valeur ? kWhiteCell : cell.type == etatCase::nonjouable ? kBlackCell : kClueCell;
+  const char* templ = cell.type == etatCase::valeur       ? kWhiteCell
+                      : cell.type == etatCase::nonjouable ? kBlackCell
+                                                          : kClueCell;
   cell.modified = true;
   Widget* w = engine().instantiate(templ, *BoardContainer);
   if (!w) return;
@@ -124,7 +127,8 @@ Wait MainScene::revealStep() {
       timerInPause = false;
       return Wait::done();
     }
-    auto index = static_cast<std::size_t>(engine().device().randomInt(0, static_cast<std::int32_t>(coverCells_.size())));
+    auto index = static_cast<std::size_t>(engine().device().randomInt(0,
+                                                                      static_cast<std::int32_t>(coverCells_.size())));
     engine().destroy(*coverCells_[index]);
     coverCells_.erase(coverCells_.begin() + static_cast<long>(index));
   }

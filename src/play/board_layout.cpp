@@ -7,8 +7,8 @@
 #include "play/main_scene.h"
 
 void MainScene::AspectSetup() {
-  PlayZoneAspect aspect =
-      playZoneAspect(static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight()));
+  PlayZoneAspect aspect = playZoneAspect(static_cast<float>(engine().screenWidth()),
+                                         static_cast<float>(engine().screenHeight()));
   ScrollRectActif = aspect.scrollable;
   if (ZoneJeu) {
     if (!ZoneJeu->aspect) ZoneJeu->aspect.emplace();

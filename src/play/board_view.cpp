@@ -53,7 +53,8 @@ void CellView::draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool 
     show(ValeurPossibles, true);
     if (!ValeurPossibles) return;
     for (int d = 1; d <= 9; ++d)
-      if (Widget* label = ValeurPossibles->findChild("Value" + std::to_string(d))) label->setText(pencilMarkText(cell, d));
+      if (Widget* label = ValeurPossibles->findChild("Value" + std::to_string(d)))
+        label->setText(pencilMarkText(cell, d));
   }
 }
 
@@ -65,7 +66,8 @@ void BoardView::reset(std::int32_t extentX, std::int32_t extentY) {
 
 void BoardView::attach(std::int32_t x, std::int32_t y, Widget& widget) {
   if (x >= 0 && y >= 0 && x < extentX_ && y < extentY_)
-    cells_[static_cast<std::size_t>(x) * static_cast<std::size_t>(extentY_) + static_cast<std::size_t>(y)] = CellView(&widget);
+    cells_[static_cast<std::size_t>(x) * static_cast<std::size_t>(extentY_) + static_cast<std::size_t>(y)] =
+        CellView(&widget);
 }
 
 const CellView* BoardView::cell(std::int32_t x, std::int32_t y) const {

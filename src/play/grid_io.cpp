@@ -11,9 +11,9 @@
 #include "platform/http.h"
 #include "platform/log.h"
 #include "play/main_scene.h"
-#include "rules/simplify.h"
 #include "play/run_state.h"
 #include "playmodel/grid_record.h"
+#include "rules/simplify.h"
 
 using platform::Log;
 
@@ -87,9 +87,12 @@ bool MainScene::LoadBinaryBoard(const std::string& fileName, bool Sauvegarde) {
   std::string path = base::joinPath(files.dataFolder(), Sauvegarde ? fileName : CopyFileName);
   GridReadResult read = readBinaryGrid(files, path);
   std::string problem;
-  if (read.status == GridReadStatus::Missing) problem = "there is no " + path;
-  else if (read.status == GridReadStatus::Unreadable) problem = path + " cannot be read: " + read.error;
-  else if (auto problems = findRecordProblems(read.grid); !problems.empty()) problem = problems.front();
+  if (read.status == GridReadStatus::Missing)
+    problem = "there is no " + path;
+  else if (read.status == GridReadStatus::Unreadable)
+    problem = path + " cannot be read: " + read.error;
+  else if (auto problems = findRecordProblems(read.grid); !problems.empty())
+    problem = problems.front();
   if (!problem.empty()) {
     if (Sauvegarde) {
       Log::warning("saved grid: " + problem);
@@ -120,5 +123,6 @@ void MainScene::SaveBinaryGrid(bool finished) {
   platform::FileSystem& files = engine().files();
   std::string path = base::joinPath(files.dataFolder(), NameOfTheCurrentFile);
   // Written atomically: a crash or a full disk leaves the old saved grid.
-  if (!writeBinaryGrid(files, path, record)) Log::error("the grid could not be saved to " + path + "; the old save is kept");
+  if (!writeBinaryGrid(files, path, record))
+    Log::error("the grid could not be saved to " + path + "; the old save is kept");
 }

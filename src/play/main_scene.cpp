@@ -28,7 +28,8 @@ const platform::OperationTable& MainScene::operations() const {
                                                     .add("CaseCliquee", &MainScene::CaseCliquee)
                                                     .add("CaseMaintenue", &MainScene::CaseMaintenue)
                                                     .add("ClavierValeurClique", &MainScene::ClavierValeurClique)
-                                                    .add("ClavierSuppositionClique", &MainScene::ClavierSuppositionClique)
+                                                    .add("ClavierSuppositionClique",
+                                                         &MainScene::ClavierSuppositionClique)
                                                     .add("AppuisBoutonGomme", &MainScene::AppuisBoutonGomme)
                                                     .add("AppuisBoutonUndo", &MainScene::AppuisBoutonUndo)
                                                     .add("ReturnToGridPicker", &MainScene::ReturnToGridPicker)
@@ -126,9 +127,7 @@ Wait MainScene::loadStep() {
       invokeRepeating(0.5f, 0.5f, [this] { clignotteErreur(); });
       loadPhase_ = 3;
       return Wait::nextFrame();
-    default:
-      DisplayGraphicBoard();
-      return Wait::done();
+    default: DisplayGraphicBoard(); return Wait::done();
   }
 }
 
@@ -139,7 +138,8 @@ void MainScene::update() {
   // The undo button is dimmed while there is nothing to undo.
   if (RawImageButtonUndo) RawImageButtonUndo->setOpacity(UndoList.empty() ? 0.5f : 1.0f);
   // The title banner fades in.
-  if (ImageBaniereTitreVevida) ImageBaniereTitreVevida->setOpacity(std::min(1.0f, ImageBaniereTitreVevida->opacity() + 0.05f));
+  if (ImageBaniereTitreVevida)
+    ImageBaniereTitreVevida->setOpacity(std::min(1.0f, ImageBaniereTitreVevida->opacity() + 0.05f));
   // The grid timer runs while the grid is played; screen time always.
   float dt = engine().deltaTime();
   if (!timerInPause) {
@@ -153,8 +153,7 @@ void MainScene::update() {
   totalTime += dt;
   // The label never passes 19:59:59.
   if (timeElapsedSinceStartOfTheGrid >= kTimerCap) timeElapsedSinceStartOfTheGrid = kTimerCapValue;
-  if (TimeDisplay)
-    TimeDisplay->setText(TimeToString::ConvertTimeToString(std::floor(timeElapsedSinceStartOfTheGrid)));
+  if (TimeDisplay) TimeDisplay->setText(TimeToString::ConvertTimeToString(std::floor(timeElapsedSinceStartOfTheGrid)));
   // Redraw what changed.
   if (GridModified && ready()) {
     GridModified = false;
@@ -218,7 +217,8 @@ void MainScene::AfficheLesSubtitles(const std::string& which) {
   std::vector<Subtitles*> listening;
   auto gather = [&listening](auto& self, const platform::Widget& w) -> void {
     for (const auto& s : w.scripts())
-      if (auto* caption = dynamic_cast<Subtitles*>(s.get()); caption && caption->enabled()) listening.push_back(caption);
+      if (auto* caption = dynamic_cast<Subtitles*>(s.get()); caption && caption->enabled())
+        listening.push_back(caption);
     for (const auto& child : w.children()) self(self, *child);
   };
   gather(gather, widget());

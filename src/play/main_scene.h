@@ -67,7 +67,7 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   BoardView boardView;
 
   // Widgets found when the screen is created.
-  platform::Widget* TimeDisplay = nullptr;          // "Chrono"
+  platform::Widget* TimeDisplay = nullptr;  // "Chrono"
   platform::Widget* NoGrille = nullptr;
   platform::Widget* ImageBaniereTitreVevida = nullptr;
   platform::Widget* RawImageButtonUndo = nullptr;

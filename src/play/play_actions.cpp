@@ -121,7 +121,8 @@ void MainScene::UndoAddSeveralEnd() { endUndoGroup(*this); }
 
 void MainScene::AppuisBoutonUndo(std::int32_t) {
   if (!ready()) return;
-  if (curseurBloque && !UndoList.empty()) platform::Log::info("the cursor is locked: undo writes into the selected cell");
+  if (curseurBloque && !UndoList.empty())
+    platform::Log::info("the cursor is locked: undo writes into the selected cell");
   GridModified = true;
   apply(undoLastStep(*this, Selected, curseurBloque));
 }

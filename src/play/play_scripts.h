@@ -13,7 +13,7 @@
 namespace platform {
 class ScriptRegistry;
 class Widget;
-}
+}  // namespace platform
 
 // On every cell widget: a press selects the cell at once; a hold of more
 // than 2 s is reported once per press.

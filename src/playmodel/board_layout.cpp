@@ -9,7 +9,9 @@ constexpr float kNarrowestRatio = 0.5634f;
 constexpr float kNineBySixteen = 0.5625f;
 
 // Whole part, toward zero, of the room beside the grid counted in cells, plus one.
-int marginCount(float cellsThatFit) { return static_cast<int>((cellsThatFit - static_cast<float>(kSide)) * 0.5f + 1.0f); }
+int marginCount(float cellsThatFit) {
+  return static_cast<int>((cellsThatFit - static_cast<float>(kSide)) * 0.5f + 1.0f);
+}
 
 float f(int v) { return static_cast<float>(v); }
 
@@ -52,7 +54,8 @@ int marginColumns(const BoardLayout& layout) { return marginCount(layout.nombreD
 int marginRows(const BoardLayout& layout) { return marginCount(layout.nombreDeCasesY); }
 
 BoardPoint cellPosition(const BoardLayout& l, int x, int y) {
-  return {l.offsetAffichageX - l.PanelGrilleWidth + l.newCaseWidth * f(x), -l.offsetAffichageY - l.newCaseHeight * f(y)};
+  return {l.offsetAffichageX - l.PanelGrilleWidth + l.newCaseWidth * f(x),
+          -l.offsetAffichageY - l.newCaseHeight * f(y)};
 }
 
 std::vector<BoardPoint> marginCellPositions(const BoardLayout& l) {

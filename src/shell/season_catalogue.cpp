@@ -6,9 +6,10 @@
 
 #include "board/grid_names.h"
 
-structSaison::structSaison(std::int32_t saisonIn, std::int32_t nombreDeGrillesMaxIn, std::int32_t nombreDeGrillesEffectivesIn,
-                           std::string playerPrefNombreDeGrilleIn, std::string titreDeLaSaisonIn,
-                           std::int32_t masqueDesNiveauxPresentsIn, std::string descriptionDeLaSaisonIn)
+structSaison::structSaison(std::int32_t saisonIn, std::int32_t nombreDeGrillesMaxIn,
+                           std::int32_t nombreDeGrillesEffectivesIn, std::string playerPrefNombreDeGrilleIn,
+                           std::string titreDeLaSaisonIn, std::int32_t masqueDesNiveauxPresentsIn,
+                           std::string descriptionDeLaSaisonIn)
     : saison(saisonIn),
       nombreDeGrillesMax(nombreDeGrillesMaxIn),
       nombreDeGrillesEffectives(nombreDeGrillesEffectivesIn),

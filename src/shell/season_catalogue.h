@@ -22,8 +22,8 @@ struct structSaison {
 
   structSaison() = default;
   structSaison(std::int32_t saison, std::int32_t nombreDeGrillesMax, std::int32_t nombreDeGrillesEffectives,
-               std::string playerPrefNombreDeGrille, std::string titreDeLaSaison,
-               std::int32_t masqueDesNiveauxPresents, std::string descriptionDeLaSaison);
+               std::string playerPrefNombreDeGrille, std::string titreDeLaSaison, std::int32_t masqueDesNiveauxPresents,
+               std::string descriptionDeLaSaison);
 
   // Level `level` (0 to 10) exists in the season.
   bool hasLevel(int level) const;

@@ -32,7 +32,9 @@ class LastLevelsTable {
   friend bool operator==(const LastLevelsTable&, const LastLevelsTable&) = default;
 
  private:
-  static bool inside(int level, int season) { return level >= 0 && level < kLevels && season >= 0 && season < kSeasons; }
+  static bool inside(int level, int season) {
+    return level >= 0 && level < kLevels && season >= 0 && season < kSeasons;
+  }
   std::array<std::int32_t, kLevels * kSeasons> cells_{};
 };
 

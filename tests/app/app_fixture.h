@@ -19,7 +19,7 @@ class GameFixture {
  public:
   struct Setup {
     std::string lang = "EN";
-    std::string grid;             // open the play screen on this grid
+    std::string grid;               // open the play screen on this grid
     std::filesystem::path dataDir;  // empty: a fresh folder, removed afterwards
   };
 

@@ -6,7 +6,9 @@ using testing_support::GameFixture;
 
 namespace {
 
-nlohmann::json last(const std::vector<nlohmann::json>& lines) { return lines.empty() ? nlohmann::json() : lines.back(); }
+nlohmann::json last(const std::vector<nlohmann::json>& lines) {
+  return lines.empty() ? nlohmann::json() : lines.back();
+}
 
 }  // namespace
 

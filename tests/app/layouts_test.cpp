@@ -56,21 +56,22 @@ TEST(ShippedLayouts, LoadAndNameOnlyExistingScriptsAndOperations) {
     }
     for (const auto& warning : desc->warnings) problems.push_back({path, warning});
     bool isTemplate = path.rfind("Prefabs/", 0) == 0;
-    std::function<void(const platform::WidgetDesc&, std::set<std::string>)> visit =
-        [&](const platform::WidgetDesc& w, std::set<std::string> above) {
-          for (const auto& s : w.scripts)
-            if (!registry.has(s.type)) problems.push_back({path + " " + w.name, "no script type " + s.type});
-          collectOperations(registry, w.scripts, above);
-          if (!w.templatePath.empty() && !layouts.desc(w.templatePath))
-            problems.push_back({path + " " + w.name, "no template " + w.templatePath});
-          if (w.button)
-            for (const auto& b : w.button->bindings) {
-              bool found = b.target.empty() ? (above.count(b.operation) || (isTemplate && everyOperation.count(b.operation)))
-                                            : everyOperation.count(b.operation) > 0;
-              if (!found) problems.push_back({path + " " + w.name, "nothing answers " + b.operation});
-            }
-          for (const auto& c : w.children) visit(c, above);
-        };
+    std::function<void(const platform::WidgetDesc&, std::set<std::string>)> visit = [&](const platform::WidgetDesc& w,
+                                                                                        std::set<std::string> above) {
+      for (const auto& s : w.scripts)
+        if (!registry.has(s.type)) problems.push_back({path + " " + w.name, "no script type " + s.type});
+      collectOperations(registry, w.scripts, above);
+      if (!w.templatePath.empty() && !layouts.desc(w.templatePath))
+        problems.push_back({path + " " + w.name, "no template " + w.templatePath});
+      if (w.button)
+        for (const auto& b : w.button->bindings) {
+          bool found = b.target.empty()
+                           ? (above.count(b.operation) || (isTemplate && everyOperation.count(b.operation)))
+                           : everyOperation.count(b.operation) > 0;
+          if (!found) problems.push_back({path + " " + w.name, "nothing answers " + b.operation});
+        }
+      for (const auto& c : w.children) visit(c, above);
+    };
     visit(desc->root, {});
   }
   for (const auto& p : problems) ADD_FAILURE() << p.where << ": " << p.what;

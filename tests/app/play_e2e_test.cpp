@@ -169,7 +169,8 @@ TEST(PlayScreen, OneHundredAndOneEntriesThenAsManyUndos) {
 }
 
 TEST(PlayScreen, PausingSavesAndTheGridResumesWithDigitsMarksAndTimer) {
-  std::filesystem::path data = std::filesystem::temp_directory_path() / ("wendrip-resume-" + std::to_string(::getpid()));
+  std::filesystem::path data = std::filesystem::temp_directory_path() /
+                               ("wendrip-resume-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
   json expected;
   {
@@ -177,8 +178,8 @@ TEST(PlayScreen, PausingSavesAndTheGridResumesWithDigitsMarksAndTimer) {
     ASSERT_TRUE(game.started) << game.startError;
     game.run(kOpen);
     json c = emptyCells(board(game))[0];
-    game.run("cell " + at(c) + "\npress ButtonValue" + std::to_string(wrongDigit(c)) + "\n" +
-             "cell " + at(emptyCells(board(game))[1]) + "\npress ButtonSupp3\npress ButtonSupp8\nwait 2\napp pause\n");
+    game.run("cell " + at(c) + "\npress ButtonValue" + std::to_string(wrongDigit(c)) + "\n" + "cell " +
+             at(emptyCells(board(game))[1]) + "\npress ButtonSupp3\npress ButtonSupp8\nwait 2\napp pause\n");
     expected = board(game);
     ASSERT_TRUE(std::filesystem::exists(data / kLevel4Grid));
   }
@@ -205,7 +206,8 @@ TEST(PlayScreen, PausingSavesAndTheGridResumesWithDigitsMarksAndTimer) {
 }
 
 TEST(PlayScreen, AGridThatCannotBeOpenedSaysSoAndSavesNothing) {
-  std::filesystem::path data = std::filesystem::temp_directory_path() / ("wendrip-broken-" + std::to_string(::getpid()));
+  std::filesystem::path data = std::filesystem::temp_directory_path() /
+                               ("wendrip-broken-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
   {
     GameFixture game(GameFixture::Setup{"EN", "000-00-99999.grid", data});
@@ -245,7 +247,7 @@ TEST(PlayScreen, HoldingACellReportsOnceAfterTwoSeconds) {
   ASSERT_NE(touch, nullptr);
   EXPECT_TRUE(touch->pressed);
   EXPECT_EQ(board(game)["Selected"], json::array({c["x"], c["y"]}));  // selected on press
-  game.run("frames 120\n");  // exactly 2.0 s: no hold yet
+  game.run("frames 120\n");                                           // exactly 2.0 s: no hold yet
   EXPECT_TRUE(touch->pressed);
   EXPECT_EQ(scene->holdCount, 0);
   game.run("frames 1\n");

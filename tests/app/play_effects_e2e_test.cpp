@@ -88,7 +88,8 @@ TEST(PlayScreenEffects, EachKeyLeavesOneUndoStepThatUndoTakesBack) {
     const char* key;
     std::int32_t value;
     std::uint32_t marks;
-  } presses[] = {{"ButtonSupp3", 0, 0x4}, {"ButtonSupp8", 0, 0x84}, {"ButtonValue6", 6, 0x84}, {"ButtonEraser", 0, 0x84}};
+  } presses[] = {
+      {"ButtonSupp3", 0, 0x4}, {"ButtonSupp8", 0, 0x84}, {"ButtonValue6", 6, 0x84}, {"ButtonEraser", 0, 0x84}};
   for (std::size_t i = 0; i < std::size(presses); ++i) {
     SCOPED_TRACE(presses[i].key);
     game.run(std::string("press ") + presses[i].key + "\nframes 1\n");

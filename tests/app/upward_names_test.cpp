@@ -105,7 +105,8 @@ constexpr const char* kGrid = "000-00-00001.grid";
 
 // Steps the play screen one frame at a time until its board is built,
 // calling `eachFrame` after every frame.
-bool playUntilBuilt(GameFixture& game, const std::function<void()>& eachFrame = [] {}) {
+bool playUntilBuilt(
+    GameFixture& game, const std::function<void()>& eachFrame = [] {}) {
   for (int frame = 0; frame < 600; ++frame) {
     game.run("frames 1\n");
     eachFrame();
@@ -196,7 +197,8 @@ TEST(ShippedScreens, AnswerEveryNameTheirScriptsSendUpward) {
       ADD_FAILURE() << "nothing answers \"" << name << "\" sent by " << someOf(senders);
     }
   for (const auto& name : kAnsweredLater)
-    EXPECT_TRUE(check.unanswered.count(name)) << "\"" << name << "\" is answered or no longer sent: take it off the list";
+    EXPECT_TRUE(check.unanswered.count(name))
+        << "\"" << name << "\" is answered or no longer sent: take it off the list";
   // A type that sends upward but was never met in a checked tree escaped the
   // check: play the screen that instances it above.
   for (const auto& type : registry.typeNames())

@@ -22,10 +22,11 @@ TEST(Paths, JoinPutsOneSlashBetweenFolderAndName) {
 }
 
 TEST(Paths, FullPathsAreToldFromBareNames) {
-  for (const char* full : {"/data/001-01-00000.grid", "\\\\server\\x.grid", "C:\\Users\\grids\\x.grid", "D:/grids/x.grid",
-                           "https://host/x.grid", "jar:file:///app.apk!/assets/x.grid"})
+  for (const char* full : {"/data/001-01-00000.grid", "\\\\server\\x.grid", "C:\\Users\\grids\\x.grid",
+                           "D:/grids/x.grid", "https://host/x.grid", "jar:file:///app.apk!/assets/x.grid"})
     EXPECT_TRUE(base::isFullPath(full)) << full;
-  for (const char* bare : {"001-01-00000.grid", "", "Copy", "C:", "saves/x.grid"}) EXPECT_FALSE(base::isFullPath(bare)) << bare;
+  for (const char* bare : {"001-01-00000.grid", "", "Copy", "C:", "saves/x.grid"})
+    EXPECT_FALSE(base::isFullPath(bare)) << bare;
 }
 
 }  // namespace

@@ -300,13 +300,18 @@ std::vector<Rejected> rejectedStreams() {
     v.push_back(0);
     add("bytes after the end record", v, "1 bytes follow the end record");
   }
-  parts("another class", [](GridStreamParts& p) { p.className = "BinaryGrid2"; },
-        "the root object is an object of class 'BinaryGrid2', not a BinaryGrid");
-  parts("root is a string", [](GridStreamParts& p) {
-    p.root = 40;
-    p.extra = [](StreamBuilder& b) { b.u8(6).i32(40).str("BinaryGrid"); };
-  }, "the root object is a string");
-  parts("root not in the stream", [](GridStreamParts& p) { p.root = 9; }, "the root object 9 is not in the stream");
+  parts(
+      "another class", [](GridStreamParts& p) { p.className = "BinaryGrid2"; },
+      "the root object is an object of class 'BinaryGrid2', not a BinaryGrid");
+  parts(
+      "root is a string",
+      [](GridStreamParts& p) {
+        p.root = 40;
+        p.extra = [](StreamBuilder& b) { b.u8(6).i32(40).str("BinaryGrid"); };
+      },
+      "the root object is a string");
+  parts(
+      "root not in the stream", [](GridStreamParts& p) { p.root = 9; }, "the root object 9 is not in the stream");
   add("lying string length",
       StreamBuilder().header().u8(12).i32(2).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(0x07).str("x").bytes,
       "(2147483647 bytes) runs past the end of the stream");
@@ -316,111 +321,167 @@ std::vector<Rejected> rejectedStreams() {
   add("lying member count",
       StreamBuilder().header().library(2, "L").u8(5).i32(1).str("BinaryGrid").i32(0x7FFFFFFF).str("sizeX").bytes,
       "the member count (2147483647) is more than");
-  parts("lying array extents", [&](GridStreamParts& p) {
-    p.arrays = arraysWith([](StreamBuilder& b) { b.array2D(4, 40000, 40000, 2, {1, 2, 3}); });
-  }, "the array's 1600000000 items need");
-  parts("extents beyond any array", [&](GridStreamParts& p) {
-    p.arrays = arraysWith([](StreamBuilder& b) { b.array2D(4, 0x7FFFFFFF, 0x7FFFFFFF, 2, {}); });
-  }, "make more than 2147483647 items");
-  parts("negative extent", [&](GridStreamParts& p) {
-    p.arrays = arraysWith([](StreamBuilder& b) { b.array2D(4, -1, 10, 2, {}); });
-  }, "an array length is negative");
-  parts("dangling reference", [](GridStreamParts& p) {
-    p.member("laGrilleRang").value = [](StreamBuilder& b) { b.ref(77); };
-  }, "a reference to object 77, which the stream never defines");
-  parts("array member refers back to the grid", [](GridStreamParts& p) {
-    p.member("laGrilleRang").value = [](StreamBuilder& b) { b.ref(1); };
-  }, "member 'laGrilleRang' refers back to the grid itself");
-  parts("scalar member refers back to the grid", [](GridStreamParts& p) {
-    MemberPlan& m = p.member("level");
-    m.binaryType = 2;
-    m.value = [](StreamBuilder& b) { b.ref(1); };
-  }, "member 'level' refers back to the grid itself");
-  parts("digits as Int32 items", [&](GridStreamParts& p) {
-    p.arrays = [g](StreamBuilder& b) {
-      b.array2D(3, 10, 10, 8, std::vector<std::uint8_t>(400, 0));
-      b.array2D(4, 10, 10, 2, itemBytes(g.laGrilleRang));
-      b.array2D(5, 10, 10, 14, itemBytes(g.laGrilleSuppositions));
-      b.array2D(6, 10, 10, 2, itemBytes(g.laGrilleSolution));
-    };
-  }, "member 'laGrilleValeurs' holds Int32 items, not Byte");
-  parts("pencil marks as Byte items", [&](GridStreamParts& p) {
-    p.arrays = [g](StreamBuilder& b) {
-      gridArrays(b, g);  // ids 3 to 6, then a byte array under id 5 instead
-    };
-    p.member("laGrilleSuppositions").value = [](StreamBuilder& b) { b.ref(50); };
-    p.extra = [](StreamBuilder& b) { b.array2D(50, 10, 10, 2, std::vector<std::uint8_t>(100, 0)); };
-  }, "member 'laGrilleSuppositions' holds Byte items, not UInt16");
-  parts("sizeX as Int16", [](GridStreamParts& p) {
-    MemberPlan& m = p.member("sizeX");
-    m.primitive = 7;
-    m.value = [](StreamBuilder& b) { b.u8(9).u8(0); };
-  }, "member 'sizeX' is Int16, not Int32");
-  parts("unknown library", [](GridStreamParts& p) { p.classLibrary = 7; },
-        "library id 7 is used before any library record defines it");
+  parts(
+      "lying array extents",
+      [&](GridStreamParts& p) {
+        p.arrays = arraysWith([](StreamBuilder& b) { b.array2D(4, 40000, 40000, 2, {1, 2, 3}); });
+      },
+      "the array's 1600000000 items need");
+  parts(
+      "extents beyond any array",
+      [&](GridStreamParts& p) {
+        p.arrays = arraysWith([](StreamBuilder& b) { b.array2D(4, 0x7FFFFFFF, 0x7FFFFFFF, 2, {}); });
+      },
+      "make more than 2147483647 items");
+  parts(
+      "negative extent",
+      [&](GridStreamParts& p) { p.arrays = arraysWith([](StreamBuilder& b) { b.array2D(4, -1, 10, 2, {}); }); },
+      "an array length is negative");
+  parts(
+      "dangling reference",
+      [](GridStreamParts& p) { p.member("laGrilleRang").value = [](StreamBuilder& b) { b.ref(77); }; },
+      "a reference to object 77, which the stream never defines");
+  parts(
+      "array member refers back to the grid",
+      [](GridStreamParts& p) { p.member("laGrilleRang").value = [](StreamBuilder& b) { b.ref(1); }; },
+      "member 'laGrilleRang' refers back to the grid itself");
+  parts(
+      "scalar member refers back to the grid",
+      [](GridStreamParts& p) {
+        MemberPlan& m = p.member("level");
+        m.binaryType = 2;
+        m.value = [](StreamBuilder& b) { b.ref(1); };
+      },
+      "member 'level' refers back to the grid itself");
+  parts(
+      "digits as Int32 items",
+      [&](GridStreamParts& p) {
+        p.arrays = [g](StreamBuilder& b) {
+          b.array2D(3, 10, 10, 8, std::vector<std::uint8_t>(400, 0));
+          b.array2D(4, 10, 10, 2, itemBytes(g.laGrilleRang));
+          b.array2D(5, 10, 10, 14, itemBytes(g.laGrilleSuppositions));
+          b.array2D(6, 10, 10, 2, itemBytes(g.laGrilleSolution));
+        };
+      },
+      "member 'laGrilleValeurs' holds Int32 items, not Byte");
+  parts(
+      "pencil marks as Byte items",
+      [&](GridStreamParts& p) {
+        p.arrays = [g](StreamBuilder& b) {
+          gridArrays(b, g);  // ids 3 to 6, then a byte array under id 5 instead
+        };
+        p.member("laGrilleSuppositions").value = [](StreamBuilder& b) { b.ref(50); };
+        p.extra = [](StreamBuilder& b) { b.array2D(50, 10, 10, 2, std::vector<std::uint8_t>(100, 0)); };
+      },
+      "member 'laGrilleSuppositions' holds Byte items, not UInt16");
+  parts(
+      "sizeX as Int16",
+      [](GridStreamParts& p) {
+        MemberPlan& m = p.member("sizeX");
+        m.primitive = 7;
+        m.value = [](StreamBuilder& b) { b.u8(9).u8(0); };
+      },
+      "member 'sizeX' is Int16, not Int32");
+  parts(
+      "unknown library", [](GridStreamParts& p) { p.classLibrary = 7; },
+      "library id 7 is used before any library record defines it");
   add("ClassWithId without metadata", StreamBuilder().header().u8(1).i32(1).i32(50).bytes,
       "refers to class metadata 50, which no earlier class record carries");
-  parts("object id defined twice", [&](GridStreamParts& p) {
-    p.arrays = arraysWith([g](StreamBuilder& b) { b.array2D(3, 10, 10, 2, itemBytes(g.laGrilleRang)); });
-  }, "object id 3 is defined twice");
-  parts("array smaller than the grid", [&](GridStreamParts& p) {
-    p.arrays = arraysWith([](StreamBuilder& b) { b.array2D(4, 8, 9, 2, std::vector<std::uint8_t>(72, 0)); });
-  }, "member 'laGrilleRang' is 8 x 9, smaller than the grid's 9 x 9");
-  parts("arrays that start at [1, 1]", [&](GridStreamParts& p) {
-    p.arrays = arraysWith([&](StreamBuilder& b) { b.array2D(4, 10, 10, 2, hundred, 5, {1, 1}); });
-  }, "member 'laGrilleRang' starts at index [1, 1]");
-  parts("three dimensions", [&](GridStreamParts& p) {
-    p.arrays = arraysWith([&](StreamBuilder& b) {
-      b.u8(7).i32(4).u8(2).i32(3).i32(10).i32(10).i32(1).u8(0).u8(2).raw(hundred);
-    });
-  }, "member 'laGrilleRang' is not a two-dimensional rectangular array");
-  parts("one dimension", [&](GridStreamParts& p) {
-    p.arrays = arraysWith([&](StreamBuilder& b) { b.u8(15).i32(4).i32(100).u8(2).raw(hundred); });
-  }, "member 'laGrilleRang' is not a two-dimensional rectangular array");
-  parts("null array", [](GridStreamParts& p) {
-    p.member("laGrilleSolution").value = [](StreamBuilder& b) { b.u8(10); };
-  }, "member 'laGrilleSolution' is null");
-  parts("missing member", [](GridStreamParts& p) { p.members.erase(p.members.begin() + 6); },
-        "BinaryGrid has no member 'gridNumber'");
-  parts("member twice", [](GridStreamParts& p) { p.member("gridNumber").name = "level"; },
-        "BinaryGrid has member 'level' twice");
-  parts("unknown member", [](GridStreamParts& p) { p.member("gridNumber").name = "gridNumbr"; },
-        "BinaryGrid has an unknown member 'gridNumbr'");
-  parts("negative size", [](GridStreamParts& p) {
-    p.member("sizeY").value = [](StreamBuilder& b) { b.i32(-1); };
-  }, "the grid's size 9 x -1 is negative");
-  parts("null run past the last member", [](GridStreamParts& p) {
-    p.classRecordType = 3;
-    p.member("laGrilleSolution").value = [](StreamBuilder& b) { b.u8(13).u8(2); };
-  }, "a run of 2 nulls covers more than the 1 members left");
-  parts("negative null run", [](GridStreamParts& p) {
-    p.classRecordType = 3;
-    p.member("laGrilleSolution").value = [](StreamBuilder& b) { b.u8(14).i32(-1); };
-  }, "a run of -1 nulls");
-  parts("reference to id 0", [](GridStreamParts& p) {
-    p.member("laGrilleSolution").value = [](StreamBuilder& b) { b.ref(0); };
-  }, "a reference to the non-positive id 0");
-  parts("records nested too deep", [](GridStreamParts& p) {
-    MemberPlan& m = p.member("level");
-    m.binaryType = 2;
-    m.value = [](StreamBuilder& b) {
-      for (int i = 0; i < 100; ++i) b.u8(4).i32(100 + i).str("N").i32(1).str("m").u8(2);
-      b.u8(10);
-    };
-  }, "records are nested more than 64 deep");
-  parts("a second header", [](GridStreamParts& p) { p.extra = [](StreamBuilder& b) { b.header(); }; },
-        "a second serialization header");
-  parts("unknown record type", [](GridStreamParts& p) { p.extra = [](StreamBuilder& b) { b.u8(0x42); }; },
-        "unknown record type 66");
-  parts("a reference outside any object", [](GridStreamParts& p) {
-    p.extra = [](StreamBuilder& b) { b.ref(3); };
-  }, "a MemberReference record stands outside any class or array");
-  parts("a Char that is not UTF-8", [](GridStreamParts& p) {
-    p.extra = [](StreamBuilder& b) { b.u8(15).i32(40).i32(1).u8(3).u8(0xFF); };
-  }, "a Char is not one UTF-8 encoded UTF-16 unit");
-  parts("a DateTime of kind 3", [](GridStreamParts& p) {
-    p.extra = [](StreamBuilder& b) { b.u8(15).i32(40).i32(1).u8(13).i32(0).i32(std::int32_t(0xC0000000)); };
-  }, "a DateTime has the unknown kind 3");
+  parts(
+      "object id defined twice",
+      [&](GridStreamParts& p) {
+        p.arrays = arraysWith([g](StreamBuilder& b) { b.array2D(3, 10, 10, 2, itemBytes(g.laGrilleRang)); });
+      },
+      "object id 3 is defined twice");
+  parts(
+      "array smaller than the grid",
+      [&](GridStreamParts& p) {
+        p.arrays = arraysWith([](StreamBuilder& b) { b.array2D(4, 8, 9, 2, std::vector<std::uint8_t>(72, 0)); });
+      },
+      "member 'laGrilleRang' is 8 x 9, smaller than the grid's 9 x 9");
+  parts(
+      "arrays that start at [1, 1]",
+      [&](GridStreamParts& p) {
+        p.arrays = arraysWith([&](StreamBuilder& b) { b.array2D(4, 10, 10, 2, hundred, 5, {1, 1}); });
+      },
+      "member 'laGrilleRang' starts at index [1, 1]");
+  parts(
+      "three dimensions",
+      [&](GridStreamParts& p) {
+        p.arrays = arraysWith([&](StreamBuilder& b) {
+          b.u8(7).i32(4).u8(2).i32(3).i32(10).i32(10).i32(1).u8(0).u8(2).raw(hundred);
+        });
+      },
+      "member 'laGrilleRang' is not a two-dimensional rectangular array");
+  parts(
+      "one dimension",
+      [&](GridStreamParts& p) {
+        p.arrays = arraysWith([&](StreamBuilder& b) { b.u8(15).i32(4).i32(100).u8(2).raw(hundred); });
+      },
+      "member 'laGrilleRang' is not a two-dimensional rectangular array");
+  parts(
+      "null array", [](GridStreamParts& p) { p.member("laGrilleSolution").value = [](StreamBuilder& b) { b.u8(10); }; },
+      "member 'laGrilleSolution' is null");
+  parts(
+      "missing member", [](GridStreamParts& p) { p.members.erase(p.members.begin() + 6); },
+      "BinaryGrid has no member 'gridNumber'");
+  parts(
+      "member twice", [](GridStreamParts& p) { p.member("gridNumber").name = "level"; },
+      "BinaryGrid has member 'level' twice");
+  parts(
+      "unknown member", [](GridStreamParts& p) { p.member("gridNumber").name = "gridNumbr"; },
+      "BinaryGrid has an unknown member 'gridNumbr'");
+  parts(
+      "negative size", [](GridStreamParts& p) { p.member("sizeY").value = [](StreamBuilder& b) { b.i32(-1); }; },
+      "the grid's size 9 x -1 is negative");
+  parts(
+      "null run past the last member",
+      [](GridStreamParts& p) {
+        p.classRecordType = 3;
+        p.member("laGrilleSolution").value = [](StreamBuilder& b) { b.u8(13).u8(2); };
+      },
+      "a run of 2 nulls covers more than the 1 members left");
+  parts(
+      "negative null run",
+      [](GridStreamParts& p) {
+        p.classRecordType = 3;
+        p.member("laGrilleSolution").value = [](StreamBuilder& b) { b.u8(14).i32(-1); };
+      },
+      "a run of -1 nulls");
+  parts(
+      "reference to id 0",
+      [](GridStreamParts& p) { p.member("laGrilleSolution").value = [](StreamBuilder& b) { b.ref(0); }; },
+      "a reference to the non-positive id 0");
+  parts(
+      "records nested too deep",
+      [](GridStreamParts& p) {
+        MemberPlan& m = p.member("level");
+        m.binaryType = 2;
+        m.value = [](StreamBuilder& b) {
+          for (int i = 0; i < 100; ++i) b.u8(4).i32(100 + i).str("N").i32(1).str("m").u8(2);
+          b.u8(10);
+        };
+      },
+      "records are nested more than 64 deep");
+  parts(
+      "a second header", [](GridStreamParts& p) { p.extra = [](StreamBuilder& b) { b.header(); }; },
+      "a second serialization header");
+  parts(
+      "unknown record type", [](GridStreamParts& p) { p.extra = [](StreamBuilder& b) { b.u8(0x42); }; },
+      "unknown record type 66");
+  parts(
+      "a reference outside any object", [](GridStreamParts& p) { p.extra = [](StreamBuilder& b) { b.ref(3); }; },
+      "a MemberReference record stands outside any class or array");
+  parts(
+      "a Char that is not UTF-8",
+      [](GridStreamParts& p) { p.extra = [](StreamBuilder& b) { b.u8(15).i32(40).i32(1).u8(3).u8(0xFF); }; },
+      "a Char is not one UTF-8 encoded UTF-16 unit");
+  parts(
+      "a DateTime of kind 3",
+      [](GridStreamParts& p) {
+        p.extra = [](StreamBuilder& b) { b.u8(15).i32(40).i32(1).u8(13).i32(0).i32(std::int32_t(0xC0000000)); };
+      },
+      "a DateTime has the unknown kind 3");
   return cases;
 }
 

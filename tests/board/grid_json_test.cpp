@@ -15,17 +15,17 @@ TEST(GridJson, MembersInRecordOrderArraysIndexedXThenY) {
   Json j = gridToJson(g);
   std::vector<std::string> keys;
   for (const auto& item : j.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"sizeX", "sizeY", "duration", "bestDuration", "finished", "level",
-                                            "gridNumber", "laGrilleValeurs", "laGrilleRang", "laGrilleSuppositions",
-                                            "laGrilleSolution"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"sizeX", "sizeY", "duration", "bestDuration", "finished", "level", "gridNumber",
+                                      "laGrilleValeurs", "laGrilleRang", "laGrilleSuppositions", "laGrilleSolution"}));
   EXPECT_EQ(j["laGrilleRang"][2][7], 27);
   EXPECT_EQ(j["laGrilleValeurs"].size(), 10u);
   EXPECT_EQ(j["bestDuration"].dump(), "0.1");  // the float 0.1, not 0.10000000149011612
 }
 
 TEST(GridJson, RoundTripsEveryFloatExactly) {
-  for (float f : {0.1f, 1234.5f, 71999.5f, 1.0f / 3, FLT_MAX, -FLT_MAX, FLT_MIN, 1e-45f, 16777216.0f, -0.0f,
-                  NAN, INFINITY, -INFINITY}) {
+  for (float f : {0.1f, 1234.5f, 71999.5f, 1.0f / 3, FLT_MAX, -FLT_MAX, FLT_MIN, 1e-45f, 16777216.0f, -0.0f, NAN,
+                  INFINITY, -INFINITY}) {
     BinaryGrid g = savedGridSample();
     g.duration = f;
     BinaryGrid back;

@@ -20,7 +20,7 @@ struct GridStreamParts {
   std::vector<MemberPlan> members = gridMembers(grid);
   std::function<void(StreamBuilder&)> before;  // after the header, before the library
   std::function<void(StreamBuilder&)> arrays = [g = grid](StreamBuilder& b) { gridArrays(b, g); };
-  std::function<void(StreamBuilder&)> extra;   // before the end record
+  std::function<void(StreamBuilder&)> extra;  // before the end record
   bool withEnd = true;
 
   std::vector<std::uint8_t> build() const {

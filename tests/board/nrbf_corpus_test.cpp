@@ -29,14 +29,20 @@ json primitiveJson(const nrbf::Value& v) {
   using P = nrbf::PrimitiveType;
   switch (v.primitive) {
     case P::Boolean: return v.bits != 0;
-    case P::Byte: case P::UInt16: case P::UInt32: case P::UInt64: return v.bits;
+    case P::Byte:
+    case P::UInt16:
+    case P::UInt32:
+    case P::UInt64: return v.bits;
     case P::SByte: return std::int8_t(v.bits);
     case P::Int16: return std::int16_t(v.bits);
     case P::Int32: return v.asInt32();
-    case P::Int64: case P::TimeSpan: case P::DateTime: return std::int64_t(v.bits);
+    case P::Int64:
+    case P::TimeSpan:
+    case P::DateTime: return std::int64_t(v.bits);
     case P::Single: return double(v.asSingle());
     case P::Double: return v.asDouble();
-    case P::Char: case P::Decimal: return std::string(v.text);
+    case P::Char:
+    case P::Decimal: return std::string(v.text);
     default: return "?";
   }
 }
@@ -47,7 +53,8 @@ json objectJson(const nrbf::Document& doc, const nrbf::Object& o, int depth);
 
 json valueJson(const nrbf::Document& doc, const nrbf::Value& v, int depth) {
   switch (v.kind) {
-    case nrbf::Value::Kind::Null: case nrbf::Value::Kind::NullRun: return nullptr;
+    case nrbf::Value::Kind::Null:
+    case nrbf::Value::Kind::NullRun: return nullptr;
     case nrbf::Value::Kind::Primitive: return primitiveJson(v);
     case nrbf::Value::Kind::String: return std::string(v.text);
     case nrbf::Value::Kind::Reference: {

@@ -117,7 +117,8 @@ TEST_F(DotNetPeer, OurGridsReadThereToTheSameValues) {
   for (const BinaryGrid& g : {savedGridSample(), gridFileSample(), odd}) {
     const std::string file = path("ours.grid");
     std::vector<std::uint8_t> bytes = encodeBinaryGrid(g);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     std::string out;
     ASSERT_TRUE(peer("dump '" + file + "'", out)) << out;
     EXPECT_EQ(out, dump(g));

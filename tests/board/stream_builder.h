@@ -72,9 +72,9 @@ std::vector<std::uint8_t> itemBytes(const Array2D<T>& a) {
 // One member of a class record as a test wants it written.
 struct MemberPlan {
   std::string name;
-  std::uint8_t binaryType = 0;  // 0 primitive, 2 object, 3 system class, …
-  std::uint8_t primitive = 0;   // its code, for primitives (written typed where the record has no types)
-  std::string className;        // system class name
+  std::uint8_t binaryType = 0;                // 0 primitive, 2 object, 3 system class, …
+  std::uint8_t primitive = 0;                 // its code, for primitives (written typed where the record has no types)
+  std::string className;                      // system class name
   std::function<void(StreamBuilder&)> value;  // the bytes of the value (raw for primitives)
 };
 

@@ -99,7 +99,7 @@ TEST_F(GridCommand, CheckSaysOkForASoundGridAndNamesEveryProblemOtherwise) {
 
   BinaryGrid broken = gridFileSample();
   broken.laGrilleValeurs.at(0, 0) = std::uint8_t(broken.laGrilleSolution.at(0, 0) % 9 + 1);  // a given gone wrong
-  broken.laGrilleRang.at(1, 0) = broken.laGrilleRang.at(2, 0);                                // two cells, one rank
+  broken.laGrilleRang.at(1, 0) = broken.laGrilleRang.at(2, 0);                               // two cells, one rank
   const std::string bad = writeGrid("broken.grid", broken);
   Outcome r = run({"check", bad});
   EXPECT_EQ(r.status, 1);
@@ -111,8 +111,15 @@ TEST_F(GridCommand, CheckSaysOkForASoundGridAndNamesEveryProblemOtherwise) {
 TEST_F(GridCommand, BadArgumentsGetTheUsageAndStatusOne) {
   const std::string grid = writeGrid("a.grid", gridFileSample());
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"decode"}, {"decode", grid, grid}, {"encode", grid}, {"encode", grid, grid, grid},
-      {"check"}, {"check", grid, grid}, {"frobnicate", grid}, {"--help"},
+      {},
+      {"decode"},
+      {"decode", grid, grid},
+      {"encode", grid},
+      {"encode", grid, grid, grid},
+      {"check"},
+      {"check", grid, grid},
+      {"frobnicate", grid},
+      {"--help"},
   };
   for (const auto& arguments : cases) {
     Outcome r = run(arguments);
@@ -127,7 +134,8 @@ TEST_F(GridCommand, BadArgumentsGetTheUsageAndStatusOne) {
 TEST_F(GridCommand, AMissingOrMalformedInputIsNamedAndWritesNothing) {
   const std::vector<std::uint8_t> sound = encodeBinaryGrid(gridFileSample());
   const std::string truncated(sound.begin(), sound.begin() + long(sound.size() / 2));
-  nlohmann::ordered_json json = nlohmann::ordered_json::parse(run({"decode", writeGrid("s.grid", gridFileSample())}).out);
+  nlohmann::ordered_json json =
+      nlohmann::ordered_json::parse(run({"decode", writeGrid("s.grid", gridFileSample())}).out);
   std::filesystem::remove(folder / "s.grid");
   nlohmann::ordered_json noLevel = json, digitTooLarge = json;
   noLevel.erase("level");

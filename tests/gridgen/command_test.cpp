@@ -28,8 +28,8 @@ std::string slurp(const std::string& path) {
 
 Outcome run(const std::string& arguments) {
   const std::string base = "/tmp/gridgen-command-" + std::to_string(::getpid());
-  const std::string command =
-      std::string(WENDRIP_GRIDGEN_TOOL) + " " + arguments + " >" + base + ".out 2>" + base + ".err";
+  const std::string command = std::string(WENDRIP_GRIDGEN_TOOL) + " " + arguments + " >" + base + ".out 2>" + base +
+                              ".err";
   Outcome r;
   const int raw = std::system(command.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -40,8 +40,7 @@ Outcome run(const std::string& arguments) {
   return r;
 }
 
-constexpr const char* kPointing =
-    "......8.41.967......854....7.615.....5.4.3...42..9..........925.15.....79........";
+constexpr const char* kPointing = "......8.41.967......854....7.615.....5.4.3...42..9..........925.15.....79........";
 
 }  // namespace
 
@@ -85,7 +84,8 @@ TEST(Command, BadInputGetsAMessageAndStatusOne) {
       {"solve", "one puzzle"},
       {"solve 123", "81 characters"},
       {std::string("solve ") + std::string(80, '.') + "x", "'x'"},
-      {"rate .................................................................................", "more than one solution"},
+      {"rate .................................................................................",
+       "more than one solution"},
       {"catalogue --jobs 2", "needs --out"},
       {"catalogue --out /tmp --jobs zero", "--jobs"},
       {"catalogue --out /tmp --colour red", "unknown option"},

@@ -40,9 +40,7 @@ int referenceCount(Digits& g, int limit, int from = 0) {
   return count;
 }
 
-
-constexpr const char* kFullGrid =
-    "976832541851479623234156897468321759519768432723945186382614975147593268695287314";
+constexpr const char* kFullGrid = "976832541851479623234156897468321759519768432723945186382614975147593268695287314";
 
 // The full grid with a rectangle of two swappable digits emptied: two boxes, two rows, two
 // columns, so both ways of filling it are valid.
@@ -167,7 +165,8 @@ TEST(ExactSolver, PublicTestSet) {
     }
     std::optional<Digits> p = parsePuzzle(line.substr(0, a));
     ASSERT_TRUE(p.has_value());
-    const int expected = std::min(2, std::stoi(line.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1)));
+    const int expected =
+        std::min(2, std::stoi(line.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1)));
     Digits solution{};
     ASSERT_EQ(countSolutions(*p, 2, &solution), expected) << line;
     if (expected == 1) {

@@ -16,8 +16,7 @@ namespace {
 // The graded puzzles that need a forcing chain and a forcing net.
 constexpr const char* kChainPuzzle =
     ".....4.7..896....3....3.9...6.......8...2.1....23...843.84....9.4...6..2...8.....";
-constexpr const char* kNetPuzzle =
-    "6..35....8...791...3....5....6.....5.5.4.3.19.......8.2.8.....1...9...4....1..8.7";
+constexpr const char* kNetPuzzle = "6..35....8...791...3....5....6.....5.5.4.3.19.......8.2.8.....1...9...4....1..8.7";
 
 // The candidates left once every technique easier than the forcing ones has done what it can.
 CandidateGrid stuckBeforeForcing(const Digits& puzzle) {
@@ -60,13 +59,10 @@ TEST(Forcing, EachTechniqueFindsItsOwnSoundStepWhereTheEasierOnesStop) {
   };
   const Case cases[] = {
       {kChainPuzzle, Technique::ContradictionChain, ""},
-      {kChainPuzzle, Technique::CellForcingChain,
-       "every choice of r2c8 agrees: -r6c2=7 -r8c3=7 -r9c9=5"},
-      {kChainPuzzle, Technique::UnitForcingChain,
-       "every choice of 7 in row 2 agrees: -r6c2=7 -r8c3=7"},
+      {kChainPuzzle, Technique::CellForcingChain, "every choice of r2c8 agrees: -r6c2=7 -r8c3=7 -r9c9=5"},
+      {kChainPuzzle, Technique::UnitForcingChain, "every choice of 7 in row 2 agrees: -r6c2=7 -r8c3=7"},
       {kChainPuzzle, Technique::ContradictionNet, "1r1c1 leads to a contradiction: -r1c1=1"},
-      {kChainPuzzle, Technique::CellForcingNet,
-       "every choice of r1c9 agrees: +r1c9=1 -r1c1=1 -r1c9=5 -r2c8=1 -r9c9=1"},
+      {kChainPuzzle, Technique::CellForcingNet, "every choice of r1c9 agrees: +r1c9=1 -r1c1=1 -r1c9=5 -r2c8=1 -r9c9=1"},
       {kChainPuzzle, Technique::UnitForcingNet,
        "every choice of 1 in row 1 agrees: +r1c9=1 -r1c1=1 -r1c9=5 -r2c8=1 -r9c9=1"},
       {kNetPuzzle, Technique::ContradictionChain, ""},
@@ -87,8 +83,7 @@ TEST(Forcing, EachTechniqueFindsItsOwnSoundStepWhereTheEasierOnesStop) {
     const CandidateGrid stuck = stuckBeforeForcing(p);
     Step step;
     const bool found = findStep(c.technique, stuck, step);
-    EXPECT_EQ(found ? describe(step) : std::string(), c.step)
-        << nameOf(c.technique) << " on " << c.puzzle;
+    EXPECT_EQ(found ? describe(step) : std::string(), c.step) << nameOf(c.technique) << " on " << c.puzzle;
     for (const CellDigit& placed : step.placements) {
       EXPECT_EQ(g.solution[placed.cell], placed.digit) << nameOf(c.technique);
     }

@@ -84,8 +84,7 @@ TEST(Generation, TheSameGridComesFromTheSameSeedWhateverTheJobs) {
 }
 
 TEST(Generation, PrefillRepeatsTheGame) {
-  const Digits solution =
-      puzzle("976832541851479623234156897468321759519768432723945186382614975147593268695287314");
+  const Digits solution = puzzle("976832541851479623234156897468321759519768432723945186382614975147593268695287314");
   // One open cell per row and column, on the diagonal: equal weights everywhere, so cells go
   // in column order, and the last open cell is the one of the last column.
   Digits diagonal = solution;

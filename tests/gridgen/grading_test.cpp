@@ -84,7 +84,8 @@ TEST(Grading, PuzzlesWithoutASingleSolutionGetNoLevel) {
   };
   const Case cases[] = {
       {"no clue at all", Digits{}},
-      {"several solutions", puzzle("8.........95.......76.........892467...453912...671583...916.4....7342.8...528...")},
+      {"several solutions",
+       puzzle("8.........95.......76.........892467...453912...671583...916.4....7342.8...528...")},
       {"repeated givens", gridgen_test::withClues({{0, 1}, {1, 1}})},
       {"no solution", gridgen_test::withoutSolution()},
   };

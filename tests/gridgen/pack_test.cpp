@@ -67,8 +67,7 @@ TEST(Pack, RefusesBrokenLines) {
   e.id = {0, 2, 7};
   e.hardest = Technique::Pointing;
   e.score = 63;
-  e.puzzle = gridgen_test::puzzle(
-      "......8.41.967......854....7.615.....5.4.3...42..9..........925.15.....79........");
+  e.puzzle = gridgen_test::puzzle("......8.41.967......854....7.615.....5.4.3...42..9..........925.15.....79........");
   int next = 1;
   for (int c = 0; c < kCellCount; ++c) {
     e.ranks[c] = e.puzzle[c] ? 99 : static_cast<std::uint8_t>(next++);
@@ -173,9 +172,11 @@ TEST(Pack, FindsWhatIsWrongWithAPack) {
     p.grids[11].puzzle = q;
   });
   EXPECT_TRUE(mentions(repeated, "000-00-00011 is the same puzzle as 000-00-00010"));
-  EXPECT_TRUE(mentions(problemsAfter([](Pack& p) { p.grids[600].hardest = Technique::XWing; }), "is not a level 1 grade"));
+  EXPECT_TRUE(mentions(problemsAfter([](Pack& p) { p.grids[600].hardest = Technique::XWing; }),
+                       "is not a level 1 grade"));
   EXPECT_TRUE(mentions(problemsAfter([](Pack& p) { p.grids.pop_back(); }), "the pack holds 5989 grids"));
-  EXPECT_TRUE(mentions(problemsAfter([](Pack& p) { std::swap(p.grids[3], p.grids[4]); }), "000-00-00004 is where 000-00-00003 belongs"));
+  EXPECT_TRUE(mentions(problemsAfter([](Pack& p) { std::swap(p.grids[3], p.grids[4]); }),
+                       "000-00-00004 is where 000-00-00003 belongs"));
   EXPECT_TRUE(mentions(problemsAfter([](Pack& p) {
                          Digits& q = p.grids[1600].puzzle;  // level 3 of season 0
                          const Digits& s = p.grids[1600].solution;

@@ -32,15 +32,19 @@ class LocaleEnvironment {
   ~LocaleEnvironment() {
     for (const char* name : kNames) {
       auto it = saved_.find(name);
-      if (it == saved_.end()) ::unsetenv(name);
-      else ::setenv(name, it->second.c_str(), 1);
+      if (it == saved_.end())
+        ::unsetenv(name);
+      else
+        ::setenv(name, it->second.c_str(), 1);
     }
   }
   void set(const char* lcAll, const char* lcMessages, const char* lang) {
     const char* values[] = {lcAll, lcMessages, lang};
     for (int i = 0; i < 3; ++i) {
-      if (values[i]) ::setenv(kNames[i], values[i], 1);
-      else ::unsetenv(kNames[i]);
+      if (values[i])
+        ::setenv(kNames[i], values[i], 1);
+      else
+        ::unsetenv(kNames[i]);
     }
   }
 
@@ -53,10 +57,22 @@ class LocaleEnvironment {
 
 TEST(DeviceLanguage, LocaleNamesMapToTheGameLanguages) {
   const std::pair<const char*, const char*> cases[] = {
-      {"ja_JP.UTF-8", "JP"}, {"fr_FR", "FR"},    {"fr_CA.utf8@euro", "FR"}, {"de_AT.UTF-8", "DE"},
-      {"pt_BR", "PT"},       {"es_MX.UTF-8", "ES"}, {"es", "ES"},             {"DE_de", "DE"},
-      {"en_GB.UTF-8", "EN"}, {"it_IT", "EN"},    {"C", "EN"},               {"POSIX", "EN"},
-      {"", "EN"},            {"frr_DE", "EN"},   {"french", "EN"},          {"zh-Hans", "EN"},
+      {"ja_JP.UTF-8", "JP"},
+      {"fr_FR", "FR"},
+      {"fr_CA.utf8@euro", "FR"},
+      {"de_AT.UTF-8", "DE"},
+      {"pt_BR", "PT"},
+      {"es_MX.UTF-8", "ES"},
+      {"es", "ES"},
+      {"DE_de", "DE"},
+      {"en_GB.UTF-8", "EN"},
+      {"it_IT", "EN"},
+      {"C", "EN"},
+      {"POSIX", "EN"},
+      {"", "EN"},
+      {"frr_DE", "EN"},
+      {"french", "EN"},
+      {"zh-Hans", "EN"},
   };
   for (const auto& [locale, code] : cases) EXPECT_EQ(platform::languageForLocale(locale), code) << locale;
 }
@@ -180,8 +196,18 @@ TEST(DeviceLinks, OnlyMailAndWebLinksReachTheOpenerAsOneArgument) {
       "https://example.com/$(reboot);`id`|'\"",
   };
   const char* refused[] = {
-      "", "file:///etc/passwd", "javascript:alert(1)", "market://details?id=x", "fb://page/1", "--help",
-      "http://", "mailto:", "https://a b", "https://a\nb", "https://a\tb", "ftp://example.com",
+      "",
+      "file:///etc/passwd",
+      "javascript:alert(1)",
+      "market://details?id=x",
+      "fb://page/1",
+      "--help",
+      "http://",
+      "mailto:",
+      "https://a b",
+      "https://a\nb",
+      "https://a\tb",
+      "ftp://example.com",
   };
   for (const char* url : accepted) EXPECT_TRUE(device.openLink(url)) << url;
   LogCapture log;
@@ -242,7 +268,7 @@ TEST(DeviceCapture, GoesToTheFrontEndWithItsFolderReady) {
   EXPECT_FALSE(device.captureScreen("failing.png"));
   EXPECT_EQ(log.lines(), 1);
   EXPECT_EQ(written, (std::vector<std::string>{folder / "Screenshots/ScreenShot_1080x1920_42.png",
-                                                folder / "elsewhere/absolute.png", folder / "failing.png"}));
+                                               folder / "elsewhere/absolute.png", folder / "failing.png"}));
 }
 
 TEST(DeviceScreen, SleepAndFullScreenReachTheFrontEnd) {

@@ -30,10 +30,8 @@ class Recorder : public platform::Script {
   void onApplicationPause(bool paused) override { note(paused ? "pause:true" : "pause:false"); }
   void onApplicationQuit() override { note("quit"); }
   const platform::OperationTable& operations() const override {
-    static const platform::OperationTable table = platform::OperationTable::of<Recorder>()
-                                                      .add("Ping", &Recorder::Ping)
-                                                      .add("Named", &Recorder::Named)
-                                                      .done();
+    static const platform::OperationTable table =
+        platform::OperationTable::of<Recorder>().add("Ping", &Recorder::Ping).add("Named", &Recorder::Named).done();
     return table;
   }
   void Ping(std::int32_t value) { note("Ping " + std::to_string(value)); }
@@ -60,8 +58,11 @@ class RecordingRenderer : public platform::Renderer {
   };
   std::vector<Op> ops;
   void beginFrame(int, int, platform::Color) override { ops.clear(); }
-  void fill(platform::Shape, const platform::Rect& r, platform::Color c, float) override { ops.push_back({"fill", r, c}); }
-  void text(std::string_view utf8, platform::Vec2 origin, const platform::TextStyle& style, platform::Color c) override {
+  void fill(platform::Shape, const platform::Rect& r, platform::Color c, float) override {
+    ops.push_back({"fill", r, c});
+  }
+  void text(std::string_view utf8, platform::Vec2 origin, const platform::TextStyle& style,
+            platform::Color c) override {
     ops.push_back({std::string(utf8), {origin.x, origin.y, measure(utf8, style), style.size}, c});
   }
   void pushClip(const platform::Rect&) override {}

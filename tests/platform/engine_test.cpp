@@ -42,10 +42,10 @@ TEST(HitTest, TopmostActiveTouchTargetWins) {
     const char* expected;
   };
   const Case cases[] = {
-      {-150, -150, "A"},   // only A there
-      {50, 50, "B"},       // A and B overlap: B is drawn later
-      {200, 200, "C"},     // child of B lies over B
-      {280, 280, "B"},     // beside C, still in B
+      {-150, -150, "A"},  // only A there
+      {50, 50, "B"},      // A and B overlap: B is drawn later
+      {200, 200, "C"},    // child of B lies over B
+      {280, 280, "B"},    // beside C, still in B
       {-400, 600, nullptr},
   };
   for (const auto& c : cases) {
@@ -164,25 +164,30 @@ TEST(Scheduler, DelayedRepeatedAndSteppedRunOnFixedFrames) {
   std::vector<std::string> log;
   double t = 0;
   const double dt = 0.1;
-  s.after(nullptr, 0.25f, [&] { log.push_back("after@" + std::to_string(static_cast<int>(t * 10 + 0.5))); }, t);
-  s.every(nullptr, 0.5f, 0.5f, [&] { log.push_back("every@" + std::to_string(static_cast<int>(t * 10 + 0.5))); }, t);
+  s.after(
+      nullptr, 0.25f, [&] { log.push_back("after@" + std::to_string(static_cast<int>(t * 10 + 0.5))); }, t);
+  s.every(
+      nullptr, 0.5f, 0.5f, [&] { log.push_back("every@" + std::to_string(static_cast<int>(t * 10 + 0.5))); }, t);
   int step = 0;
   bool gate = false;
-  s.start(nullptr, [&]() -> platform::Wait {
-    ++step;
-    log.push_back("step" + std::to_string(step) + "@" + std::to_string(static_cast<int>(t * 10 + 0.5)));
-    if (step == 1) return platform::Wait::nextFrame();
-    if (step == 2) return platform::Wait::forSeconds(0.3f);
-    if (step == 3) return platform::Wait::until([&] { return gate; });
-    return platform::Wait::done();
-  }, t);
+  s.start(
+      nullptr,
+      [&]() -> platform::Wait {
+        ++step;
+        log.push_back("step" + std::to_string(step) + "@" + std::to_string(static_cast<int>(t * 10 + 0.5)));
+        if (step == 1) return platform::Wait::nextFrame();
+        if (step == 2) return platform::Wait::forSeconds(0.3f);
+        if (step == 3) return platform::Wait::until([&] { return gate; });
+        return platform::Wait::done();
+      },
+      t);
   for (int frame = 1; frame <= 12; ++frame) {
     t += dt;
     if (frame == 9) gate = true;
     s.runDue(t);
   }
-  EXPECT_EQ(log, (std::vector<std::string>{"step1@0", "step2@1", "after@3", "step3@4", "every@5", "step4@9",
-                                           "every@10"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"step1@0", "step2@1", "after@3", "step3@4", "every@5", "step4@9", "every@10"}));
   EXPECT_EQ(s.routineCount(), 0u);
   EXPECT_EQ(s.timerCount(), 1u);
 }
@@ -221,7 +226,8 @@ TEST(Scheduler, RoutinesStartedByAScriptRunOncePerFrameAndStopWithIt) {
 
 TEST(Screens, BackgroundLoadSwitchesAtAFrameBoundaryAndKeptObjectSurvives) {
   EngineFixture f;
-  f.files.putLayout("Screens/Second", R"({"root": {"name": "SecondRoot", "anchor": "stretch", "scripts": ["Recorder"]}})");
+  f.files.putLayout("Screens/Second",
+                    R"({"root": {"name": "SecondRoot", "anchor": "stretch", "scripts": ["Recorder"]}})");
   f.show("First", R"({"name": "FirstRoot", "anchor": "stretch", "scripts": ["Recorder"],
                       "children": [{"name": "App", "scripts": ["Keeper"]}, {"name": "Next", "scripts": ["Recorder"]}]})");
   ASSERT_EQ(f.engine.screenName(), "First");
@@ -238,9 +244,9 @@ TEST(Screens, BackgroundLoadSwitchesAtAFrameBoundaryAndKeptObjectSurvives) {
   f.frames(1);
   EXPECT_EQ(f.engine.screenName(), "Second");
   EXPECT_EQ(f.engine.loadedScreenCount(), 1);
-  EXPECT_EQ(journal(), (std::vector<std::string>{"FirstRoot:disable", "Next:disable", "FirstRoot:destroy",
-                                                 "Next:destroy", "SecondRoot:awake", "SecondRoot:enable",
-                                                 "SecondRoot:start"}));
+  EXPECT_EQ(journal(),
+            (std::vector<std::string>{"FirstRoot:disable", "Next:disable", "FirstRoot:destroy", "Next:destroy",
+                                      "SecondRoot:awake", "SecondRoot:enable", "SecondRoot:start"}));
   ASSERT_NE(f.engine.find("App"), nullptr);  // kept, never destroyed
   EXPECT_TRUE(entriesFor("App:destroy").empty());
 
@@ -268,7 +274,8 @@ TEST(MessageBox, AnswersWithTheCaptionPressedAndQueuesTheNextBox) {
   f.show("S", R"({"name": "Root", "anchor": "stretch", "children": [
       {"name": "Under", "anchor": "stretch", "button": {"op": "Ping", "arg": 1}, "scripts": ["Recorder"]}]})");
   std::vector<std::string> answers;
-  f.engine.messageBox().show("Quit?", "Leave the grid?", {"Yes", "No"}, [&](const std::string& c) { answers.push_back("1:" + c); });
+  f.engine.messageBox().show("Quit?", "Leave the grid?", {"Yes", "No"},
+                             [&](const std::string& c) { answers.push_back("1:" + c); });
   f.engine.messageBox().show("Second", "", {"OK"}, [&](const std::string& c) { answers.push_back("2:" + c); });
   f.frames(1);
   ASSERT_TRUE(f.engine.messageBox().isOpen());

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <random>
 
+#include "killed_writer.h"
 #include "platform/atomic_write.h"
 #include "platform/local_files.h"
 #include "platform/log.h"
-#include "killed_writer.h"
 #include "temp_folder.h"
 
 using platform::Bytes;
@@ -40,9 +40,27 @@ TEST(MatchesPattern, QuestionMarkIsOneCharacterAndStarAnyRun) {
   const Case cases[] = {
       {"001-02-00042.grid", "*.grid", true},
       {"001-02-00042.grid", "001-02-*.grid", true},
-      {"001-02-00042.grid", "???" "-" "??" "-" "?????.grid", true},
-      {"01-02-00042.grid", "???" "-" "??" "-" "?????.grid", false},
-      {"001-02-000420.grid", "???" "-" "??" "-" "?????.grid", false},
+      {"001-02-00042.grid",
+       "???"
+       "-"
+       "??"
+       "-"
+       "?????.grid",
+       true},
+      {"01-02-00042.grid",
+       "???"
+       "-"
+       "??"
+       "-"
+       "?????.grid",
+       false},
+      {"001-02-000420.grid",
+       "???"
+       "-"
+       "??"
+       "-"
+       "?????.grid",
+       false},
       {"001-02-00042.grid.tmp-a1B2c3", "*.grid", false},
       {"001-02-00042.GRID", "*.grid", false},  // letter case counts
       {"", "", true},
@@ -95,8 +113,10 @@ TEST(LocalFileSystem, WritesReadsCopiesAndListsInTheDataFolder) {
   ASSERT_TRUE(files.writeAllBytes(files.dataFolder() + "/001-01-00000.grid", bytesOf("")));
   ASSERT_TRUE(files.writeAllBytes(files.dataFolder() + "/notes.txt", bytesOf("x")));
   std::filesystem::create_directory(files.dataFolder() + "/002-01-00000.grid");  // a folder, not listed
-  EXPECT_EQ(files.list(files.dataFolder(), "*.grid"), (std::vector<std::string>{"001-01-00000.grid", "001-02-00042.grid"}));
-  EXPECT_EQ(files.list(files.dataFolder(), "*"), (std::vector<std::string>{"001-01-00000.grid", "001-02-00042.grid", "Copy", "notes.txt"}));
+  EXPECT_EQ(files.list(files.dataFolder(), "*.grid"),
+            (std::vector<std::string>{"001-01-00000.grid", "001-02-00042.grid"}));
+  EXPECT_EQ(files.list(files.dataFolder(), "*"),
+            (std::vector<std::string>{"001-01-00000.grid", "001-02-00042.grid", "Copy", "notes.txt"}));
 
   ASSERT_TRUE(files.rename(copy, files.dataFolder() + "/Renamed"));
   EXPECT_FALSE(files.exists(copy));

@@ -95,15 +95,30 @@ TEST(IdleFrames, EachKindOfVisibleChangeIsOneChangedFrame) {
   };
   const Case cases[] = {
       {"label text of the same length", [](StillScreen& f) { f.at("Title").setText("Jouez"); }},
-      {"label colour written in place", [](StillScreen& f) { f.at("Title").label->color = {200, 0, 0, 255}; }},
+      {"label colour written in place",
+       [](StillScreen& f) {
+         f.at("Title").label->color = {200, 0, 0, 255};
+       }},
       {"font size written in place", [](StillScreen& f) { f.at("Title").label->fontSize = 50; }},
       {"hidden", [](StillScreen& f) { f.at("Tile").setActive(false); }},
       {"child shown", [](StillScreen& f) { f.at("Dot").setActive(true); }},
-      {"colour", [](StillScreen& f) { f.at("Tile").setColor({0, 0, 255, 255}); }},
+      {"colour",
+       [](StillScreen& f) {
+         f.at("Tile").setColor({0, 0, 255, 255});
+       }},
       {"opacity", [](StillScreen& f) { f.at("Tile").setOpacity(0.5f); }},
-      {"position", [](StillScreen& f) { f.at("Tile").setAnchoredPosition({-210, 0}); }},
-      {"scale", [](StillScreen& f) { f.at("Tile").setLocalScale({1.5f, 1.5f}); }},
-      {"size", [](StillScreen& f) { f.at("Tile").setSizeDelta({220, 200}); }},
+      {"position",
+       [](StillScreen& f) {
+         f.at("Tile").setAnchoredPosition({-210, 0});
+       }},
+      {"scale",
+       [](StillScreen& f) {
+         f.at("Tile").setLocalScale({1.5f, 1.5f});
+       }},
+      {"size",
+       [](StillScreen& f) {
+         f.at("Tile").setSizeDelta({220, 200});
+       }},
       {"drawing order", [](StillScreen& f) { f.at("Tile").moveToFront(); }},
       {"shape written in place", [](StillScreen& f) { f.at("Tile").image->shape = platform::Shape::Circle; }},
       {"created from a template", [](StillScreen& f) { f.engine.instantiate("Prefabs/Chip", f.at("Root")); }},

@@ -39,7 +39,8 @@ TEST(LayoutReader, UnknownFieldsAreSkippedWithAWarningNamingTheFileWidgetAndFiel
        R"(Screens/Test "A".animations.clips.in: unknown field "looop" ignored)"},
       {R"({"root": {"name": "A", "size": [10, 20], "scripts": [{"type": "S", "feilds": {}}]}})",
        R"(Screens/Test "A".scripts: unknown field "feilds" ignored)"},
-      {R"({"root": {"name": "A", "size": [10, 20]}, "backgroud": "red"})", R"(Screens/Test: unknown field "backgroud" ignored)"},
+      {R"({"root": {"name": "A", "size": [10, 20]}, "backgroud": "red"})",
+       R"(Screens/Test: unknown field "backgroud" ignored)"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -54,7 +55,8 @@ TEST(LayoutReader, UnknownFieldsAreSkippedWithAWarningNamingTheFileWidgetAndFiel
   std::string error;
   EXPECT_EQ(parse(R"({"name": "A", "colour": "red", "color": "reddish"})", error), nullptr);
   EXPECT_NE(error.find("not a colour"), std::string::npos) << error;
-  auto commented = LayoutLibrary::parse("Screens/Test", R"({"comment": "x", "root": {"name": "A", "comment": "y"}})", error);
+  auto commented = LayoutLibrary::parse("Screens/Test", R"({"comment": "x", "root": {"name": "A", "comment": "y"}})",
+                                        error);
   ASSERT_NE(commented, nullptr);
   EXPECT_TRUE(commented->warnings.empty());
 }
@@ -134,9 +136,11 @@ TEST(LayoutReader, BadValuesFailTheFileWithWhereTheyAre) {
       {R"({"name": "A", "anchor": "nowhere"})", R"(Screens/Test "A".anchor: unknown anchor "nowhere")"},
       {R"({"name": "A", "margin": [1, 2, 3]})", R"(Screens/Test "A".margin: expected [left, bottom, right, top])"},
       {R"({"name": "A", "image": {"shape": "blob"}})", R"(Screens/Test "A".image.shape: unknown shape "blob")"},
-      {R"({"name": "A", "label": {"align": "sideways"}})", R"(Screens/Test "A".label.align: unknown alignment "sideways")"},
+      {R"({"name": "A", "label": {"align": "sideways"}})",
+       R"(Screens/Test "A".label.align: unknown alignment "sideways")"},
       {R"({"name": "A", "label": []})", R"(Screens/Test "A".label: expected an object)"},
-      {R"({"name": "A", "scroll": {"vertical": true}})", R"(Screens/Test "A".scroll: a scroll view names its "content" child)"},
+      {R"({"name": "A", "scroll": {"vertical": true}})",
+       R"(Screens/Test "A".scroll: a scroll view names its "content" child)"},
       {R"({"name": "A", "scroll": {"content": "C", "movement": "wobbly"}})",
        R"(Screens/Test "A".scroll.movement: elastic, unrestricted or clamped)"},
       {R"({"name": "A", "aspect": {"ratio": 0}})", R"(Screens/Test "A".aspect.ratio: must be above 0)"},

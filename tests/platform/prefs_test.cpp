@@ -7,8 +7,8 @@
 #include <limits>
 #include <random>
 
-#include "platform/log.h"
 #include "killed_writer.h"
+#include "platform/log.h"
 #include "temp_folder.h"
 
 using platform::FilePreferenceStore;
@@ -48,8 +48,12 @@ TEST(FilePreferenceStore, EveryValueComesBackExactlyAfterSaveAndLoad) {
                                      std::numeric_limits<float>::infinity(),
                                      -std::numeric_limits<float>::infinity(),
                                      std::numeric_limits<float>::quiet_NaN()};
-  const std::vector<std::string> strings = {"", "UNDEFINED", "quote \" backslash \\ newline \n tab \t",
-                                            "日本語 Ünïcode", std::string(100000, 'x'), std::string("nul\0inside", 10)};
+  const std::vector<std::string> strings = {"",
+                                            "UNDEFINED",
+                                            "quote \" backslash \\ newline \n tab \t",
+                                            "日本語 Ünïcode",
+                                            std::string(100000, 'x'),
+                                            std::string("nul\0inside", 10)};
   {
     FilePreferenceStore store(path);
     for (std::size_t i = 0; i < ints.size(); ++i) store.setInt("int" + std::to_string(i), ints[i]);
@@ -66,7 +70,8 @@ TEST(FilePreferenceStore, EveryValueComesBackExactlyAfterSaveAndLoad) {
     EXPECT_EQ(loaded.typeOf("float" + std::to_string(i)), PreferenceType::Float);
     EXPECT_EQ(bitsOf(loaded.getFloat("float" + std::to_string(i), 7)), bitsOf(floats[i]));
   }
-  for (std::size_t i = 0; i < strings.size(); ++i) EXPECT_EQ(loaded.getString("string" + std::to_string(i), "?"), strings[i]);
+  for (std::size_t i = 0; i < strings.size(); ++i)
+    EXPECT_EQ(loaded.getString("string" + std::to_string(i), "?"), strings[i]);
   EXPECT_EQ(loaded.getString("", "?"), "empty key");
   EXPECT_EQ(loaded.getInt("Help-Cost-Check", 0), 6);
   EXPECT_FALSE(loaded.hasUnsavedChanges());
@@ -151,7 +156,9 @@ TEST(FilePreferenceStore, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
   TempFolder folder;
   const std::string path = folder / "prefs.json";
   // Large enough that a save takes a while.
-  auto payload = [](std::int32_t n) { return std::string(300000, static_cast<char>('a' + n % 26)) + std::to_string(n); };
+  auto payload = [](std::int32_t n) {
+    return std::string(300000, static_cast<char>('a' + n % 26)) + std::to_string(n);
+  };
   {
     FilePreferenceStore store(path);
     store.setInt("Counter", 0);
@@ -256,7 +263,8 @@ TEST(FilePreferenceStore, MalformedEntriesAreDroppedAndTheRestKept) {
 TEST(FilePreferenceStore, LoadingRemovesOnlyItsOwnUnfinishedWrites) {
   TempFolder folder;
   const std::string path = folder / "prefs.json";
-  for (const char* name : {"prefs.json.tmp-a1B2c3", "prefs.json.tmp-longer1", "other.json.tmp-a1B2c3", "prefs.json.bak"})
+  for (const char* name :
+       {"prefs.json.tmp-a1B2c3", "prefs.json.tmp-longer1", "other.json.tmp-a1B2c3", "prefs.json.bak"})
     TempFolder::writeText(folder / name, "x");
   FilePreferenceStore store(path);
   EXPECT_FALSE(std::filesystem::exists(folder / "prefs.json.tmp-a1B2c3"));

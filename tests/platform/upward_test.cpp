@@ -64,7 +64,7 @@ TEST(SentUpwards, ADebugBuildLogsANameSentWithoutBeingDeclared) {
   EXPECT_EQ(log.lines(), 0) << log.text();
   EXPECT_EQ(testing_support::journal(), (std::vector<std::string>{"Root:Ping 3"}));
 
-  f.leaf().send("Named", 4);  // Root answers it, but Sender never declared it
+  f.leaf().send("Named", 4);                         // Root answers it, but Sender never declared it
   EXPECT_EQ(testing_support::journal().size(), 2u);  // still delivered
   if (kDebugBuild) {
     EXPECT_EQ(log.lines(), 1) << log.text();

@@ -18,7 +18,7 @@ TEST(LayoutArithmetic, ThePlayZoneIsNeverNarrowerThanNineBySixteen) {
       {1081, 1920, 0.5625f, false},  // just wider, within the margin
       {1536, 2048, 0.75f, true},     // 3:4 takes its own proportions
       {1920, 1080, 1920.0f / 1080.0f, true},
-      {1080, 0, 0.5625f, false},     // no height: 9:16, as the default
+      {1080, 0, 0.5625f, false},  // no height: 9:16, as the default
   };
   for (const auto& c : cases) {
     PlayZoneAspect a = playZoneAspect(c.w, c.h);
@@ -74,9 +74,9 @@ TEST(LayoutArithmetic, CellsMarginsAndCoverSitOnTheSameSteps) {
   // below over columns 9 down to -1.
   std::vector<BoardPoint> margins = marginCellPositions(l);
   ASSERT_EQ(margins.size(), 11u * 1 * 2 + 11u * 2 * 2);
-  EXPECT_EQ(margins[0], (BoardPoint{450, 100}));    // right of the grid, row -1
-  EXPECT_EQ(margins[1], (BoardPoint{-550, 100}));   // left of it
-  EXPECT_EQ(margins[22], (BoardPoint{450, -50}));   // above column 9
+  EXPECT_EQ(margins[0], (BoardPoint{450, 100}));     // right of the grid, row -1
+  EXPECT_EQ(margins[1], (BoardPoint{-550, 100}));    // left of it
+  EXPECT_EQ(margins[22], (BoardPoint{450, -50}));    // above column 9
   EXPECT_EQ(margins[23], (BoardPoint{450, -1050}));  // below it
   EXPECT_EQ(margins.back(), (BoardPoint{-550, -1150}));
 
@@ -99,17 +99,15 @@ TEST(CellLook, BlockLinesFollowTheBlocks) {
     BlockLines lines;
   } cases[] = {
       {3, 5, {false, true, true, false}},  // left and bottom
-      {4, 4, {false, false, false, false}},
-      {0, 0, {true, true, false, false}},
-      {8, 8, {false, false, true, true}},
-      {2, 6, {true, false, false, true}},
+      {4, 4, {false, false, false, false}}, {0, 0, {true, true, false, false}},
+      {8, 8, {false, false, true, true}},   {2, 6, {true, false, false, true}},
   };
   for (const auto& c : cases) EXPECT_EQ(blockLines(c.x, c.y), c.lines) << c.x << ", " << c.y;
 }
 
 TEST(CellLook, PencilMarksShowPlainOrRed) {
   CaseClass cell;
-  cell.suppositions = (1u << 1) | (1u << 6);  // 2 and 7
+  cell.suppositions = (1u << 1) | (1u << 6);     // 2 and 7
   cell.suppositionsRED = (1u << 6) | (1u << 2);  // 7 is contradicted; 3 is not pencilled
   for (int d = 1; d <= 9; ++d) {
     std::string expected = d == 2 ? "2" : d == 7 ? "<color=red>7</Color>" : "";

@@ -86,9 +86,15 @@ TEST(UndoHistory, UndoWritesTheNewestStepBack) {
        false,
        kCellB,
        {start, kCellA, kCellA, kCellB}},
-      {"a snapshot off the board is passed over", {{12, 0, 0x1, 0}, {kCellA.x, kCellA.y, 0x12, 0}}, false, kCellA,
+      {"a snapshot off the board is passed over",
+       {{12, 0, 0x1, 0}, {kCellA.x, kCellA.y, 0x12, 0}},
+       false,
+       kCellA,
        {start, kCellA}},
-      {"with the cursor locked the selected cell takes the snapshot", {{kCellA.x, kCellA.y, 0x12, 0}}, true, start,
+      {"with the cursor locked the selected cell takes the snapshot",
+       {{kCellA.x, kCellA.y, 0x12, 0}},
+       true,
+       start,
        {start}},
   };
   for (const auto& c : cases) {

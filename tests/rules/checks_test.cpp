@@ -61,7 +61,7 @@ TEST(RedMarks, DigitsPlacedAroundACellTurnItsMarksRed) {
 
   EXPECT_TRUE(CheckIndications(b));
   const CaseClass& cell = b.Board.at(0, 0);
-  EXPECT_EQ(cell.suppositionsRED, 0x10u | 0x40u | 0x01u);  // 5, 7 and 1
+  EXPECT_EQ(cell.suppositionsRED, 0x10u | 0x40u | 0x01u);      // 5, 7 and 1
   EXPECT_EQ(cell.suppositions & cell.suppositionsRED, 0x10u);  // the 5 is red, the 3 is not
   EXPECT_TRUE(cell.modified);
   EXPECT_TRUE(b.GridModified);

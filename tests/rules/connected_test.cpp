@@ -18,11 +18,9 @@ TEST(ConnectedCells, CentreCellInRowColumnBlockOrder) {
   const GameBoard b = boardFromStrings(kEmptyPuzzle);
   std::vector<CoupleCase> list{{7, 7}};  // the caller's list is appended to, not cleared
   EnumereLesCasesConnectees(b, 4, 4, list);
-  const std::vector<CoupleCase> expected{
-      {7, 7},
-      {0, 4}, {1, 4}, {2, 4}, {3, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4},
-      {4, 0}, {4, 1}, {4, 2}, {4, 3}, {4, 5}, {4, 6}, {4, 7}, {4, 8},
-      {3, 3}, {3, 5}, {5, 3}, {5, 5}};
+  const std::vector<CoupleCase> expected{{7, 7}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {5, 4}, {6, 4},
+                                         {7, 4}, {8, 4}, {4, 0}, {4, 1}, {4, 2}, {4, 3}, {4, 5},
+                                         {4, 6}, {4, 7}, {4, 8}, {3, 3}, {3, 5}, {5, 3}, {5, 5}};
   EXPECT_EQ(list, expected);
 }
 
@@ -120,7 +118,7 @@ TEST(Candidates, PencilMarksSolutionAndNonPlayableCellsPlayNoPart) {
   b.Board.at(3, 4).suppositions = 0x1FF;
   enter(b, 0, 4, 9);  // wrong: the solution there is 5, but 9 still leaves
   EXPECT_EQ(ListPossibilities(b, 4, 4), 0x0FFu);
-  EXPECT_EQ(ListPossibilities(b, 9, 0), 0u);   // extra column
+  EXPECT_EQ(ListPossibilities(b, 9, 0), 0u);  // extra column
   EXPECT_EQ(ListPossibilities(b, 9, 9), 0u);
   EXPECT_EQ(ListPossibilities(b, -1, 0), 0u);  // off the board
   EXPECT_EQ(ListPossibilities(b, 0, 10), 0u);

@@ -29,7 +29,8 @@ std::vector<Solved> readSolvedPuzzles(const fs::path& file) {
   while (std::getline(in, line)) {
     const auto a = line.find(':');
     const auto b = line.find(':', a == std::string::npos ? a : a + 1);
-    if (a != 81 || b == std::string::npos || line.substr(a + 1, b - a - 1) != "1" || line.size() - b - 1 != 81) continue;
+    if (a != 81 || b == std::string::npos || line.substr(a + 1, b - a - 1) != "1" || line.size() - b - 1 != 81)
+      continue;
     out.push_back({line.substr(0, 81), line.substr(b + 1)});
   }
   return out;

@@ -87,9 +87,11 @@ TEST_F(EventTranslatorTest, MouseIsThePointerInDrawingPixels) {
 }
 
 TEST_F(EventTranslatorTest, OtherButtonsAndTouchCopiesOfTheMouseAreIgnored) {
-  auto out = feed({mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT), mouseButton(SDL_MOUSEBUTTONUP, 1, 1, SDL_BUTTON_RIGHT),
+  auto out = feed({mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT),
+                   mouseButton(SDL_MOUSEBUTTONUP, 1, 1, SDL_BUTTON_RIGHT),
                    mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
-                   mouseMotion(2, 2, SDL_TOUCH_MOUSEID), mouseButton(SDL_MOUSEBUTTONUP, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+                   mouseMotion(2, 2, SDL_TOUCH_MOUSEID),
+                   mouseButton(SDL_MOUSEBUTTONUP, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
                    mouseButton(SDL_MOUSEBUTTONUP, 1, 1)});  // an up with no down before
   EXPECT_TRUE(out.empty());
 }
@@ -111,7 +113,8 @@ TEST_F(EventTranslatorTest, TheFirstFingerIsThePointer) {
 }
 
 TEST_F(EventTranslatorTest, BackAndSpaceKeysOncePerPress) {
-  auto out = feed({key(SDLK_ESCAPE), key(SDLK_ESCAPE, true), key(SDLK_AC_BACK), key(SDLK_SPACE), key(SDLK_a), key(SDLK_RETURN)});
+  auto out = feed({key(SDLK_ESCAPE), key(SDLK_ESCAPE, true), key(SDLK_AC_BACK), key(SDLK_SPACE), key(SDLK_a),
+                   key(SDLK_RETURN)});
   ASSERT_EQ(out.size(), 3u);
   for (const auto& e : out) EXPECT_EQ(e.type, Type::Key);
   EXPECT_EQ(out[0].key, Key::Back);
@@ -120,8 +123,9 @@ TEST_F(EventTranslatorTest, BackAndSpaceKeysOncePerPress) {
 }
 
 TEST_F(EventTranslatorTest, PauseAndResumeAreToldOncePerChange) {
-  auto out = feed({window(SDL_WINDOWEVENT_FOCUS_GAINED), window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_FOCUS_LOST),
-                   plain(SDL_APP_WILLENTERBACKGROUND), window(SDL_WINDOWEVENT_RESTORED), window(SDL_WINDOWEVENT_FOCUS_GAINED),
+  auto out = feed({window(SDL_WINDOWEVENT_FOCUS_GAINED), window(SDL_WINDOWEVENT_MINIMIZED),
+                   window(SDL_WINDOWEVENT_FOCUS_LOST), plain(SDL_APP_WILLENTERBACKGROUND),
+                   window(SDL_WINDOWEVENT_RESTORED), window(SDL_WINDOWEVENT_FOCUS_GAINED),
                    window(SDL_WINDOWEVENT_FOCUS_LOST), plain(SDL_APP_DIDENTERFOREGROUND)});
   ASSERT_EQ(out.size(), 4u);
   bool expected[] = {true, false, true, false};

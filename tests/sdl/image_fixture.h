@@ -53,7 +53,8 @@ inline TextStyle styleOf(float size, FontFace face = FontFace::Regular, std::str
 
 inline bool fontsInstalled() {
   SdlFonts fonts;
-  return fonts.available(TextStyle{20, FontFace::Regular, ""}) && fonts.available(TextStyle{20, FontFace::Regular, "JP"});
+  return fonts.available(TextStyle{20, FontFace::Regular, ""}) &&
+         fonts.available(TextStyle{20, FontFace::Regular, "JP"});
 }
 
 #define SKIP_WITHOUT_FONTS() \

@@ -34,7 +34,7 @@ TEST_F(ShapeTest, FractionalEdgesCoverTheirShare) {
   EXPECT_NEAR(image->pixel(20, 20).r, 128, 1);
   EXPECT_NEAR(image->pixel(15, 10).r, 191, 1);  // three quarters of row 10
   EXPECT_NEAR(image->pixel(15, 30).r, 64, 1);
-  EXPECT_NEAR(image->pixel(10, 10).r, 96, 1);   // a corner: both shares
+  EXPECT_NEAR(image->pixel(10, 10).r, 96, 1);  // a corner: both shares
   EXPECT_EQ(image->pixel(15, 20), kRed);
   EXPECT_EQ(image->pixel(9, 20), kBlack);
   EXPECT_EQ(image->pixel(21, 20), kBlack);
@@ -69,8 +69,10 @@ TEST_F(ShapeTest, RoundedRectClearsItsCornersAndFillsItsMiddle) {
   begin();
   r().fill(Shape::RoundedRect, {10, 10, 60, 40}, kRed, 12);
   r().endFrame();
-  for (auto [x, y] : {std::pair{10, 10}, {69, 10}, {10, 49}, {69, 49}, {12, 12}}) EXPECT_EQ(image->pixel(x, y), kBlack) << x << "," << y;
-  for (auto [x, y] : {std::pair{40, 30}, {10, 30}, {69, 30}, {40, 10}, {40, 49}, {16, 16}}) EXPECT_EQ(image->pixel(x, y), kRed) << x << "," << y;
+  for (auto [x, y] : {std::pair{10, 10}, {69, 10}, {10, 49}, {69, 49}, {12, 12}})
+    EXPECT_EQ(image->pixel(x, y), kBlack) << x << "," << y;
+  for (auto [x, y] : {std::pair{40, 30}, {10, 30}, {69, 30}, {40, 10}, {40, 49}, {16, 16}})
+    EXPECT_EQ(image->pixel(x, y), kRed) << x << "," << y;
 }
 
 // A shape is drawn in several pieces; a translucent one shows any overlap
@@ -82,8 +84,10 @@ TEST_F(ShapeTest, TranslucentShapesShowNoSeams) {
     Rect rect;
     float radius;
   };
-  for (Case c : {Case{Shape::RoundedRect, {10.4f, 11.7f, 70.3f, 50.1f}, 14.6f}, Case{Shape::RoundedRect, {8.5f, 40.5f, 79, 9}, 50},
-                 Case{Shape::RoundedRect, {30.3f, 5.2f, 7.4f, 80}, 3.7f}, Case{Shape::Rect, {10.4f, 11.7f, 70.3f, 50.1f}, 0}}) {
+  for (Case c :
+       {Case{Shape::RoundedRect, {10.4f, 11.7f, 70.3f, 50.1f}, 14.6f},
+        Case{Shape::RoundedRect, {8.5f, 40.5f, 79, 9}, 50}, Case{Shape::RoundedRect, {30.3f, 5.2f, 7.4f, 80}, 3.7f},
+        Case{Shape::Rect, {10.4f, 11.7f, 70.3f, 50.1f}, 0}}) {
     begin();
     r().fill(c.shape, c.rect, half, c.radius);
     ShapeGeometry g = makeGeometry(c.shape, c.rect, c.radius);
@@ -147,7 +151,8 @@ TEST_F(ShapeTest, DegenerateShapesDrawNothingAndFarOnesStayCheap) {
   begin();
   for (Rect rect : {Rect{10, 10, 0, 10}, Rect{10, 10, -5, 10}, Rect{nan, 10, 10, 10}, Rect{10, 10, nan, 10},
                     Rect{1e30f, 1e30f, 10, 10}, Rect{-1e30f, 10, 10, 10}, Rect{10, 10, 1e30f, 1e30f}})
-    for (Shape s : {Shape::Rect, Shape::RoundedRect, Shape::Circle, Shape::TriangleLeft}) r().fill(s, rect, {0, 0, 0, 255}, 1e30f);
+    for (Shape s : {Shape::Rect, Shape::RoundedRect, Shape::Circle, Shape::TriangleLeft})
+      r().fill(s, rect, {0, 0, 0, 255}, 1e30f);
   r().fill(Shape::Rect, {10, 10, 10, 10}, {255, 0, 0, 0});  // transparent
   EXPECT_EQ(count([](int, int, Color c) { return c != kBlack; }), 0);
   // A huge shape costs no more than the image it lands on.

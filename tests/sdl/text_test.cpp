@@ -32,10 +32,8 @@ TEST_F(TextTest, DrawsInsideItsMeasuredBoxOnly) {
     TextStyle style;
   };
   const Case cases[] = {
-      {"Hello, Sudoku!", {28, FontFace::Regular, ""}},
-      {"Grille 42 — Niveau", {24, FontFace::Bold, ""}},
-      {"Жизнь ∞ 9", {30, FontFace::Regular, ""}},
-      {"数独をする 123", {26, FontFace::Regular, "JP"}},
+      {"Hello, Sudoku!", {28, FontFace::Regular, ""}}, {"Grille 42 — Niveau", {24, FontFace::Bold, ""}},
+      {"Жизнь ∞ 9", {30, FontFace::Regular, ""}},      {"数独をする 123", {26, FontFace::Regular, "JP"}},
       {"Mixed 数独 text", {22, FontFace::Bold, ""}},
   };
   for (const Case& c : cases) {

@@ -22,8 +22,10 @@ class VideoDriver {
     ::setenv("SDL_VIDEODRIVER", name, 1);
   }
   ~VideoDriver() {
-    if (old_.empty()) ::unsetenv("SDL_VIDEODRIVER");
-    else ::setenv("SDL_VIDEODRIVER", old_.c_str(), 1);
+    if (old_.empty())
+      ::unsetenv("SDL_VIDEODRIVER");
+    else
+      ::setenv("SDL_VIDEODRIVER", old_.c_str(), 1);
   }
 
  private:

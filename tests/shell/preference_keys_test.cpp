@@ -92,7 +92,8 @@ TEST(PreferenceKeys, KeysCarryTheirStartValuesAndDefaults) {
   EXPECT_EQ(findPreferenceKey(PrefKeys::RandomID)->onFirstStart->source, StartSource::RandomIdentifier);
   EXPECT_EQ(defaultInt(PrefKeys::RandomID), -1);
   EXPECT_EQ(findPreferenceKey("TimeSpentBetweenVideos")->type, PreferenceType::Float);
-  EXPECT_FALSE(findPreferenceKey(PrefKeys::CoinsSpent)->onFirstStart || findPreferenceKey(PrefKeys::CoinsSpent)->whenAbsent ||
+  EXPECT_FALSE(findPreferenceKey(PrefKeys::CoinsSpent)->onFirstStart ||
+               findPreferenceKey(PrefKeys::CoinsSpent)->whenAbsent ||
                findPreferenceKey(PrefKeys::CoinsSpent)->atEveryStart);
 }
 

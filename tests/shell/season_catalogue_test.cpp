@@ -20,7 +20,13 @@ TEST(SeasonCatalogue, EachSeasonHasItsLevelsGridsAndKeys) {
     const char* description;
   };
   const Row expected[] = {
-      {500, 500, "NombreDeGrillesNiveau0", "^PACK0_NAME", 2047, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "^PACK0_DESCRIPTION"},
+      {500,
+       500,
+       "NombreDeGrillesNiveau0",
+       "^PACK0_NAME",
+       2047,
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       "^PACK0_DESCRIPTION"},
       {31, 10, "NombreDeGrillesNiveau1", "^PACK1_NAME", 2047, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "^PACK1_DESCRIPTION"},
       {31, 20, "NombreDeGrillesNiveau2", "^PACK2_NAME", 63, {0, 1, 2, 3, 4, 5}, "^PACK2_DESCRIPTION"},
       {31, 20, "NombreDeGrillesNiveau3", "^PACK3_NAME", 1984, {6, 7, 8, 9, 10}, "^PACK3_DESCRIPTION"},
@@ -77,10 +83,17 @@ TEST(SeasonCatalogue, LevelMasksReadInBaseTwoWithLevelZeroOnTheRight) {
     int mask;
   };
   const Case cases[] = {
-      {"00000111111", 63}, {"11111111111", 2047}, {"11111000000", 1984}, {"11110000000", 1920},
-      {"1", 1},            {"00000000000", 0},
+      {"00000111111", 63},
+      {"11111111111", 2047},
+      {"11111000000", 1984},
+      {"11110000000", 1920},
+      {"1", 1},
+      {"00000000000", 0},
       // Not masks at all.
-      {"", -1},            {"0102", -1},          {"11 1", -1},          {"11111111111111111111111111111111", -1},
+      {"", -1},
+      {"0102", -1},
+      {"11 1", -1},
+      {"11111111111111111111111111111111", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(levelMaskFromBinary(c.digits), c.mask) << '"' << c.digits << '"';
 

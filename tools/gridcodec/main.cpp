@@ -35,9 +35,10 @@ int failure(const std::string& message) {
 bool readInput(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
   platform::ReadResult read = platform::readWholeFile(path, kMaxInput);
   if (read.status != platform::ReadStatus::Ok) {
-    error = path + ": " + (read.status == platform::ReadStatus::Missing    ? std::string("no such file")
-                           : read.status == platform::ReadStatus::TooLarge ? std::string("too large for a grid file")
-                                                                           : read.error);
+    error = path + ": " +
+            (read.status == platform::ReadStatus::Missing    ? std::string("no such file")
+             : read.status == platform::ReadStatus::TooLarge ? std::string("too large for a grid file")
+                                                             : read.error);
     return false;
   }
   bytes = std::move(read.bytes);
@@ -91,8 +92,8 @@ int encodeCommand(const std::string& jsonPath, const std::string& outPath) {
   BinaryGrid grid;
   if (!gridFromJson(j, grid, error)) return failure(jsonPath + ": " + error);
   std::vector<std::uint8_t> stream = encodeBinaryGrid(grid);
-  if (!platform::writeFileAtomically(outPath, std::string_view(reinterpret_cast<const char*>(stream.data()),
-                                                               stream.size())))
+  if (!platform::writeFileAtomically(outPath,
+                                     std::string_view(reinterpret_cast<const char*>(stream.data()), stream.size())))
     return failure(outPath + ": cannot be written");
   return 0;
 }

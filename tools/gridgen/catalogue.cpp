@@ -14,11 +14,8 @@ namespace gridgen {
 const std::vector<Season>& seasons() {
   // Season, grids per level, levels present (bit L for level L).
   static const std::vector<Season> list = {
-      {0, 500, 0b11111111111},
-      {1, 10, 0b11111111111},
-      {2, 20, 0b00000111111},
-      {3, 20, 0b11111000000},
-      {4, 40, 0b11110000000},
+      {0, 500, 0b11111111111}, {1, 10, 0b11111111111}, {2, 20, 0b00000111111},
+      {3, 20, 0b11111000000},  {4, 40, 0b11110000000},
   };
   return list;
 }
@@ -137,7 +134,8 @@ std::vector<CatalogueEntry> makeGrids(const std::vector<GridId>& ids, std::uint6
   while (!todo.empty()) {
     parallelFor(static_cast<int>(todo.size()), jobs, [&](int k) {
       const int i = todo[static_cast<std::size_t>(k)];
-      entries[static_cast<std::size_t>(i)] = makeEntry(ids[static_cast<std::size_t>(i)], seed, attempt[static_cast<std::size_t>(i)]);
+      entries[static_cast<std::size_t>(i)] = makeEntry(ids[static_cast<std::size_t>(i)], seed,
+                                                       attempt[static_cast<std::size_t>(i)]);
       if (progress) {
         std::lock_guard<std::mutex> guard(lock);
         progress({++done, total});

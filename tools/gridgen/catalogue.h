@@ -75,8 +75,7 @@ std::vector<CatalogueEntry> makeCatalogue(std::uint64_t seed, int jobs,
 struct TutorialCell {
   int col, row, digit;
 };
-constexpr std::array<TutorialCell, 5> kTutorialCells = {
-    {{7, 6, 1}, {6, 6, 3}, {7, 5, 2}, {5, 5, 1}, {6, 5, 4}}};
+constexpr std::array<TutorialCell, 5> kTutorialCells = {{{7, 6, 1}, {6, 6, 3}, {7, 5, 2}, {5, 5, 1}, {6, 5, 4}}};
 
 CatalogueEntry makeTutorial(std::uint64_t seed);
 

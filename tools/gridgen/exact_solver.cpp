@@ -371,8 +371,7 @@ int countSolutions(const Digits& puzzle, int limit, Digits* solution) {
   for (int b = 0; b < 3; ++b) {
     s.solved[b] = anyGiven[b];
     for (int d = 0; d < 9; ++d) {
-      const std::uint32_t blocked = anyGiven[b] | t.colExpand[colsHit[d]] |
-                                    t.rowsExpand[(rowsHit[d] >> (3 * b)) & 7u] |
+      const std::uint32_t blocked = anyGiven[b] | t.colExpand[colsHit[d]] | t.rowsExpand[(rowsHit[d] >> (3 * b)) & 7u] |
                                     t.boxesExpand[(boxesHit[d] >> (3 * b)) & 7u];
       s.cand[b][d] = (kBand & ~blocked) | given[b][d];
     }
@@ -382,8 +381,6 @@ int countSolutions(const Digits& puzzle, int limit, Digits* solution) {
   return search.count();
 }
 
-bool uniqueSolution(const Digits& puzzle, Digits* solution) {
-  return countSolutions(puzzle, 2, solution) == 1;
-}
+bool uniqueSolution(const Digits& puzzle, Digits* solution) { return countSolutions(puzzle, 2, solution) == 1; }
 
 }  // namespace gridgen

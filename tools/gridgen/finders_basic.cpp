@@ -14,8 +14,7 @@ void placeStep(Step& step, int cell, int digit) {
 
 void eliminateAll(Step& step, Cells cells, int digit) {
   while (cells.any()) {
-    step.eliminations.push_back(
-        {static_cast<std::uint8_t>(cells.popFirst()), static_cast<std::uint8_t>(digit)});
+    step.eliminations.push_back({static_cast<std::uint8_t>(cells.popFirst()), static_cast<std::uint8_t>(digit)});
   }
 }
 
@@ -217,14 +216,13 @@ bool hiddenSubset(const CandidateGrid& g, Step& step, int size) {
       for (Cells it = cells; it.any();) {
         int c = it.popFirst();
         for (unsigned m = g.candidates(c) & ~chosen; m != 0; m &= m - 1) {
-          step.eliminations.push_back(
-              {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(lowestDigit(m))});
+          step.eliminations.push_back({static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(lowestDigit(m))});
           any = true;
         }
       }
       if (any) {
-        step.detail = describeDigits(static_cast<std::uint16_t>(chosen)) + " only in " +
-                      describeCells(cells) + " in " + unitName(u);
+        step.detail = describeDigits(static_cast<std::uint16_t>(chosen)) + " only in " + describeCells(cells) + " in " +
+                      unitName(u);
       }
       return any;
     });
@@ -284,8 +282,8 @@ bool fish(const CandidateGrid& g, Step& step, int size) {
           }
           coverNames += std::to_string(std::countr_zero(m) + 1);
         }
-        step.detail = std::to_string(d) + " in " + (byRow ? "rows " : "columns ") + baseNames +
-                      " covered by " + (byRow ? "columns " : "rows ") + coverNames;
+        step.detail = std::to_string(d) + " in " + (byRow ? "rows " : "columns ") + baseNames + " covered by " +
+                      (byRow ? "columns " : "rows ") + coverNames;
         return true;
       });
       if (found) {

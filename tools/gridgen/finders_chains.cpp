@@ -11,8 +11,7 @@ namespace gridgen::finders {
 namespace {
 
 // What a chain from "start is false" to "end is true" proves: start or end holds.
-void conclusions(const CandidateGrid& g, int start, int end, bool sameDigitOnly,
-                 std::vector<CellDigit>& out) {
+void conclusions(const CandidateGrid& g, int start, int end, bool sameDigitOnly, std::vector<CellDigit>& out) {
   const Geometry& geo = geometry();
   out.clear();
   const int sc = nodeCell(start), sd = nodeDigit(start);
@@ -110,8 +109,8 @@ struct ChainSearch {
             next.push_back(m);
             if (m == start) {
               end = start;
-              found.assign(1, {static_cast<std::uint8_t>(nodeCell(start)),
-                               static_cast<std::uint8_t>(nodeDigit(start))});
+              found.assign(1,
+                           {static_cast<std::uint8_t>(nodeCell(start)), static_cast<std::uint8_t>(nodeDigit(start))});
               return links;
             }
             if (links >= 3) {
@@ -278,16 +277,14 @@ bool alsXz(const CandidateGrid& g, Step& step) {
           const Cells zc = (a.cells | b.cells) & g.where(z);
           Cells targets = (g.where(z) & commonPeers(zc)).andNot(a.cells | b.cells);
           while (targets.any()) {
-            step.eliminations.push_back(
-                {static_cast<std::uint8_t>(targets.popFirst()), static_cast<std::uint8_t>(z)});
+            step.eliminations.push_back({static_cast<std::uint8_t>(targets.popFirst()), static_cast<std::uint8_t>(z)});
             any = true;
           }
         }
         if (any) {
-          step.detail = describeCells(a.cells) + " (" + describeDigits(static_cast<std::uint16_t>(a.cand)) +
-                        ") and " + describeCells(b.cells) + " (" +
-                        describeDigits(static_cast<std::uint16_t>(b.cand)) + "), restricted " +
-                        std::to_string(x);
+          step.detail = describeCells(a.cells) + " (" + describeDigits(static_cast<std::uint16_t>(a.cand)) + ") and " +
+                        describeCells(b.cells) + " (" + describeDigits(static_cast<std::uint16_t>(b.cand)) +
+                        "), restricted " + std::to_string(x);
           return true;
         }
       }

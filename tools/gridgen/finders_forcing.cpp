@@ -152,8 +152,7 @@ bool findContradiction(const CandidateGrid& g, Step& step, Of& of) {
     for (unsigned m = g.candidates(c); m != 0; m &= m - 1) {
       int n = nodeOf(c, std::countr_zero(m) + 1);
       if (of(n).contradiction) {
-        step.eliminations.push_back(
-            {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(nodeDigit(n))});
+        step.eliminations.push_back({static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(nodeDigit(n))});
         step.detail = nodeName(n) + " leads to a contradiction";
         return true;
       }
@@ -185,12 +184,10 @@ bool branchesAgree(const int* nodes, int count, const std::string& what, Step& s
     return false;
   }
   allTrue.forEach([&](int n) {
-    step.placements.push_back(
-        {static_cast<std::uint8_t>(nodeCell(n)), static_cast<std::uint8_t>(nodeDigit(n))});
+    step.placements.push_back({static_cast<std::uint8_t>(nodeCell(n)), static_cast<std::uint8_t>(nodeDigit(n))});
   });
   allFalse.forEach([&](int n) {
-    step.eliminations.push_back(
-        {static_cast<std::uint8_t>(nodeCell(n)), static_cast<std::uint8_t>(nodeDigit(n))});
+    step.eliminations.push_back({static_cast<std::uint8_t>(nodeCell(n)), static_cast<std::uint8_t>(nodeDigit(n))});
   });
   if (step.empty()) {
     return false;

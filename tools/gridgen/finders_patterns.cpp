@@ -40,8 +40,7 @@ std::vector<StrongLink> strongLinks(const CandidateGrid& g, int digit) {
 
 void eliminateAll(Step& step, Cells cells, int digit) {
   while (cells.any()) {
-    step.eliminations.push_back(
-        {static_cast<std::uint8_t>(cells.popFirst()), static_cast<std::uint8_t>(digit)});
+    step.eliminations.push_back({static_cast<std::uint8_t>(cells.popFirst()), static_cast<std::uint8_t>(digit)});
   }
 }
 
@@ -55,8 +54,7 @@ Technique classifyTurbot(const StrongLink& l1, const StrongLink& l2, int a2, int
   if (isCol(l1.unit) && isCol(l2.unit) && rowOf(a2) == rowOf(b2)) {
     return Technique::Skyscraper;
   }
-  if (((isRow(l1.unit) && isCol(l2.unit)) || (isCol(l1.unit) && isRow(l2.unit))) &&
-      boxOf(a2) == boxOf(b2)) {
+  if (((isRow(l1.unit) && isCol(l2.unit)) || (isCol(l1.unit) && isRow(l2.unit))) && boxOf(a2) == boxOf(b2)) {
     return Technique::TwoStringKite;
   }
   return Technique::TurbotFish;
@@ -71,8 +69,8 @@ bool wingStep(const CandidateGrid& g, Step& step, int digit, Cells seeing, int p
     return false;
   }
   eliminateAll(step, elim, digit);
-  step.detail = "pivot " + cellName(pivot) + " (" + describeDigits(g.candidates(pivot)) + "), pincers " +
-                cellName(a) + " and " + cellName(b);
+  step.detail = "pivot " + cellName(pivot) + " (" + describeDigits(g.candidates(pivot)) + "), pincers " + cellName(a) +
+                " and " + cellName(b);
   return true;
 }
 
@@ -104,8 +102,8 @@ bool turbotFamily(const CandidateGrid& g, Step& step, Technique wanted) {
               continue;
             }
             eliminateAll(step, elim, d);
-            step.detail = std::to_string(d) + ": " + cellName(a1) + "=" + cellName(a2) + "-" +
-                          cellName(b2) + "=" + cellName(b1);
+            step.detail = std::to_string(d) + ": " + cellName(a1) + "=" + cellName(a2) + "-" + cellName(b2) + "=" +
+                          cellName(b1);
             return true;
           }
         }
@@ -211,8 +209,8 @@ bool simpleColouring(const CandidateGrid& g, Step& step) {
         for (Cells it = colour[k]; it.any();) {
           if ((geo.peers[it.popFirst()] & colour[k]).any()) {
             eliminateAll(step, colour[k], d);
-            step.detail = std::to_string(d) + ": colour " + describeCells(colour[k]) +
-                          " sees itself; other colour " + describeCells(colour[1 - k]);
+            step.detail = std::to_string(d) + ": colour " + describeCells(colour[k]) + " sees itself; other colour " +
+                          describeCells(colour[1 - k]);
             return true;
           }
         }
@@ -227,8 +225,7 @@ bool simpleColouring(const CandidateGrid& g, Step& step) {
       }
       if (elim.any()) {
         eliminateAll(step, elim, d);
-        step.detail = std::to_string(d) + ": colours " + describeCells(colour[0]) + " / " +
-                      describeCells(colour[1]);
+        step.detail = std::to_string(d) + ": colours " + describeCells(colour[0]) + " / " + describeCells(colour[1]);
         return true;
       }
     }
@@ -272,9 +269,8 @@ bool wWing(const CandidateGrid& g, Step& step) {
           }
           if ((sees(a, l.a) && sees(b, l.b)) || (sees(a, l.b) && sees(b, l.a))) {
             eliminateAll(step, elim, y);
-            step.detail = cellName(a) + " and " + cellName(b) + " (" +
-                          describeDigits(static_cast<std::uint16_t>(ab)) + ") joined by " +
-                          std::to_string(x) + " in " + unitName(l.unit);
+            step.detail = cellName(a) + " and " + cellName(b) + " (" + describeDigits(static_cast<std::uint16_t>(ab)) +
+                          ") joined by " + std::to_string(x) + " in " + unitName(l.unit);
             return true;
           }
         }
@@ -311,9 +307,9 @@ bool uniqueRectangle(const CandidateGrid& g, Step& step, int type) {
               const int x = digitOf(xy);
               const int y = digitOf(xy & (xy - 1));
               auto finish = [&](const char* what) {
-                step.detail = std::string(what) + " " + describeDigits(static_cast<std::uint16_t>(xy)) +
-                              " in " + cellName(corner[0]) + "," + cellName(corner[1]) + "," +
-                              cellName(corner[2]) + "," + cellName(corner[3]);
+                step.detail = std::string(what) + " " + describeDigits(static_cast<std::uint16_t>(xy)) + " in " +
+                              cellName(corner[0]) + "," + cellName(corner[1]) + "," + cellName(corner[2]) + "," +
+                              cellName(corner[3]);
                 return true;
               };
               if (type == 1) {

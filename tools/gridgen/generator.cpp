@@ -13,13 +13,10 @@ namespace {
 
 // Techniques that are only sound on a puzzle with a single solution: solving with them proves
 // nothing about uniqueness.
-constexpr TechniqueSet kUniquenessTechniques = bitOf(Technique::UniqueRectangle1) |
-                                               bitOf(Technique::UniqueRectangle2) |
-                                               bitOf(Technique::UniqueRectangle4) |
-                                               bitOf(Technique::BugPlusOne);
+constexpr TechniqueSet kUniquenessTechniques = bitOf(Technique::UniqueRectangle1) | bitOf(Technique::UniqueRectangle2) |
+                                               bitOf(Technique::UniqueRectangle4) | bitOf(Technique::BugPlusOne);
 
-bool fill(Digits& g, int cell, unsigned (&rows)[9], unsigned (&cols)[9], unsigned (&boxes)[9],
-          Random& random) {
+bool fill(Digits& g, int cell, unsigned (&rows)[9], unsigned (&cols)[9], unsigned (&boxes)[9], Random& random) {
   while (cell < kCellCount && g[cell] != 0) {
     ++cell;
   }
@@ -87,8 +84,7 @@ Digits minimalPuzzle(const Digits& solution, Random& random) {
   return puzzle;
 }
 
-Digits removeWhileSolvable(const Digits& solution, Random& random, TechniqueSet allowed,
-                           int targetEmpty, Cells keep) {
+Digits removeWhileSolvable(const Digits& solution, Random& random, TechniqueSet allowed, int targetEmpty, Cells keep) {
   Digits puzzle = solution;
   int order[kCellCount];
   for (int i = 0; i < kCellCount; ++i) {
@@ -133,14 +129,12 @@ bool usesAny(const SolveResult& r, TechniqueSet set) {
   return false;
 }
 
-TechniqueSet techniquesOfTier(int tier) {
-  return techniquesUpToTier(tier) & ~techniquesUpToTier(tier - 1);
-}
+TechniqueSet techniquesOfTier(int tier) { return techniquesUpToTier(tier) & ~techniquesUpToTier(tier - 1); }
 
 }  // namespace
 
-std::optional<Digits> addCluesKeepingNeed(Digits puzzle, const Digits& solution, int maxTier,
-                                          TechniqueSet needed, Random& random) {
+std::optional<Digits> addCluesKeepingNeed(Digits puzzle, const Digits& solution, int maxTier, TechniqueSet needed,
+                                          Random& random) {
   SolveOptions options;
   options.allowed = techniquesUpToTier(maxTier);
   options.keepSteps = false;
@@ -243,8 +237,7 @@ MadePuzzle makePuzzle(const PuzzleRequest& request, Random& random) {
       // Triples and quads are rare in minimal puzzles: start from one that uses them on the way
       // and give clues until nothing harder is needed.
       const TechniqueSet needed = request.hardestIn != 0 ? request.hardestIn : techniquesOfTier(5);
-      std::optional<Digits> p =
-          addCluesKeepingNeed(minimalPuzzle(solution, random), solution, 5, needed, random);
+      std::optional<Digits> p = addCluesKeepingNeed(minimalPuzzle(solution, random), solution, 5, needed, random);
       if (!p) {
         continue;
       }
@@ -255,8 +248,7 @@ MadePuzzle makePuzzle(const PuzzleRequest& request, Random& random) {
     Grade g = grade(candidate);
     if (g.detail.faulty) {
       // A technique contradicted the solution: a fault in the solver, never a puzzle to ship.
-      throw std::logic_error("the logical solver contradicted the solution of " +
-                             formatPuzzle(candidate));
+      throw std::logic_error("the logical solver contradicted the solution of " + formatPuzzle(candidate));
     }
     if (fitsRequest(candidate, g, request)) {
       made.puzzle = candidate;

@@ -21,14 +21,14 @@ Digits minimalPuzzle(const Digits& solution, Random& random);
 // Removes clues in random order as long as the puzzle stays solvable with the allowed
 // techniques, stopping once `targetEmpty` cells are empty (or none can go). Cells in `keep`
 // stay clues.
-Digits removeWhileSolvable(const Digits& solution, Random& random, TechniqueSet allowed,
-                           int targetEmpty, Cells keep = {});
+Digits removeWhileSolvable(const Digits& solution, Random& random, TechniqueSet allowed, int targetEmpty,
+                           Cells keep = {});
 
 // Adds clues of the solution to the puzzle until the techniques up to `maxTier` solve it, keeping
 // only additions after which one of `needed` is still used on the way. Nothing when the puzzle
 // does not use one of them to begin with, or when no addition keeps the need.
-std::optional<Digits> addCluesKeepingNeed(Digits puzzle, const Digits& solution, int maxTier,
-                                          TechniqueSet needed, Random& random);
+std::optional<Digits> addCluesKeepingNeed(Digits puzzle, const Digits& solution, int maxTier, TechniqueSet needed,
+                                          Random& random);
 
 // Takes clues away, in random order, while the techniques up to `maxTier` still solve the puzzle
 // and still use one of `needed`. Sound only for tiers whose techniques prove uniqueness.
@@ -52,8 +52,8 @@ MadePuzzle makePuzzle(const PuzzleRequest& request, Random& random);
 
 // The lowest score the catalogue takes at each level; a level's grids score below the next
 // level's floor, so the levels' scores never overlap, in every season however few grids it has.
-constexpr int kLevelScoreFloor[kLevelCount] = {0,   58,  70,  92,   kPairScoreForLevel4, kTripleScoreForLevel5,
-                                               175, 250, 450, 1400, 3000};
+constexpr int kLevelScoreFloor[kLevelCount] = {0,   58,  70,   92,  kPairScoreForLevel4, kTripleScoreForLevel5, 175,
+                                               250, 450, 1400, 3000};
 
 // Whether the catalogue puts a puzzle of this grade at this level: the grade's level, and a
 // score inside the level's band.

@@ -10,8 +10,7 @@ Geometry buildGeometry() {
     for (int j = 0; j < 9; ++j) {
       g.unitCells[rowUnit(i)][j] = static_cast<std::uint8_t>(cellAt(i, j));
       g.unitCells[colUnit(i)][j] = static_cast<std::uint8_t>(cellAt(j, i));
-      g.unitCells[boxUnit(i)][j] =
-          static_cast<std::uint8_t>(cellAt((i / 3) * 3 + j / 3, (i % 3) * 3 + j % 3));
+      g.unitCells[boxUnit(i)][j] = static_cast<std::uint8_t>(cellAt((i / 3) * 3 + j / 3, (i % 3) * 3 + j % 3));
     }
   }
   for (int u = 0; u < kUnitCount; ++u) {
@@ -20,8 +19,7 @@ Geometry buildGeometry() {
     }
   }
   for (int c = 0; c < kCellCount; ++c) {
-    g.cellUnits[c] = {static_cast<std::uint8_t>(rowUnit(rowOf(c))),
-                      static_cast<std::uint8_t>(colUnit(colOf(c))),
+    g.cellUnits[c] = {static_cast<std::uint8_t>(rowUnit(rowOf(c))), static_cast<std::uint8_t>(colUnit(colOf(c))),
                       static_cast<std::uint8_t>(boxUnit(boxOf(c)))};
     Cells p;
     for (int u : g.cellUnits[c]) {
@@ -79,8 +77,7 @@ std::optional<Digits> parsePuzzle(std::string_view text, std::string* error) {
     } else if (ch == '0' || ch == '.') {
       d[i] = 0;
     } else {
-      return fail(std::string("character ") + std::to_string(i + 1) + " ('" + ch +
-                  "') is not a digit, '0' or '.'");
+      return fail(std::string("character ") + std::to_string(i + 1) + " ('" + ch + "') is not a digit, '0' or '.'");
     }
   }
   return d;

@@ -41,17 +41,13 @@ struct Cells {
   }
   static constexpr Cells all() { return Cells{~std::uint64_t{0}, kHiMask}; }
 
-  constexpr bool has(int cell) const {
-    return cell < 64 ? ((lo >> cell) & 1) != 0 : ((hi >> (cell - 64)) & 1) != 0;
-  }
+  constexpr bool has(int cell) const { return cell < 64 ? ((lo >> cell) & 1) != 0 : ((hi >> (cell - 64)) & 1) != 0; }
   constexpr void add(int cell) { *this = *this | single(cell); }
   constexpr void remove(int cell) { *this = andNot(single(cell)); }
   constexpr bool any() const { return (lo | hi) != 0; }
   constexpr bool none() const { return (lo | hi) == 0; }
   constexpr int count() const { return std::popcount(lo) + std::popcount(hi); }
-  constexpr int first() const {
-    return lo != 0 ? std::countr_zero(lo) : (hi != 0 ? 64 + std::countr_zero(hi) : -1);
-  }
+  constexpr int first() const { return lo != 0 ? std::countr_zero(lo) : (hi != 0 ? 64 + std::countr_zero(hi) : -1); }
   // Removes and returns the lowest cell; -1 when empty.
   constexpr int popFirst() {
     if (lo != 0) {

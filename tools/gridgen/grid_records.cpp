@@ -87,7 +87,8 @@ bool writeGridFiles(const Pack& pack, const std::string& folder, std::string& er
     if (!always && old.status == platform::ReadStatus::Ok && old.bytes == bytes) {
       return true;
     }
-    if (!platform::writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    if (!platform::writeFileAtomically(path,
+                                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
       error = "cannot write " + path;
       return false;
     }

@@ -20,9 +20,9 @@ struct SolveOptions {
 };
 
 struct SolveResult {
-  bool solved = false;  // every cell placed
-  bool faulty = false;  // a step contradicted the known solution
-  bool invalid = false; // the givens repeat a digit
+  bool solved = false;   // every cell placed
+  bool faulty = false;   // a step contradicted the known solution
+  bool invalid = false;  // the givens repeat a digit
   std::vector<Step> steps;
   // kRangDonne for givens, 1, 2, 3, ... in placement order, 0 for cells left open.
   std::array<std::uint8_t, kCellCount> ranks{};

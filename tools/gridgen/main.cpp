@@ -211,14 +211,13 @@ int catalogueCommand(int argc, char** argv) {
   }
   const auto start = std::chrono::steady_clock::now();
   int lastShown = -1;
-  std::vector<CatalogueEntry> grids =
-      makeCatalogue(seed, static_cast<int>(jobs), [&](const CatalogueProgress& p) {
-        const int percent = p.done * 100 / std::max(1, p.total);
-        if (percent != lastShown) {
-          lastShown = percent;
-          std::fprintf(stderr, "\r%d%% (%d of %d grids)", percent, p.done, p.total);
-        }
-      });
+  std::vector<CatalogueEntry> grids = makeCatalogue(seed, static_cast<int>(jobs), [&](const CatalogueProgress& p) {
+    const int percent = p.done * 100 / std::max(1, p.total);
+    if (percent != lastShown) {
+      lastShown = percent;
+      std::fprintf(stderr, "\r%d%% (%d of %d grids)", percent, p.done, p.total);
+    }
+  });
   std::fprintf(stderr, "\n");
   const CatalogueEntry tutorial = makeTutorial(seed);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

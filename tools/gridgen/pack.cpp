@@ -203,8 +203,8 @@ std::optional<Pack> readPack(const std::string& folder, std::string& error) {
   return pack;
 }
 
-bool writePack(const std::string& folder, const std::vector<CatalogueEntry>& grids,
-               const CatalogueEntry& tutorial, const std::string& command, std::string& error) {
+bool writePack(const std::string& folder, const std::vector<CatalogueEntry>& grids, const CatalogueEntry& tutorial,
+               const std::string& command, std::string& error) {
   const std::string columns = "# name attempt hardest-technique score puzzle ranks\n";
   for (const Season& s : seasons()) {
     std::string text = "# Wendrip grids of season " + std::to_string(s.number) + ": " +
@@ -220,7 +220,8 @@ bool writePack(const std::string& folder, const std::vector<CatalogueEntry>& gri
       return false;
     }
   }
-  const std::string text = "# The tutorial grid.\n# Made by: " + command + "\n" + columns + formatPackLine(tutorial) + "\n";
+  const std::string text = "# The tutorial grid.\n# Made by: " + command + "\n" + columns + formatPackLine(tutorial) +
+                           "\n";
   const std::string path = base::joinPath(folder, kTutorialPackFile);
   if (!platform::writeFileAtomically(path, text)) {
     error = "cannot write " + path;

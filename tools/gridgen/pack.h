@@ -36,8 +36,8 @@ struct Pack {
 std::optional<Pack> readPack(const std::string& folder, std::string& error);
 
 // Writes the pack's files (each one atomically). `command` goes into each file's header.
-bool writePack(const std::string& folder, const std::vector<CatalogueEntry>& grids,
-               const CatalogueEntry& tutorial, const std::string& command, std::string& error);
+bool writePack(const std::string& folder, const std::vector<CatalogueEntry>& grids, const CatalogueEntry& tutorial,
+               const std::string& command, std::string& error);
 
 // What is wrong with a pack as a whole: grids missing, out of order or repeated, a grid whose
 // level its grade does not give, too few cells to find for the game's pre-filling, two grids

@@ -82,7 +82,8 @@ void ScriptDriver::emit(json result) {
 }
 
 bool ScriptDriver::fail(const std::string& message) {
-  json line = {{"line", line_}, {"cmd", command_}, {"error", scriptName_ + ":" + std::to_string(line_) + ": " + message}};
+  json line = {
+      {"line", line_}, {"cmd", command_}, {"error", scriptName_ + ":" + std::to_string(line_) + ": " + message}};
   out_ << line.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
   out_.flush();
   return false;
@@ -125,7 +126,8 @@ Widget* ScriptDriver::resolveTarget(const std::string& target, std::string& erro
     error = "\"" + target + "\" names " + std::to_string(buttons.size()) + " buttons; name the widget instead";
     return nullptr;
   }
-  error = w ? "widget \"" + target + "\" is hidden" : "no widget or button \"" + target + "\" on screen \"" + engine_.screenName() + "\"";
+  error = w ? "widget \"" + target + "\" is hidden"
+            : "no widget or button \"" + target + "\" on screen \"" + engine_.screenName() + "\"";
   return nullptr;
 }
 
@@ -406,7 +408,7 @@ bool ScriptDriver::dump(const Call& call) {
   }
   // The dumps that take nothing more than their name: each gives its result,
   // or null with the reason.
-  using Dump = json (*)(ScriptDriver& driver, const std::string& what, std::string& error);
+  using Dump = json (*)(ScriptDriver & driver, const std::string& what, std::string& error);
   static const std::pair<std::string_view, Dump> dumps[] = {
       {"prefs",
        [](ScriptDriver& d, const std::string&, std::string&) -> json {

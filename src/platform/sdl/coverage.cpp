@@ -85,8 +85,7 @@ float pixelCoverage(const ShapeGeometry& g, int px, int py) {
   const Rect& r = g.rect;
   float cx = static_cast<float>(px) + 0.5f, cy = static_cast<float>(py) + 0.5f;
   switch (g.shape) {
-    case Shape::Rect:
-      return spanCoverage(r.x, r.x + r.w, px) * spanCoverage(r.y, r.y + r.h, py);
+    case Shape::Rect: return spanCoverage(r.x, r.x + r.w, px) * spanCoverage(r.y, r.y + r.h, py);
     case Shape::RoundedRect:
       return fromDistance(roundedBoxDistance(cx - (r.x + r.w / 2), cy - (r.y + r.h / 2), r.w / 2, r.h / 2, g.radius));
     case Shape::Circle:
@@ -100,7 +99,8 @@ float pixelCoverage(const ShapeGeometry& g, int px, int py) {
 }
 
 std::vector<std::uint8_t> blockCoverage(const ShapeGeometry& g, int x0, int y0, int width, int height) {
-  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
+  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(std::max(width, 0)) *
+                                  static_cast<std::size_t>(std::max(height, 0)));
   std::size_t i = 0;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)

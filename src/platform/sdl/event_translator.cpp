@@ -31,7 +31,8 @@ void EventTranslator::translate(const SDL_Event& e, const WindowMetrics& m, std:
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down == mouseDown_ || finger_) break;
       mouseDown_ = down;
-      pointer(down ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, fromWindow(e.button.x, e.button.y, m), out);
+      pointer(down ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, fromWindow(e.button.x, e.button.y, m),
+              out);
       break;
     }
     case SDL_MOUSEMOTION:
@@ -60,39 +61,23 @@ void EventTranslator::translate(const SDL_Event& e, const WindowMetrics& m, std:
       out.push_back(key);
       break;
     }
-    case SDL_APP_WILLENTERBACKGROUND:
-      pause(true, out);
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      pause(false, out);
-      break;
-    case SDL_QUIT:
-      quit(out);
-      break;
+    case SDL_APP_WILLENTERBACKGROUND: pause(true, out); break;
+    case SDL_APP_DIDENTERFOREGROUND: pause(false, out); break;
+    case SDL_QUIT: quit(out); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-          pause(true, out);
-          break;
+        case SDL_WINDOWEVENT_MINIMIZED: pause(true, out); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-          pause(false, out);
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          quit(out);
-          break;
+        case SDL_WINDOWEVENT_RESTORED: pause(false, out); break;
+        case SDL_WINDOWEVENT_CLOSE: quit(out); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-          resize(m, out);
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: resize(m, out); break;
+        default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -38,7 +38,8 @@ bool OffscreenTarget::savePng(const std::string& path) {
   auto append = [](void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
   };
-  if (!stbi_write_png_to_func(append, &bytes, width(), height(), 4, surface_->pixels, surface_->pitch) || bytes.empty()) {
+  if (!stbi_write_png_to_func(append, &bytes, width(), height(), 4, surface_->pixels, surface_->pitch) ||
+      bytes.empty()) {
     Log::error("Cannot encode the image for \"" + path + "\"");
     return false;
   }

@@ -69,9 +69,7 @@ void SdlRenderer::text(std::string_view utf8, Vec2 origin, const TextStyle& styl
   }
 }
 
-SDL_Rect SdlRenderer::visible() const {
-  return clips_.empty() ? SDL_Rect{0, 0, width(), height()} : clips_.back();
-}
+SDL_Rect SdlRenderer::visible() const { return clips_.empty() ? SDL_Rect{0, 0, width(), height()} : clips_.back(); }
 
 void SdlRenderer::pushClip(const Rect& rect) {
   SDL_Rect r{edge(rect.x), edge(rect.y), 0, 0};
@@ -89,8 +87,10 @@ void SdlRenderer::popClip() {
 void SdlRenderer::applyClip() {
   // An empty clip is never handed to SDL (which may read it as "no clip");
   // drawing is skipped instead.
-  if (clips_.empty() || clippedAway()) SDL_RenderSetClipRect(renderer_, nullptr);
-  else SDL_RenderSetClipRect(renderer_, &clips_.back());
+  if (clips_.empty() || clippedAway())
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  else
+    SDL_RenderSetClipRect(renderer_, &clips_.back());
 }
 
 void SdlRenderer::endFrame() {

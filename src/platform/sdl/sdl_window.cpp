@@ -169,8 +169,10 @@ void SdlWindow::setFullScreen(bool on) {
 }
 
 void SdlWindow::setScreenSaverEnabled(bool enabled) {
-  if (enabled) SDL_EnableScreenSaver();
-  else SDL_DisableScreenSaver();
+  if (enabled)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
 }
 
 }  // namespace platform

@@ -38,7 +38,8 @@ std::int64_t sixtyFourths(float v) { return std::llround(std::clamp(v, -1e9f, 1e
 
 std::size_t ShapePainter::MaskKeyHash::operator()(const MaskKey& k) const {
   std::size_t h = 0;
-  for (std::int64_t v : {std::int64_t{k.shape}, std::int64_t{k.width}, std::int64_t{k.height}, k.x, k.y, k.w, k.h, k.radius})
+  for (std::int64_t v :
+       {std::int64_t{k.shape}, std::int64_t{k.width}, std::int64_t{k.height}, k.x, k.y, k.w, k.h, k.radius})
     h = h * 1000003u ^ std::hash<std::int64_t>()(v);
   return h;
 }
@@ -99,7 +100,8 @@ void ShapePainter::strip(const ShapeGeometry& g, SDL_Rect area, Color color, boo
   for (int i = start + 1; i <= end; ++i) {
     float c = i < end ? spanCoverage(lo, hi, i) : -1.0f;
     if (c == coverage) continue;
-    solid(byRow ? SDL_Rect{area.x, start, area.w, i - start} : SDL_Rect{start, area.y, i - start, area.h}, color, coverage);
+    solid(byRow ? SDL_Rect{area.x, start, area.w, i - start} : SDL_Rect{start, area.y, i - start, area.h}, color,
+          coverage);
     start = i;
     coverage = c;
   }
@@ -116,8 +118,14 @@ void ShapePainter::block(const ShapeGeometry& g, SDL_Rect area, Color color) {
   // Keyed by the shape as seen from the block, so the same button anywhere
   // on the screen, at the same fraction of a pixel, reuses its corners.
   float ox = static_cast<float>(area.x), oy = static_cast<float>(area.y);
-  MaskKey key{static_cast<int>(g.shape), area.w, area.h, sixtyFourths(g.rect.x - ox), sixtyFourths(g.rect.y - oy),
-              sixtyFourths(g.rect.w), sixtyFourths(g.rect.h), sixtyFourths(g.radius)};
+  MaskKey key{static_cast<int>(g.shape),
+              area.w,
+              area.h,
+              sixtyFourths(g.rect.x - ox),
+              sixtyFourths(g.rect.y - oy),
+              sixtyFourths(g.rect.w),
+              sixtyFourths(g.rect.h),
+              sixtyFourths(g.radius)};
   TextureHandle* mask = masks_.find(key);
   if (!mask) {
     ShapeGeometry local = g;
@@ -126,7 +134,8 @@ void ShapePainter::block(const ShapeGeometry& g, SDL_Rect area, Color color) {
     std::vector<std::uint8_t> alpha = blockCoverage(local, 0, 0, area.w, area.h);
     std::vector<std::uint32_t> pixels(alpha.size());
     for (std::size_t i = 0; i < alpha.size(); ++i) pixels[i] = (std::uint32_t{alpha[i]} << 24) | 0xFFFFFFu;
-    TextureHandle texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, area.w, area.h));
+    TextureHandle texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, area.w,
+                                            area.h));
     if (!texture) return;
     SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), area.w * 4);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);

@@ -32,7 +32,8 @@ const RenderedRun& TextCache::get(std::string_view utf8, const TextStyle& style)
   if (RenderedRun* run = runs_.find(key)) return *run;
   RenderedRun run = render(utf8, style);
   std::size_t pixels = 1;
-  for (const RunPiece& p : run.pieces) pixels += static_cast<std::size_t>(p.place.w) * static_cast<std::size_t>(p.place.h);
+  for (const RunPiece& p : run.pieces)
+    pixels += static_cast<std::size_t>(p.place.w) * static_cast<std::size_t>(p.place.h);
   return runs_.insert(key, std::move(run), pixels);
 }
 
