@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,7 +28,8 @@ std::string slurp(const std::string& path) {
 }
 
 Outcome run(const std::string& arguments) {
-  const std::string base = "/tmp/gridgen-command-" + std::to_string(::getpid());
+  const std::string base =
+      (std::filesystem::temp_directory_path() / ("gridgen-command-" + std::to_string(::getpid()))).string();
   const std::string command = std::string(WENDRIP_GRIDGEN_TOOL) + " " + arguments + " >" + base + ".out 2>" + base +
                               ".err";
   Outcome r;
