@@ -79,8 +79,8 @@ TEST_F(GridCommand, DecodeWritesJsonThatEncodesBackToTheSameBytes) {
     ASSERT_FALSE(j.is_discarded()) << decoded.out;
     EXPECT_EQ(j["sizeX"], 9);
     EXPECT_EQ(j["level"], c.grid.level);
-    EXPECT_EQ(j["laGrilleRang"].size(), std::size_t(c.extent));
-    EXPECT_EQ(j["laGrilleRang"][1][2], c.grid.laGrilleRang.at(1, 2)) << "arrays are indexed [x][y]";
+    EXPECT_EQ(j["laGrilleRang"]["extents"], nlohmann::json({c.extent, c.extent}));
+    EXPECT_EQ(j["laGrilleRang"]["items"][1][2], c.grid.laGrilleRang.at(1, 2)) << "arrays are indexed [x][y]";
 
     const std::string json = folder / "grid.json", again = folder / "again.grid";
     TempFolder::writeText(json, decoded.out);
@@ -139,7 +139,7 @@ TEST_F(GridCommand, AMissingOrMalformedInputIsNamedAndWritesNothing) {
   std::filesystem::remove(folder / "s.grid");
   nlohmann::ordered_json noLevel = json, digitTooLarge = json;
   noLevel.erase("level");
-  digitTooLarge["laGrilleValeurs"][4][5] = 300;
+  digitTooLarge["laGrilleValeurs"]["items"][4][5] = 300;
 
   enum class Input { Missing, Text, TooLarge };
   struct Case {

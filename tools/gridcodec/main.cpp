@@ -56,30 +56,11 @@ bool readGrid(const std::string& path, BinaryGrid& grid, std::string& error) {
   return true;
 }
 
-// Scalars one per line, each column of an array on its own line.
-std::string layout(const nlohmann::ordered_json& j) {
-  std::string out = "{\n";
-  bool first = true;
-  for (const auto& [key, value] : j.items()) {
-    if (!first) out += ",\n";
-    first = false;
-    out += "  " + nlohmann::ordered_json(key).dump() + ": ";
-    if (value.is_array()) {
-      out += "[";
-      for (std::size_t x = 0; x < value.size(); ++x) out += (x ? ",\n    " : "\n    ") + value[x].dump();
-      out += value.empty() ? "]" : "\n  ]";
-    } else {
-      out += value.dump();
-    }
-  }
-  return out + "\n}\n";
-}
-
 int decodeCommand(const std::string& path) {
   BinaryGrid grid;
   std::string error;
   if (!readGrid(path, grid, error)) return failure(error);
-  std::fputs(layout(gridToJson(grid)).c_str(), stdout);
+  std::fputs(gridToJsonText(grid).c_str(), stdout);
   return 0;
 }
 
