@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "../board/sample_grids.h"
 #include "../platform/temp_folder.h"
 #include "board/grid_codec.h"
+#include "board/grid_json.h"
 
 namespace {
 
@@ -185,6 +187,46 @@ TEST_F(GridCommand, AMissingOrMalformedInputIsNamedAndWritesNothing) {
                                                                     : std::vector<std::string>{"input", "kept.grid"};
     EXPECT_EQ(names(), left) << shown << ": nothing new, no temporary file";
     std::filesystem::remove(input);
+  }
+}
+
+// A record the reader would refuse is not written: encode gives the very reason
+// check gives for the stream of that record, exits 1 and leaves no file.
+TEST_F(GridCommand, EncodeRefusesWhatTheReaderRefusesWithTheReasonCheckGives) {
+  struct Case {
+    const char* name;
+    std::function<void(BinaryGrid&)> spoil;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"negative width", [](BinaryGrid& g) { g.sizeX = -1; }, "is negative"},
+      {"negative height", [](BinaryGrid& g) { g.sizeY = -9; }, "is negative"},
+      {"grid wider than its arrays", [](BinaryGrid& g) { g.sizeX = 10; }, "smaller than the grid's"},
+      {"one array too short", [](BinaryGrid& g) { g.laGrilleSolution.resize(9, 8); }, "smaller than the grid's"},
+      {"an empty array", [](BinaryGrid& g) { g.laGrilleSuppositions.resize(2147483647, 0); },
+       "smaller than the grid's"},
+  };
+  const std::string json = folder / "bad.json", stream = folder / "bad.grid", out = folder / "out.grid";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BinaryGrid g = gridFileSample();
+    c.spoil(g);
+    TempFolder::writeText(json, gridToJson(g).dump());
+    const std::vector<std::uint8_t> bytes = encodeBinaryGrid(g);
+    TempFolder::writeText(stream, std::string(bytes.begin(), bytes.end()));
+
+    Outcome checked = run({"check", stream});
+    ASSERT_EQ(checked.status, 1);
+    const std::string prefix = "wendrip-grid: " + stream + ": not a grid: ";
+    ASSERT_EQ(checked.err.rfind(prefix, 0), 0u) << checked.err;
+    const std::string reason = checked.err.substr(prefix.size());
+    EXPECT_NE(reason.find(c.says), std::string::npos) << reason;
+
+    Outcome encoded = run({"encode", json, out});
+    ASSERT_EQ(encoded.status, 1) << "written: " << encoded.err;
+    EXPECT_EQ(encoded.out, "");
+    EXPECT_EQ(encoded.err, "wendrip-grid: " + json + ": not a grid: " + reason);
+    EXPECT_EQ(names(), (std::vector<std::string>{"bad.grid", "bad.json"})) << "nothing written";
   }
 }
 

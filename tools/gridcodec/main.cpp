@@ -73,6 +73,11 @@ int encodeCommand(const std::string& jsonPath, const std::string& outPath) {
   BinaryGrid grid;
   if (!gridFromJson(j, grid, error)) return failure(jsonPath + ": " + error);
   std::vector<std::uint8_t> stream = encodeBinaryGrid(grid);
+  // What the reader would refuse is not written, and the reason is the
+  // reader's own, word for word what check says of such a file.
+  BinaryGrid readBack;
+  std::string why;
+  if (!decodeBinaryGrid(stream, readBack, why)) return failure(jsonPath + ": not a grid: " + why);
   if (!platform::writeFileAtomically(outPath,
                                      std::string_view(reinterpret_cast<const char*>(stream.data()), stream.size())))
     return failure(outPath + ": cannot be written");
