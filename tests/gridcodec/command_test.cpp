@@ -93,6 +93,22 @@ TEST_F(GridCommand, DecodeWritesJsonThatEncodesBackToTheSameBytes) {
   }
 }
 
+// Arrays of two billion columns of nothing: a 450-byte stream, a few hundred bytes of JSON.
+TEST_F(GridCommand, DecodeOfArraysWithoutItemsStaysSmallAndEncodesBack) {
+  BinaryGrid g;
+  g.laGrilleValeurs.resize(2147483647, 0);
+  g.laGrilleSuppositions.resize(0, 2147483647);
+  const std::string grid = writeGrid("no-items.grid", g), json = folder / "no-items.json",
+                    again = folder / "again.grid";
+  Outcome decoded = run({"decode", grid});
+  ASSERT_EQ(decoded.status, 0) << decoded.err;
+  EXPECT_LT(decoded.out.size(), 1000u);
+  TempFolder::writeText(json, decoded.out);
+  Outcome encoded = run({"encode", json, again});
+  ASSERT_EQ(encoded.status, 0) << encoded.err;
+  EXPECT_EQ(TempFolder::readText(again), TempFolder::readText(grid));
+}
+
 TEST_F(GridCommand, CheckSaysOkForASoundGridAndNamesEveryProblemOtherwise) {
   const std::string sound = writeGrid("sound.grid", gridFileSample());
   Outcome ok = run({"check", sound});
