@@ -147,7 +147,7 @@ bool arrayFromJson(const Json& j, const char* name, Array2D<T>& out, std::string
   a.resize(extentX, extentY);
   for (std::size_t x = 0; x < items->size(); ++x) {
     const Json& column = (*items)[x];
-    for (std::size_t y = 0; y < column.size(); ++y) {
+    for (std::size_t y = 0; y < std::size_t(extentY); ++y) {
       const Json& e = column[y];
       if (!e.is_number_integer() || (!e.is_number_unsigned() && e.get<std::int64_t>() < 0) ||
           e.get<std::uint64_t>() > max) {
