@@ -65,17 +65,36 @@ TEST(GridJson, RefusesWhatIsNotARecord) {
        "laGrilleValeurs[1][2] is not a whole number"},
       {"marks 65536", [](Json& j) { j["laGrilleSuppositions"]["items"][9][9] = 65536; }, "0 to 65535"},
       {"not lists", [](Json& j) { j["laGrilleRang"] = 5; }, "laGrilleRang is not an array"},
-      {"items short of the extents", [](Json& j) { j["laGrilleRang"]["extents"] = {10, 2147483647}; },
+      {"items short of the extents",
+       [](Json& j) {
+         j["laGrilleRang"]["extents"] = {10, 2147483647};
+       },
        "laGrilleRang[0] is not a list of 2147483647 entries"},
-      {"more columns than the extent", [](Json& j) { j["laGrilleRang"]["extents"] = {9, 10}; },
+      {"more columns than the extent",
+       [](Json& j) {
+         j["laGrilleRang"]["extents"] = {9, 10};
+       },
        "laGrilleRang.items is not a list of 9 columns"},
-      {"items of an empty array", [](Json& j) { j["laGrilleRang"]["extents"] = {2147483647, 0}; },
+      {"items of an empty array",
+       [](Json& j) {
+         j["laGrilleRang"]["extents"] = {2147483647, 0};
+       },
        "laGrilleRang.items is not a list of 0 columns"},
-      {"negative extent", [](Json& j) { j["laGrilleRang"]["extents"] = {-1, 10}; },
+      {"negative extent",
+       [](Json& j) {
+         j["laGrilleRang"]["extents"] = {-1, 10};
+       },
        "laGrilleRang.extents[0] is not a whole number 0 to 2147483647"},
-      {"extent past 32 bits", [](Json& j) { j["laGrilleRang"]["extents"] = {10, 2147483648LL}; },
+      {"extent past 32 bits",
+       [](Json& j) {
+         j["laGrilleRang"]["extents"] = {10, 2147483648LL};
+       },
        "laGrilleRang.extents[1] is not a whole number 0 to 2147483647"},
-      {"three extents", [](Json& j) { j["laGrilleRang"]["extents"] = {10, 10, 1}; }, "not a list of two extents"},
+      {"three extents",
+       [](Json& j) {
+         j["laGrilleRang"]["extents"] = {10, 10, 1};
+       },
+       "not a list of two extents"},
       {"no items", [](Json& j) { j["laGrilleRang"].erase("items"); }, "needs both \"extents\" and \"items\""},
       {"unknown in an array", [](Json& j) { j["laGrilleRang"]["rank"] = 2; }, "unknown member \"rank\""},
       {"earlier form, ragged past its first column",
@@ -99,8 +118,8 @@ TEST(GridJson, RefusesWhatIsNotARecord) {
 // Each array keeps its extents, even where it holds no item, and the text is
 // as large as the items, not as the extents.
 TEST(GridJson, ArraysKeepTheirExtentsAndTheTextStaysAsLargeAsTheItems) {
-  const std::pair<std::int32_t, std::int32_t> extents[] = {{0, 5}, {5, 0}, {3, 2}, {0, 2147483647}, {100000, 0},
-                                                           {2147483647, 0}};
+  const std::pair<std::int32_t, std::int32_t> extents[] = {{0, 5},          {5, 0},      {3, 2},
+                                                           {0, 2147483647}, {100000, 0}, {2147483647, 0}};
   for (const auto& [x, y] : extents) {
     SCOPED_TRACE(std::to_string(x) + " x " + std::to_string(y));
     BinaryGrid g;

@@ -56,6 +56,33 @@ bool readGrid(const std::string& path, BinaryGrid& grid, std::string& error) {
   return true;
 }
 
+// A grid's JSON nests four deep (the record, an array, its items, a column);
+// deeper text is refused before it is parsed, since each level costs the
+// parser memory and is of no use to a grid.
+constexpr int kMaxJsonDepth = 8;
+
+bool nestsTooDeep(const std::vector<std::uint8_t>& text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (std::uint8_t c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 int decodeCommand(const std::string& path) {
   BinaryGrid grid;
   std::string error;
@@ -68,6 +95,9 @@ int encodeCommand(const std::string& jsonPath, const std::string& outPath) {
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!readInput(jsonPath, bytes, error)) return failure(error);
+  if (nestsTooDeep(bytes))
+    return failure(jsonPath + ": nested more than " + std::to_string(kMaxJsonDepth) +
+                   " deep, deeper than a grid's JSON");
   nlohmann::ordered_json j = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (j.is_discarded()) return failure(jsonPath + ": not valid JSON");
   BinaryGrid grid;
