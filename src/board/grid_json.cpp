@@ -63,38 +63,91 @@ bool intFromJson(const Json& j, const char* name, std::int32_t& out, std::string
   return true;
 }
 
+// An array as its extents and its items: "items" holds extentX lists of extentY
+// entries, or nothing at all when either extent is 0, so the text stays as
+// large as the items and a 0 x N array keeps its N.
 template <class T>
 Json arrayToJson(const Array2D<T>& a) {
-  Json outer = Json::array();
-  for (std::int32_t x = 0; x < a.extentX(); ++x) {
-    Json column = Json::array();
-    for (std::int32_t y = 0; y < a.extentY(); ++y) column.push_back(a.at(x, y));
-    outer.push_back(std::move(column));
-  }
-  return outer;
+  Json items = Json::array();
+  if (a.extentX() > 0 && a.extentY() > 0)
+    for (std::int32_t x = 0; x < a.extentX(); ++x) {
+      Json column = Json::array();
+      for (std::int32_t y = 0; y < a.extentY(); ++y) column.push_back(a.at(x, y));
+      items.push_back(std::move(column));
+    }
+  Json j;
+  j["extents"] = {a.extentX(), a.extentY()};
+  j["items"] = std::move(items);
+  return j;
 }
 
+bool extentFromJson(const Json& j, const std::string& name, std::int32_t& out, std::string& error) {
+  if (!j.is_number_integer() || (!j.is_number_unsigned() && j.get<std::int64_t>() < 0) ||
+      j.get<std::uint64_t>() > 0x7FFFFFFFu) {
+    error = name + " is not a whole number 0 to 2147483647";
+    return false;
+  }
+  out = static_cast<std::int32_t>(j.get<std::uint64_t>());
+  return true;
+}
+
+// The shape is checked in full before anything is allocated, so extents that
+// the items do not fill cost nothing.
 template <class T>
 bool arrayFromJson(const Json& j, const char* name, Array2D<T>& out, std::string& error) {
   const unsigned max = std::numeric_limits<T>::max();
-  if (!j.is_array()) {
-    error = std::string(name) + " is not a list of lists";
+  const Json* items = &j;
+  std::int32_t extentX = 0, extentY = 0;
+  if (j.is_object()) {
+    for (const auto& item : j.items())
+      if (item.key() != "extents" && item.key() != "items") {
+        error = std::string(name) + " has an unknown member \"" + item.key() + "\"";
+        return false;
+      }
+    if (!j.contains("extents") || !j.contains("items")) {
+      error = std::string(name) + " needs both \"extents\" and \"items\"";
+      return false;
+    }
+    const Json& extents = j.at("extents");
+    if (!extents.is_array() || extents.size() != 2) {
+      error = std::string(name) + ".extents is not a list of two extents";
+      return false;
+    }
+    if (!extentFromJson(extents[0], std::string(name) + ".extents[0]", extentX, error) ||
+        !extentFromJson(extents[1], std::string(name) + ".extents[1]", extentY, error))
+      return false;
+    items = &j.at("items");
+    const std::size_t columns = extentX > 0 && extentY > 0 ? std::size_t(extentX) : 0;
+    if (!items->is_array() || items->size() != columns) {
+      error = std::string(name) + ".items is not a list of " + std::to_string(columns) + " columns";
+      return false;
+    }
+  } else if (j.is_array()) {
+    // The earlier form, a bare list of columns, reads as before: its extents
+    // are the number of columns and the length of the first.
+    if (j.size() > 0x7FFFFFFF || (!j.empty() && j[0].is_array() && j[0].size() > 0x7FFFFFFF)) {
+      error = std::string(name) + " is too large";
+      return false;
+    }
+    extentX = static_cast<std::int32_t>(j.size());
+    extentY = j.empty() || !j[0].is_array() ? 0 : static_cast<std::int32_t>(j[0].size());
+  } else {
+    error = std::string(name) + " is not an array: extents and items";
     return false;
   }
-  std::size_t extentY = j.empty() ? 0 : (j[0].is_array() ? j[0].size() : 0);
-  if (j.size() > 0x7FFFFFFF || extentY > 0x7FFFFFFF) {
-    error = std::string(name) + " is too large";
-    return false;
-  }
-  out.resize(static_cast<std::int32_t>(j.size()), static_cast<std::int32_t>(extentY));
-  for (std::size_t x = 0; x < j.size(); ++x) {
-    const Json& column = j[x];
-    if (!column.is_array() || column.size() != extentY) {
+  for (std::size_t x = 0; x < items->size(); ++x) {
+    const Json& column = (*items)[x];
+    if (!column.is_array() || column.size() != std::size_t(extentY)) {
       error = std::string(name) + "[" + std::to_string(x) + "] is not a list of " + std::to_string(extentY) +
               " entries like the first";
       return false;
     }
-    for (std::size_t y = 0; y < extentY; ++y) {
+  }
+  Array2D<T> a;
+  a.resize(extentX, extentY);
+  for (std::size_t x = 0; x < items->size(); ++x) {
+    const Json& column = (*items)[x];
+    for (std::size_t y = 0; y < std::size_t(extentY); ++y) {
       const Json& e = column[y];
       if (!e.is_number_integer() || (!e.is_number_unsigned() && e.get<std::int64_t>() < 0) ||
           e.get<std::uint64_t>() > max) {
@@ -102,9 +155,10 @@ bool arrayFromJson(const Json& j, const char* name, Array2D<T>& out, std::string
                 "] is not a whole number 0 to " + std::to_string(max);
         return false;
       }
-      out.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) = static_cast<T>(e.get<std::uint64_t>());
+      a.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) = static_cast<T>(e.get<std::uint64_t>());
     }
   }
+  out = std::move(a);
   return true;
 }
 
@@ -166,4 +220,24 @@ bool gridFromJson(const Json& j, BinaryGrid& grid, std::string& error) {
     return false;
   grid = std::move(g);
   return true;
+}
+
+std::string gridToJsonText(const BinaryGrid& grid) {
+  const Json j = gridToJson(grid);
+  std::string out = "{\n";
+  bool first = true;
+  for (const auto& [key, value] : j.items()) {
+    if (!first) out += ",\n";
+    first = false;
+    out += "  " + Json(key).dump() + ": ";
+    if (value.is_object()) {
+      const Json& items = value.at("items");
+      out += "{\"extents\": " + value.at("extents").dump() + ", \"items\": [";
+      for (std::size_t x = 0; x < items.size(); ++x) out += (x ? ",\n    " : "\n    ") + items[x].dump();
+      out += items.empty() ? "]}" : "\n  ]}";
+    } else {
+      out += value.dump();
+    }
+  }
+  return out + "\n}\n";
 }

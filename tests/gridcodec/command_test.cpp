@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "../board/sample_grids.h"
 #include "../platform/temp_folder.h"
 #include "board/grid_codec.h"
+#include "board/grid_json.h"
 
 namespace {
 
@@ -79,8 +81,8 @@ TEST_F(GridCommand, DecodeWritesJsonThatEncodesBackToTheSameBytes) {
     ASSERT_FALSE(j.is_discarded()) << decoded.out;
     EXPECT_EQ(j["sizeX"], 9);
     EXPECT_EQ(j["level"], c.grid.level);
-    EXPECT_EQ(j["laGrilleRang"].size(), std::size_t(c.extent));
-    EXPECT_EQ(j["laGrilleRang"][1][2], c.grid.laGrilleRang.at(1, 2)) << "arrays are indexed [x][y]";
+    EXPECT_EQ(j["laGrilleRang"]["extents"], nlohmann::json({c.extent, c.extent}));
+    EXPECT_EQ(j["laGrilleRang"]["items"][1][2], c.grid.laGrilleRang.at(1, 2)) << "arrays are indexed [x][y]";
 
     const std::string json = folder / "grid.json", again = folder / "again.grid";
     TempFolder::writeText(json, decoded.out);
@@ -89,6 +91,22 @@ TEST_F(GridCommand, DecodeWritesJsonThatEncodesBackToTheSameBytes) {
     EXPECT_EQ(encoded.out, "");
     EXPECT_EQ(TempFolder::readText(again), TempFolder::readText(grid)) << c.name;
   }
+}
+
+// Arrays of two billion columns of nothing: a 450-byte stream, a few hundred bytes of JSON.
+TEST_F(GridCommand, DecodeOfArraysWithoutItemsStaysSmallAndEncodesBack) {
+  BinaryGrid g;
+  g.laGrilleValeurs.resize(2147483647, 0);
+  g.laGrilleSuppositions.resize(0, 2147483647);
+  const std::string grid = writeGrid("no-items.grid", g), json = folder / "no-items.json",
+                    again = folder / "again.grid";
+  Outcome decoded = run({"decode", grid});
+  ASSERT_EQ(decoded.status, 0) << decoded.err;
+  EXPECT_LT(decoded.out.size(), 1000u);
+  TempFolder::writeText(json, decoded.out);
+  Outcome encoded = run({"encode", json, again});
+  ASSERT_EQ(encoded.status, 0) << encoded.err;
+  EXPECT_EQ(TempFolder::readText(again), TempFolder::readText(grid));
 }
 
 TEST_F(GridCommand, CheckSaysOkForASoundGridAndNamesEveryProblemOtherwise) {
@@ -139,7 +157,7 @@ TEST_F(GridCommand, AMissingOrMalformedInputIsNamedAndWritesNothing) {
   std::filesystem::remove(folder / "s.grid");
   nlohmann::ordered_json noLevel = json, digitTooLarge = json;
   noLevel.erase("level");
-  digitTooLarge["laGrilleValeurs"][4][5] = 300;
+  digitTooLarge["laGrilleValeurs"]["items"][4][5] = 300;
 
   enum class Input { Missing, Text, TooLarge };
   struct Case {
@@ -157,6 +175,10 @@ TEST_F(GridCommand, AMissingOrMalformedInputIsNamedAndWritesNothing) {
       {"encode", Input::Missing, "", "no such file"},
       {"encode", Input::Text, "{\"sizeX\": 9,", "not valid JSON"},
       {"encode", Input::Text, "[1, 2, 3]", "not a JSON object"},
+      {"encode", Input::Text, "{\"sizeX\": " + std::string(9, '[') + std::string(9, ']') + "}",
+       "nested more than 8 deep"},
+      {"encode", Input::Text, std::string(1000000, '['), "nested more than 8 deep"},
+      {"encode", Input::Text, "{\"sizeX\": \"\\\"" + std::string(9, '[') + "\"}", "member \"sizeY\" is missing"},
       {"encode", Input::Text, noLevel.dump(), "member \"level\" is missing"},
       {"encode", Input::Text, digitTooLarge.dump(), "laGrilleValeurs[4][5]"},
       {"encode", Input::TooLarge, "", "too large for a grid file"},
@@ -185,6 +207,46 @@ TEST_F(GridCommand, AMissingOrMalformedInputIsNamedAndWritesNothing) {
                                                                     : std::vector<std::string>{"input", "kept.grid"};
     EXPECT_EQ(names(), left) << shown << ": nothing new, no temporary file";
     std::filesystem::remove(input);
+  }
+}
+
+// A record the reader would refuse is not written: encode gives the very reason
+// check gives for the stream of that record, exits 1 and leaves no file.
+TEST_F(GridCommand, EncodeRefusesWhatTheReaderRefusesWithTheReasonCheckGives) {
+  struct Case {
+    const char* name;
+    std::function<void(BinaryGrid&)> spoil;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"negative width", [](BinaryGrid& g) { g.sizeX = -1; }, "is negative"},
+      {"negative height", [](BinaryGrid& g) { g.sizeY = -9; }, "is negative"},
+      {"grid wider than its arrays", [](BinaryGrid& g) { g.sizeX = 10; }, "smaller than the grid's"},
+      {"one array too short", [](BinaryGrid& g) { g.laGrilleSolution.resize(9, 8); }, "smaller than the grid's"},
+      {"an empty array", [](BinaryGrid& g) { g.laGrilleSuppositions.resize(2147483647, 0); },
+       "smaller than the grid's"},
+  };
+  const std::string json = folder / "bad.json", stream = folder / "bad.grid", out = folder / "out.grid";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BinaryGrid g = gridFileSample();
+    c.spoil(g);
+    TempFolder::writeText(json, gridToJson(g).dump());
+    const std::vector<std::uint8_t> bytes = encodeBinaryGrid(g);
+    TempFolder::writeText(stream, std::string(bytes.begin(), bytes.end()));
+
+    Outcome checked = run({"check", stream});
+    ASSERT_EQ(checked.status, 1);
+    const std::string prefix = "wendrip-grid: " + stream + ": not a grid: ";
+    ASSERT_EQ(checked.err.rfind(prefix, 0), 0u) << checked.err;
+    const std::string reason = checked.err.substr(prefix.size());
+    EXPECT_NE(reason.find(c.says), std::string::npos) << reason;
+
+    Outcome encoded = run({"encode", json, out});
+    ASSERT_EQ(encoded.status, 1) << "written: " << encoded.err;
+    EXPECT_EQ(encoded.out, "");
+    EXPECT_EQ(encoded.err, "wendrip-grid: " + json + ": not a grid: " + reason);
+    EXPECT_EQ(names(), (std::vector<std::string>{"bad.grid", "bad.json"})) << "nothing written";
   }
 }
 

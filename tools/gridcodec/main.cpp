@@ -56,30 +56,38 @@ bool readGrid(const std::string& path, BinaryGrid& grid, std::string& error) {
   return true;
 }
 
-// Scalars one per line, each column of an array on its own line.
-std::string layout(const nlohmann::ordered_json& j) {
-  std::string out = "{\n";
-  bool first = true;
-  for (const auto& [key, value] : j.items()) {
-    if (!first) out += ",\n";
-    first = false;
-    out += "  " + nlohmann::ordered_json(key).dump() + ": ";
-    if (value.is_array()) {
-      out += "[";
-      for (std::size_t x = 0; x < value.size(); ++x) out += (x ? ",\n    " : "\n    ") + value[x].dump();
-      out += value.empty() ? "]" : "\n  ]";
-    } else {
-      out += value.dump();
+// A grid's JSON nests four deep (the record, an array, its items, a column);
+// deeper text is refused before it is parsed, since each level costs the
+// parser memory and is of no use to a grid.
+constexpr int kMaxJsonDepth = 8;
+
+bool nestsTooDeep(const std::vector<std::uint8_t>& text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (std::uint8_t c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
     }
   }
-  return out + "\n}\n";
+  return false;
 }
 
 int decodeCommand(const std::string& path) {
   BinaryGrid grid;
   std::string error;
   if (!readGrid(path, grid, error)) return failure(error);
-  std::fputs(layout(gridToJson(grid)).c_str(), stdout);
+  std::fputs(gridToJsonText(grid).c_str(), stdout);
   return 0;
 }
 
@@ -87,11 +95,19 @@ int encodeCommand(const std::string& jsonPath, const std::string& outPath) {
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!readInput(jsonPath, bytes, error)) return failure(error);
+  if (nestsTooDeep(bytes))
+    return failure(jsonPath + ": nested more than " + std::to_string(kMaxJsonDepth) +
+                   " deep, deeper than a grid's JSON");
   nlohmann::ordered_json j = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (j.is_discarded()) return failure(jsonPath + ": not valid JSON");
   BinaryGrid grid;
   if (!gridFromJson(j, grid, error)) return failure(jsonPath + ": " + error);
   std::vector<std::uint8_t> stream = encodeBinaryGrid(grid);
+  // What the reader would refuse is not written, and the reason is the
+  // reader's own, word for word what check says of such a file.
+  BinaryGrid readBack;
+  std::string why;
+  if (!decodeBinaryGrid(stream, readBack, why)) return failure(jsonPath + ": not a grid: " + why);
   if (!platform::writeFileAtomically(outPath,
                                      std::string_view(reinterpret_cast<const char*>(stream.data()), stream.size())))
     return failure(outPath + ": cannot be written");
