@@ -214,6 +214,7 @@ TEST(FilePreferenceStore, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
       {"no version", "{\"values\": {}}"},
       {"future version", "{\"version\": 2, \"values\": {}}"},
       {"values not an object", "{\"version\": 1, \"values\": [1]}"},
+      {"a malformed number", "{\"version\": 1, \"values\": {\"Ratio\": {\"float\": 1.5e+}}}"},
   };
   for (const auto& [name, content] : cases) {
     SCOPED_TRACE(name);
