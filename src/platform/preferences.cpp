@@ -202,7 +202,7 @@ class BoundedReader : public json::json_sax_t {
   bool end_object() override { return close(); }
   bool start_array(std::size_t) override { return open(json::array()); }
   bool end_array() override { return close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+  bool parse_error(std::size_t, const std::string&, const json::exception& error) override {
     errorId_ = error.id;
     return false;
   }
