@@ -176,6 +176,119 @@ std::optional<MemoryPreferenceStore::Value> valueFromJson(const json& entry) {
   return std::nullopt;
 }
 
+// Builds the document as the library's own reader does, but stops at the
+// first level past kMaxNesting: a deep nest is refused before it is built,
+// so its cost stays that of the bytes read.
+class BoundedReader : public json::json_sax_t {
+ public:
+  explicit BoundedReader(json& root) : root_(root) {}
+
+  bool tooDeep() const { return tooDeep_; }
+  // The library's number of the error that stopped the reading, or 0.
+  int errorId() const { return errorId_; }
+
+  bool null() override { return add(nullptr); }
+  bool boolean(bool value) override { return add(value); }
+  bool number_integer(number_integer_t value) override { return add(value); }
+  bool number_unsigned(number_unsigned_t value) override { return add(value); }
+  bool number_float(number_float_t value, const string_t&) override { return add(value); }
+  bool string(string_t& value) override { return add(std::move(value)); }
+  bool binary(binary_t& value) override { return add(json::binary(std::move(value))); }
+  bool start_object(std::size_t) override { return open(json::object()); }
+  bool key(string_t& name) override {
+    key_ = std::move(name);
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(json::array()); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const json::exception& error) override {
+    errorId_ = error.id;
+    return false;
+  }
+
+ private:
+  json* place(json value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    json& parent = *open_.back();
+    if (parent.is_array()) {
+      parent.push_back(std::move(value));
+      return &parent.back();
+    }
+    // A repeated key keeps its last value, as the library's reader does.
+    return &(parent[key_] = std::move(value));
+  }
+  bool add(json value) {
+    place(std::move(value));
+    return true;
+  }
+  bool open(json container) {
+    if (static_cast<int>(open_.size()) >= FilePreferenceStore::kMaxNesting) {
+      tooDeep_ = true;
+      return false;
+    }
+    open_.push_back(place(std::move(container)));
+    return true;
+  }
+  bool close() {
+    open_.pop_back();
+    return true;
+  }
+
+  json& root_;
+  std::vector<json*> open_;
+  std::string key_;
+  bool tooDeep_ = false;
+  int errorId_ = 0;
+};
+
+// The library refuses a whole document for one number beyond the double
+// range (1e309), so each such number is read as null instead: the entry
+// holding it is dropped as untyped and the rest of the file loads. Strings
+// are copied untouched, escapes included.
+std::string withHugeNumbersAsNull(const std::vector<std::uint8_t>& bytes) {
+  constexpr int kNumberOverflow = 406;
+  auto overflows = [](const std::string& number) {
+    // Only an exponent or some 309 digits can pass the double range.
+    if (number.find_first_of("eE") == std::string::npos && number.size() < 309) return false;
+    json ignored;
+    BoundedReader reader(ignored);
+    return !json::sax_parse(number, &reader) && reader.errorId() == kNumberOverflow;
+  };
+  auto isNumberByte = [](std::uint8_t c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+  };
+  std::string text;
+  text.reserve(bytes.size());
+  bool inString = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto c = bytes[i];
+    if (inString) {
+      text.push_back(static_cast<char>(c));
+      if (c == '\\' && i + 1 < bytes.size()) {
+        text.push_back(static_cast<char>(bytes[++i]));
+      } else if (c == '"') {
+        inString = false;
+      }
+      ++i;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t end = i;
+      while (end < bytes.size() && isNumberByte(bytes[end])) ++end;
+      std::string number(reinterpret_cast<const char*>(bytes.data()) + i, end - i);
+      text += overflows(number) ? "null" : number;
+      i = end;
+    } else {
+      inString = c == '"';
+      text.push_back(static_cast<char>(c));
+      ++i;
+    }
+  }
+  return text;
+}
+
 bool pathExists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
@@ -204,15 +317,21 @@ bool FilePreferenceStore::persist() { return writeFileAtomically(path_, serializ
 
 void FilePreferenceStore::load() {
   removeStaleTemporaries(path_);
-  ReadResult file = readWholeFile(path_);
+  // The size is checked against the file's own before any byte is read.
+  ReadResult file = readWholeFile(path_, kMaxBytes);
   if (file.status == ReadStatus::Missing) {
     Log::info("No preference file at \"" + path_ + "\"; the store starts empty");
     return;
   }
+  if (file.status == ReadStatus::TooLarge) return keepAside("is too large (" + file.error + ")");
   if (file.status != ReadStatus::Ok) return keepAside("cannot be read: " + file.error);
 
-  json document = json::parse(file.bytes.begin(), file.bytes.end(), nullptr, false);
-  if (document.is_discarded()) return keepAside("is not JSON");
+  json document;
+  BoundedReader reader(document);
+  if (!json::sax_parse(withHugeNumbersAsNull(file.bytes), &reader)) {
+    if (reader.tooDeep()) return keepAside("is nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    return keepAside("is not JSON");
+  }
   if (!document.is_object()) return keepAside("is not a preference file");
   auto version = document.find("version");
   if (version == document.end() || !version->is_number_integer() || version->get<std::int64_t>() != kFileVersion)

@@ -4,6 +4,7 @@
 // names the value to use when the key is absent (or holds another type).
 // Writes go to memory; save() makes them last.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -88,6 +89,11 @@ class FilePreferenceStore : public MemoryPreferenceStore {
  public:
   // The file's name in the data folder.
   static constexpr const char* kFileName = "prefs.json";
+  // A real file is a few kilobytes and three levels deep (the document, its
+  // values, one typed entry); anything far past that is not a preference
+  // file, and is kept aside before it can cost memory.
+  static constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
+  static constexpr int kMaxNesting = 16;
 
   explicit FilePreferenceStore(std::string path);
 

@@ -1,9 +1,13 @@
 #include "platform/preferences.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <random>
 
@@ -23,6 +27,13 @@ std::uint32_t bitsOf(float f) {
   std::memcpy(&bits, &f, sizeof bits);
   return bits;
 }
+
+// A good file with one more entry, "Extra", of the given JSON text.
+std::string fileWithExtra(const std::string& extra) {
+  return R"({"version": 1, "values": {"Coins": {"int": 120}, "Extra": )" + extra + "}}";
+}
+
+std::string nestedArrays(std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); }
 
 bool anyFileNamed(const std::string& folder, std::string_view fragment) {
   for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -203,6 +214,7 @@ TEST(FilePreferenceStore, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
       {"no version", "{\"values\": {}}"},
       {"future version", "{\"version\": 2, \"values\": {}}"},
       {"values not an object", "{\"version\": 1, \"values\": [1]}"},
+      {"a malformed number", "{\"version\": 1, \"values\": {\"Ratio\": {\"float\": 1.5e+}}}"},
   };
   for (const auto& [name, content] : cases) {
     SCOPED_TRACE(name);
@@ -258,6 +270,96 @@ TEST(FilePreferenceStore, MalformedEntriesAreDroppedAndTheRestKept) {
   EXPECT_EQ(store.getFloat("Ratio", 0), 0.25f);
   EXPECT_EQ(log.lines(), 7);
   EXPECT_TRUE(log.contains("TooBig"));
+}
+
+// The library refuses a whole document for one such number; the store must
+// not lose the other entries to it.
+TEST(FilePreferenceStore, ANumberBeyondTheDoubleRangeDropsOnlyItsEntry) {
+  TempFolder folder;
+  const std::string path = folder / "prefs.json";
+  TempFolder::writeText(path, R"({"version": 1, "values": {
+      "Coins": {"int": 120},
+      "Huge": {"float": 1e309},
+      "HugeNegative": {"float": -1e309},
+      "HugeInt": {"int": 1e999},
+      "Quoted": {"string": "says \"1e999\" out loud"},
+      "Ratio": {"float": 2.5e-3}}})");
+  LogCapture log;
+  FilePreferenceStore store(path);
+  EXPECT_FALSE(store.keptAsidePath()) << log.text();
+  EXPECT_EQ(store.keys(), (std::vector<std::string>{"Coins", "Quoted", "Ratio"}));
+  EXPECT_EQ(store.getInt("Coins", 0), 120);
+  EXPECT_EQ(store.getString("Quoted", ""), "says \"1e999\" out loud") << "a number in a text is left alone";
+  EXPECT_EQ(store.getFloat("Ratio", 0), 2.5e-3f);
+  EXPECT_EQ(log.lines(), 3);
+  EXPECT_TRUE(log.contains("\"Huge\"") && log.contains("HugeNegative") && log.contains("HugeInt"));
+}
+
+// A real file is a few kilobytes, three levels deep: what goes well past
+// either is kept aside whole, even when it would otherwise be valid.
+TEST(FilePreferenceStore, AFileTooLargeOrTooDeepIsKeptAside) {
+  const std::size_t padding = FilePreferenceStore::kMaxBytes - fileWithExtra(R"({"string": ""})").size();
+  const int deepest = FilePreferenceStore::kMaxNesting - 2;  // the document and its values hold the entry
+  struct Case {
+    std::string name;
+    std::string content;
+    const char* why;  // in the log line, or null when the file loads
+  };
+  const std::vector<Case> cases = {
+      {"at the size bound", fileWithExtra(R"({"string": ")" + std::string(padding, 'x') + "\"}"), nullptr},
+      {"one byte past it", fileWithExtra(R"({"string": ")" + std::string(padding + 1, 'x') + "\"}"), "too large"},
+      {"at the nesting bound", fileWithExtra(nestedArrays(deepest)), nullptr},
+      {"one level past it", fileWithExtra(nestedArrays(deepest + 1)), "nested deeper"},
+      {"objects one level past it", fileWithExtra(R"({"a": )" + nestedArrays(deepest) + "}"), "nested deeper"},
+      {"a deep nest within the size bound", fileWithExtra(nestedArrays(400000)), "nested deeper"},
+  };
+  for (const auto& [name, content, why] : cases) {
+    SCOPED_TRACE(name);
+    TempFolder folder;
+    const std::string path = folder / "prefs.json";
+    TempFolder::writeText(path, content);
+    LogCapture log;
+    FilePreferenceStore store(path);
+    if (!why) {
+      EXPECT_FALSE(store.keptAsidePath()) << log.text();
+      EXPECT_EQ(store.getInt("Coins", 0), 120);
+      continue;
+    }
+    EXPECT_TRUE(store.keys().empty());
+    ASSERT_TRUE(store.keptAsidePath());
+    EXPECT_EQ(TempFolder::readText(*store.keptAsidePath()), content) << "the file is kept as it was";
+    EXPECT_TRUE(log.contains(why)) << log.text();
+  }
+}
+
+// A nest of some megabytes cost far more memory than its size when it was
+// built whole; under a memory limit the game then aborted at every start.
+TEST(FilePreferenceStore, ADeepNestIsKeptAsideWithinAMemoryLimit) {
+  TempFolder folder;
+  const std::string path = folder / "prefs.json";
+  TempFolder::writeText(path, fileWithExtra(nestedArrays(4 << 20)));
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::Log::setEnabled(false);
+    ::alarm(60);
+    // The limit counts the address space already taken (the sanitizers
+    // reserve a lot of it), so it is set some room past what is in use.
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = rlim_t{64} << 20;
+    const rlimit limit{pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + room, RLIM_INFINITY};
+    if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(2);
+    FilePreferenceStore store(path);
+    ::_exit(store.keptAsidePath() && store.keys().empty() ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the store died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_NE(WEXITSTATUS(status), 3) << "the store loaded the file";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the store did not finish within the limit";
+  EXPECT_TRUE(std::filesystem::exists(path + ".corrupt"));
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(FilePreferenceStore, LoadingRemovesOnlyItsOwnUnfinishedWrites) {
