@@ -5,6 +5,7 @@
 
 #include "app_fixture.h"
 #include "board_json.h"
+#include "platform/log.h"
 #include "play/main_scene.h"
 #include "play/play_scripts.h"
 
@@ -222,14 +223,49 @@ TEST(PlayScreen, AGridThatCannotBeOpenedSaysSoAndSavesNothing) {
     game.run("answer ^CONTINUE\nuntil scene IntroScene 600\n");
     EXPECT_EQ(game.one("scene")["scene"], "IntroScene");
   }
-  // A saved grid that cannot be read is kept aside and the grid opens fresh.
+  std::filesystem::remove_all(data);
+}
+
+// Bytes that are no grid are set aside, each time under a name of its own,
+// and the grid opens fresh; a saved grid whose reading fails is left where it
+// is and the grid is not opened, so a save that could not be read for a
+// moment is still there the next time.
+TEST(PlayScreen, OnlyASavedGridThatIsNotAGridIsSetAside) {
+  std::filesystem::path data = std::filesystem::temp_directory_path() /
+                               ("wendrip-aside-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
-  std::ofstream(data / kLevel0Grid) << "not a grid";
-  GameFixture game(GameFixture::Setup{"EN", kLevel0Grid, data});
-  ASSERT_TRUE(game.started) << game.startError;
-  game.run(kOpen);
-  EXPECT_EQ(emptyCells(board(game)).size(), 25u);
-  EXPECT_TRUE(std::filesystem::exists(data / (std::string(kLevel0Grid) + ".unreadable")));
+  const std::filesystem::path saved = data / kLevel0Grid;
+  auto aside = [&](const char* suffix) { return data / (std::string(kLevel0Grid) + ".unreadable" + suffix); };
+  for (const char* content : {"not a grid", "still not a grid"}) {
+    SCOPED_TRACE(content);
+    std::ofstream(saved) << content;
+    platform::LogCapture log;
+    GameFixture game(GameFixture::Setup{"EN", kLevel0Grid, data});
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run(kOpen);
+    EXPECT_EQ(emptyCells(board(game)).size(), 25u);
+    EXPECT_TRUE(log.contains("set aside as")) << log.text();
+  }
+  std::ifstream first(aside("")), second(aside("-2"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "not a grid");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "still not a grid");
+
+  // A file that is there and whose every read fails with an I/O error, whoever
+  // runs the test: the process's own memory at address 0.
+  std::filesystem::remove(saved);
+  std::filesystem::create_symlink("/proc/self/mem", saved);
+  {
+    GameFixture game(GameFixture::Setup{"EN", kLevel0Grid, data});
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run("until messagebox 600\n");
+    json box = game.one("dump messagebox")["messagebox"];
+    ASSERT_TRUE(box.is_object());
+    EXPECT_EQ(box["title"], game.app->text().text("^GRID_UNAVAILABLE_TITLE"));
+    game.run("app pause\napp resume\napp quit\n");
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(saved)) << "the saved grid that could not be read was replaced";
+  EXPECT_FALSE(std::filesystem::exists(aside("-3")));
   std::filesystem::remove_all(data);
 }
 
