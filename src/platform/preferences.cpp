@@ -1,6 +1,5 @@
 #include "platform/preferences.h"
 
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>

@@ -231,8 +231,7 @@ TEST(PlayScreen, AGridThatCannotBeOpenedSaysSoAndSavesNothing) {
 // is and the grid is not opened, so a save that could not be read for a
 // moment is still there the next time.
 TEST(PlayScreen, OnlyASavedGridThatIsNotAGridIsSetAside) {
-  std::filesystem::path data = std::filesystem::temp_directory_path() /
-                               ("wendrip-aside-" + std::to_string(::getpid()));
+  std::filesystem::path data = std::filesystem::temp_directory_path() / ("wendrip-aside-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   const std::filesystem::path saved = data / kLevel0Grid;

@@ -149,8 +149,9 @@ TEST(LocalFileSystem, OpeningTheDataFolderRemovesTheTemporariesOfKilledWrites) {
   TempFolder root;
   const std::string data = root / "data";
   std::filesystem::create_directories(data);
-  for (const char* name : {"001-02-00042.grid.tmp-Ab3xY9", "Copy.tmp-000000", "prefs.json.tmp-zzzzzz", "001-02-00042.grid",
-                           "Copy", "prefs.json.corrupt", ".tmp-ABCDEF", "a.tmp-ABCDE", "a.tmp-ABCDEFG", "a.tmp-AB.DEF"})
+  for (const char* name :
+       {"001-02-00042.grid.tmp-Ab3xY9", "Copy.tmp-000000", "prefs.json.tmp-zzzzzz", "001-02-00042.grid", "Copy",
+        "prefs.json.corrupt", ".tmp-ABCDEF", "a.tmp-ABCDE", "a.tmp-ABCDEFG", "a.tmp-AB.DEF"})
     TempFolder::writeText(data + "/" + name, name);
   LogCapture log;
   platform::LocalFileSystem files(root.path(), data);
