@@ -3,7 +3,9 @@
 
 #include <fstream>
 
+#include "../board/sample_grids.h"
 #include "app_fixture.h"
+#include "board/grid_codec.h"
 #include "board_json.h"
 #include "platform/log.h"
 #include "play/main_scene.h"
@@ -236,9 +238,15 @@ TEST(PlayScreen, OnlyASavedGridThatIsNotAGridIsSetAside) {
   std::filesystem::create_directories(data);
   const std::filesystem::path saved = data / kLevel0Grid;
   auto aside = [&](const char* suffix) { return data / (std::string(kLevel0Grid) + ".unreadable" + suffix); };
-  for (const char* content : {"not a grid", "still not a grid"}) {
-    SCOPED_TRACE(content);
-    std::ofstream(saved) << content;
+  // A stream the reader takes whose record the game refuses is no grid either.
+  BinaryGrid refused = savedGridSample();
+  refused.laGrilleValeurs.at(0, 0) = 12;
+  const platform::Bytes refusedBytes = encodeBinaryGrid(refused);
+  const std::string contents[] = {"not a grid", "still not a grid",
+                                  std::string(refusedBytes.begin(), refusedBytes.end())};
+  for (const std::string& content : contents) {
+    SCOPED_TRACE(content.substr(0, 16));
+    std::ofstream(saved, std::ios::binary) << content;
     platform::LogCapture log;
     GameFixture game(GameFixture::Setup{"EN", kLevel0Grid, data});
     ASSERT_TRUE(game.started) << game.startError;
@@ -246,9 +254,11 @@ TEST(PlayScreen, OnlyASavedGridThatIsNotAGridIsSetAside) {
     EXPECT_EQ(emptyCells(board(game)).size(), 25u);
     EXPECT_TRUE(log.contains("set aside as")) << log.text();
   }
-  std::ifstream first(aside("")), second(aside("-2"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "not a grid");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "still not a grid");
+  const char* suffixes[] = {"", "-2", "-3"};
+  for (int i = 0; i < 3; ++i) {
+    std::ifstream copy(aside(suffixes[i]), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), contents[i]) << suffixes[i];
+  }
 
   // A file that is there and whose every read fails with an I/O error, whoever
   // runs the test: the process's own memory at address 0.
@@ -264,7 +274,7 @@ TEST(PlayScreen, OnlyASavedGridThatIsNotAGridIsSetAside) {
     game.run("app pause\napp resume\napp quit\n");
   }
   EXPECT_TRUE(std::filesystem::is_symlink(saved)) << "the saved grid that could not be read was replaced";
-  EXPECT_FALSE(std::filesystem::exists(aside("-3")));
+  EXPECT_FALSE(std::filesystem::exists(aside("-4")));
   std::filesystem::remove_all(data);
 }
 
