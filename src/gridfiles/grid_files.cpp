@@ -22,12 +22,12 @@ GridReadResult readBinaryGrid(const platform::FileSystem& files, const std::stri
   }
   std::optional<platform::Bytes> bytes = files.readAllBytes(path);
   if (!bytes) {
-    result.status = GridReadStatus::Unreadable;
+    result.status = GridReadStatus::CannotRead;
     result.error = "the file cannot be read";
     return result;
   }
   if (!decodeBinaryGrid(*bytes, result.grid, result.error)) {
-    result.status = GridReadStatus::Unreadable;
+    result.status = GridReadStatus::NotAGrid;
     result.grid = BinaryGrid();
     return result;
   }
@@ -87,7 +87,7 @@ BinaryGrid LoadGrids::GetGridInfo(const platform::FileSystem& files, const std::
   const std::string path = base::isFullPath(fileName) ? fileName : base::joinPath(files.dataFolder(), fileName);
   GridReadResult read = readBinaryGrid(files, path);
   if (read.status == GridReadStatus::Ok) return std::move(read.grid);
-  if (read.status == GridReadStatus::Unreadable)
+  if (read.status != GridReadStatus::Missing)
     platform::Log::warning("Saved grid " + path + " cannot be read: " + read.error);
   BinaryGrid none;
   none.init(16, 16);

@@ -10,11 +10,14 @@
 #include "platform/files.h"
 #include "platform/http.h"
 
-enum class GridReadStatus { Ok, Missing, Unreadable };
+// CannotRead: the file is there but reading it failed (permissions, an I/O
+// error), so its content is unknown and must be left alone. NotAGrid: the
+// bytes were read and are not a grid record.
+enum class GridReadStatus { Ok, Missing, CannotRead, NotAGrid };
 struct GridReadResult {
   GridReadStatus status = GridReadStatus::Missing;
   BinaryGrid grid;    // the record when Ok
-  std::string error;  // why, when Unreadable
+  std::string error;  // why, when CannotRead or NotAGrid
 };
 // Reads one record from a file; never throws, never half-fills.
 GridReadResult readBinaryGrid(const platform::FileSystem& files, const std::string& path);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -146,16 +147,28 @@ ReadResult readWholeFile(const std::string& path, std::size_t maxBytes) {
   return result;
 }
 
-void removeStaleTemporaries(const std::string& path) {
-  const std::string folder = folderOf(path);
-  const std::string prefix = nameOf(path) + std::string(kTempMark);
+namespace {
+
+// The target's name when `name` is one of writeFileAtomically's temporaries
+// ("<target>.tmp-XXXXXX"), else nothing.
+std::optional<std::string_view> temporaryTarget(std::string_view name) {
+  const std::size_t tail = kTempMark.size() + kTempRandomChars;
+  if (name.size() <= tail || name.substr(name.size() - tail, kTempMark.size()) != kTempMark) return std::nullopt;
+  for (char c : name.substr(name.size() - kTempRandomChars))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return std::nullopt;
+  return name.substr(0, name.size() - tail);
+}
+
+// Removes the temporaries in `folder` whose target is `target`, or every
+// temporary when `target` is empty.
+void removeTemporaries(const std::string& folder, std::string_view target) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   std::vector<std::string> stale;
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view name = entry->d_name;
-    if (name.size() == prefix.size() + kTempRandomChars && name.substr(0, prefix.size()) == prefix)
-      stale.emplace_back(name);
+    auto of = temporaryTarget(name);
+    if (of && (target.empty() || *of == target)) stale.emplace_back(name);
   }
   ::closedir(dir);
   for (const auto& name : stale) {
@@ -163,5 +176,14 @@ void removeStaleTemporaries(const std::string& path) {
     if (::unlink(full.c_str()) == 0) Log::info("Removed the unfinished write \"" + full + "\"");
   }
 }
+
+}  // namespace
+
+void removeStaleTemporaries(const std::string& path) {
+  const std::string name = nameOf(path);
+  if (!name.empty()) removeTemporaries(folderOf(path), name);
+}
+
+void removeStaleTemporariesIn(const std::string& folder) { removeTemporaries(folder, {}); }
 
 }  // namespace platform

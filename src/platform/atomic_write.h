@@ -36,5 +36,8 @@ ReadResult readWholeFile(const std::string& path, std::size_t maxBytes = kMaxFil
 // Temporaries of a writer that was killed before its rename. Only names
 // made by writeFileAtomically for this target are removed.
 void removeStaleTemporaries(const std::string& path);
+// The same for every target in a folder, as at the start of a run, when no
+// write of this game can be under way.
+void removeStaleTemporariesIn(const std::string& folder);
 
 }  // namespace platform

@@ -40,4 +40,15 @@ class FileSystem {
 // "?" matches one character, "*" any run (also empty); everything else itself.
 bool matchesPattern(std::string_view name, std::string_view pattern);
 
+// How many set-aside copies of one file are kept; the oldest goes first.
+inline constexpr int kSetAsideKept = 10;
+
+// Moves a file whose content cannot be used out of the way, under a name of
+// its own: path + suffix, then path + suffix + "-2", "-3", … in order, so an
+// earlier copy is never replaced. Beyond kSetAsideKept copies the oldest is
+// removed first. Each step is logged, with `why` the file was set aside.
+// The new name, or nullopt (logged) when the file could not be moved.
+std::optional<std::string> setAside(FileSystem& files, const std::string& path, std::string_view suffix,
+                                    const std::string& why);
+
 }  // namespace platform

@@ -68,7 +68,12 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
 LocalFileSystem::LocalFileSystem(std::string assetFolder, std::string dataFolder)
     : assetFolder_(withoutTrailingSlash(std::move(assetFolder))),
       dataFolder_(withoutTrailingSlash(std::move(dataFolder))) {
-  if (!createFolder(dataFolder_)) Log::error("The data folder \"" + dataFolder_ + "\" cannot be created");
+  if (!createFolder(dataFolder_)) {
+    Log::error("The data folder \"" + dataFolder_ + "\" cannot be created");
+    return;
+  }
+  // A save killed half-way (a grid, the working copy) left its temporary.
+  removeStaleTemporariesIn(dataFolder_);
 }
 
 bool LocalFileSystem::exists(const std::string& path) const {

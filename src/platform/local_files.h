@@ -1,6 +1,7 @@
 #pragma once
 // The two folders on a local disk: the read-only asset folder and the
-// writable data folder, created when missing.
+// writable data folder, created when missing and cleared of the temporaries
+// of writes that were killed.
 
 #include <string>
 

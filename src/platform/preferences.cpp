@@ -1,8 +1,5 @@
 #include "platform/preferences.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/atomic_write.h"
+#include "platform/local_files.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -289,11 +287,6 @@ std::string withHugeNumbersAsNull(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
-bool pathExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
 }  // namespace
 
 FilePreferenceStore::FilePreferenceStore(std::string path) : path_(std::move(path)) { load(); }
@@ -351,15 +344,10 @@ void FilePreferenceStore::load() {
 
 void FilePreferenceStore::keepAside(const std::string& why) {
   // An earlier broken file keeps its place; each gets its own name.
-  std::string aside = path_ + ".corrupt";
-  for (int n = 2; pathExists(aside) && n <= 100; ++n) aside = path_ + ".corrupt-" + std::to_string(n);
-  if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-    Log::error("Preference file \"" + path_ + "\" " + why + " and could not be moved aside (" + std::strerror(errno) +
-               "); the store starts empty");
-    return;
-  }
-  keptAside_ = aside;
-  Log::error("Preference file \"" + path_ + "\" " + why + "; kept as \"" + aside + "\", the store starts empty");
+  auto slash = path_.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+  LocalFileSystem disk(folder, folder);
+  keptAside_ = setAside(disk, path_, ".corrupt", "(the preference file) " + why + ", so the store starts empty");
 }
 
 }  // namespace platform

@@ -64,14 +64,20 @@ void MainScene::LoadGrid(const std::string& path) {
       // The working copy gives the board its shape; the saved grid its state.
       if (!LoadBinaryBoard(path, false)) return;
       timeElapsedSinceStartOfTheGrid = 0;
-      if (!LoadBinaryBoard(path, true)) {
-        // Kept aside, not lost: the grid opens fresh instead.
-        std::string aside = saved + ".unreadable";
-        fs.remove(aside);
-        if (fs.rename(saved, aside))
-          Log::warning("the saved grid " + saved + " cannot be read; kept as " + aside + ", the grid opens fresh");
-        resume = false;
+      GridReadStatus read = loadBoardFrom(path, true);
+      if (read == GridReadStatus::CannotRead) {
+        // Its content is unknown, so it stays where it is and is never saved over.
+        failToOpen("its saved grid " + saved + " cannot be read");
+        return;
       }
+      if (read == GridReadStatus::NotAGrid) {
+        // Kept aside, not lost: the grid opens fresh instead.
+        if (!platform::setAside(fs, saved, ".unreadable", "is not a saved grid, so the grid opens fresh")) {
+          failToOpen("its saved grid " + saved + " is not a grid and cannot be set aside");
+          return;
+        }
+      }
+      resume = read == GridReadStatus::Ok;
     }
     if (!resume) {
       if (!LoadBinaryBoard(path, false)) return;
@@ -83,23 +89,29 @@ void MainScene::LoadGrid(const std::string& path) {
 }
 
 bool MainScene::LoadBinaryBoard(const std::string& fileName, bool Sauvegarde) {
+  return loadBoardFrom(fileName, Sauvegarde) == GridReadStatus::Ok;
+}
+
+GridReadStatus MainScene::loadBoardFrom(const std::string& fileName, bool Sauvegarde) {
   platform::FileSystem& files = engine().files();
   std::string path = base::joinPath(files.dataFolder(), Sauvegarde ? fileName : CopyFileName);
   GridReadResult read = readBinaryGrid(files, path);
   std::string problem;
-  if (read.status == GridReadStatus::Missing)
+  if (read.status == GridReadStatus::Missing) {
     problem = "there is no " + path;
-  else if (read.status == GridReadStatus::Unreadable)
+  } else if (read.status != GridReadStatus::Ok) {
     problem = path + " cannot be read: " + read.error;
-  else if (auto problems = findRecordProblems(read.grid); !problems.empty())
+  } else if (auto problems = findRecordProblems(read.grid); !problems.empty()) {
     problem = problems.front();
+    read.status = GridReadStatus::NotAGrid;
+  }
   if (!problem.empty()) {
     if (Sauvegarde) {
       Log::warning("saved grid: " + problem);
-      return false;
+      return read.status;
     }
     failToOpen(problem);
-    return false;
+    return read.status;
   }
   const BinaryGrid& record = read.grid;
   // The working copy makes a new board; the saved grid refills it.
@@ -107,7 +119,7 @@ bool MainScene::LoadBinaryBoard(const std::string& fileName, bool Sauvegarde) {
   LevelOfTheGame = record.level;
   BestTimeForTheGrid = Sauvegarde ? record.bestDuration : 0;
   if (Sauvegarde) timeElapsedSinceStartOfTheGrid = record.duration;
-  return true;
+  return GridReadStatus::Ok;
 }
 
 void MainScene::SaveBinaryGrid(bool finished) {

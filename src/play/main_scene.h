@@ -24,6 +24,7 @@ namespace platform {
 class Widget;
 }
 struct RunState;
+enum class GridReadStatus;
 
 class MainScene : public platform::Script, public PlayModel, public BoardLayout {
  public:
@@ -159,6 +160,9 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   platform::Widget* findWidget(const char* name);
   bool ready() const { return boardCreated && !gridOpenFailed_ && !Board.empty(); }
   void failToOpen(const std::string& why);
+  // LoadBinaryBoard with the outcome of the read; a record with problems
+  // counts as NotAGrid.
+  GridReadStatus loadBoardFrom(const std::string& fileName, bool Sauvegarde);
   // Marks the changed cells for redraw, shows the captions, judges the board.
   void apply(const PlayEffects& effects);
   platform::Wait loadStep();

@@ -3,8 +3,11 @@
 
 #include <fstream>
 
+#include "../board/sample_grids.h"
 #include "app_fixture.h"
+#include "board/grid_codec.h"
 #include "board_json.h"
+#include "platform/log.h"
 #include "play/main_scene.h"
 #include "play/play_scripts.h"
 
@@ -222,14 +225,56 @@ TEST(PlayScreen, AGridThatCannotBeOpenedSaysSoAndSavesNothing) {
     game.run("answer ^CONTINUE\nuntil scene IntroScene 600\n");
     EXPECT_EQ(game.one("scene")["scene"], "IntroScene");
   }
-  // A saved grid that cannot be read is kept aside and the grid opens fresh.
+  std::filesystem::remove_all(data);
+}
+
+// Bytes that are no grid are set aside, each time under a name of its own,
+// and the grid opens fresh; a saved grid whose reading fails is left where it
+// is and the grid is not opened, so a save that could not be read for a
+// moment is still there the next time.
+TEST(PlayScreen, OnlyASavedGridThatIsNotAGridIsSetAside) {
+  std::filesystem::path data = std::filesystem::temp_directory_path() / ("wendrip-aside-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
-  std::ofstream(data / kLevel0Grid) << "not a grid";
-  GameFixture game(GameFixture::Setup{"EN", kLevel0Grid, data});
-  ASSERT_TRUE(game.started) << game.startError;
-  game.run(kOpen);
-  EXPECT_EQ(emptyCells(board(game)).size(), 25u);
-  EXPECT_TRUE(std::filesystem::exists(data / (std::string(kLevel0Grid) + ".unreadable")));
+  const std::filesystem::path saved = data / kLevel0Grid;
+  auto aside = [&](const char* suffix) { return data / (std::string(kLevel0Grid) + ".unreadable" + suffix); };
+  // A stream the reader takes whose record the game refuses is no grid either.
+  BinaryGrid refused = savedGridSample();
+  refused.laGrilleValeurs.at(0, 0) = 12;
+  const platform::Bytes refusedBytes = encodeBinaryGrid(refused);
+  const std::string contents[] = {"not a grid", "still not a grid",
+                                  std::string(refusedBytes.begin(), refusedBytes.end())};
+  for (const std::string& content : contents) {
+    SCOPED_TRACE(content.substr(0, 16));
+    std::ofstream(saved, std::ios::binary) << content;
+    platform::LogCapture log;
+    GameFixture game(GameFixture::Setup{"EN", kLevel0Grid, data});
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run(kOpen);
+    EXPECT_EQ(emptyCells(board(game)).size(), 25u);
+    EXPECT_TRUE(log.contains("set aside as")) << log.text();
+  }
+  const char* suffixes[] = {"", "-2", "-3"};
+  for (int i = 0; i < 3; ++i) {
+    std::ifstream copy(aside(suffixes[i]), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), contents[i]) << suffixes[i];
+  }
+
+  // A file that is there and whose every read fails with an I/O error, whoever
+  // runs the test: the process's own memory at address 0.
+  std::filesystem::remove(saved);
+  std::filesystem::create_symlink("/proc/self/mem", saved);
+  {
+    GameFixture game(GameFixture::Setup{"EN", kLevel0Grid, data});
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run("until messagebox 600\n");
+    json box = game.one("dump messagebox")["messagebox"];
+    ASSERT_TRUE(box.is_object());
+    EXPECT_EQ(box["title"], game.app->text().text("^GRID_UNAVAILABLE_TITLE"));
+    game.run("app pause\napp resume\napp quit\n");
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(saved)) << "the saved grid that could not be read was replaced";
+  EXPECT_FALSE(std::filesystem::exists(aside("-4")));
   std::filesystem::remove_all(data);
 }
 

@@ -161,6 +161,9 @@ TEST(GetGridInfo, AnUnreadableSavedGridGivesTheDefaultRecordAndOneLogLine) {
     EXPECT_EQ(log.lines(), 1);
     EXPECT_TRUE(log.contains(name));
   }
+  // The game sets aside only the bytes that are no grid; a failed read is left alone.
+  EXPECT_EQ(readBinaryGrid(files, "/data/001-02-00042.grid").status, GridReadStatus::NotAGrid);
+  EXPECT_EQ(readBinaryGrid(files, "/data/001-02-00043.grid").status, GridReadStatus::CannotRead);
 }
 
 TEST(GridRecordFiles, AFailedWriteKeepsTheOldSave) {

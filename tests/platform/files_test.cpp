@@ -143,6 +143,27 @@ TEST(LocalFileSystem, AFailedWriteKeepsWhatWasThereAndLeavesNoTemporary) {
   EXPECT_EQ(namesIn(data), (std::vector<std::string>{"blocked"}));
 }
 
+// Opening the data folder clears what killed writes left of any file, and
+// only that: names that merely look alike stay.
+TEST(LocalFileSystem, OpeningTheDataFolderRemovesTheTemporariesOfKilledWrites) {
+  TempFolder root;
+  const std::string data = root / "data";
+  std::filesystem::create_directories(data);
+  for (const char* name :
+       {"001-02-00042.grid.tmp-Ab3xY9", "Copy.tmp-000000", "prefs.json.tmp-zzzzzz", "001-02-00042.grid", "Copy",
+        "prefs.json.corrupt", ".tmp-ABCDEF", "a.tmp-ABCDE", "a.tmp-ABCDEFG", "a.tmp-AB.DEF"})
+    TempFolder::writeText(data + "/" + name, name);
+  // One file's clean-up leaves the others' temporaries.
+  platform::removeStaleTemporaries(data + "/prefs.json");
+  EXPECT_FALSE(std::filesystem::exists(data + "/prefs.json.tmp-zzzzzz"));
+  EXPECT_TRUE(std::filesystem::exists(data + "/Copy.tmp-000000"));
+  LogCapture log;
+  platform::LocalFileSystem files(root.path(), data);
+  EXPECT_EQ(namesIn(data), (std::vector<std::string>{".tmp-ABCDEF", "001-02-00042.grid", "Copy", "a.tmp-AB.DEF",
+                                                     "a.tmp-ABCDE", "a.tmp-ABCDEFG", "prefs.json.corrupt"}));
+  EXPECT_TRUE(log.contains("Copy.tmp-000000")) << log.text();
+}
+
 TEST(ReadWholeFile, RefusesWhatIsTooLargeOrNotAFileWithoutHanging) {
   TempFolder root;
   const std::string path = root / "eleven";

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "killed_writer.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "temp_folder.h"
 
@@ -247,6 +248,35 @@ TEST(FilePreferenceStore, ASecondBrokenFileDoesNotReplaceTheFirst) {
   EXPECT_EQ(*store.keptAsidePath(), path + ".corrupt-2");
   EXPECT_EQ(TempFolder::readText(path + ".corrupt"), "first");
   EXPECT_EQ(TempFolder::readText(path + ".corrupt-2"), "second");
+}
+
+// A player whose file broke a hundred times keeps the newest copies: the
+// oldest make room, each removal logged, and no copy is ever written over.
+TEST(FilePreferenceStore, SetAsideCopiesAreBoundedByRemovingTheOldest) {
+  TempFolder folder;
+  const std::string path = folder / "prefs.json";
+  auto copy = [&](int n) { return path + ".corrupt" + (n == 1 ? std::string() : "-" + std::to_string(n)); };
+  for (int n = 1; n <= 100; ++n) TempFolder::writeText(copy(n), "broken " + std::to_string(n));
+  TempFolder::writeText(path + ".corrupt-x", "not one of the copies");
+  for (int round = 101; round <= 102; ++round) {
+    SCOPED_TRACE(round);
+    TempFolder::writeText(path, "broken " + std::to_string(round));
+    LogCapture log;
+    FilePreferenceStore store(path);
+    ASSERT_TRUE(store.keptAsidePath()) << log.text();
+    EXPECT_EQ(*store.keptAsidePath(), copy(round));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    for (int n = 1; n <= round; ++n) {
+      bool kept = n > round - platform::kSetAsideKept;
+      ASSERT_EQ(std::filesystem::exists(copy(n)), kept) << n;
+      if (kept) {
+        EXPECT_EQ(TempFolder::readText(copy(n)), "broken " + std::to_string(n)) << n;
+      }
+    }
+    EXPECT_EQ(TempFolder::readText(path + ".corrupt-x"), "not one of the copies");
+    EXPECT_TRUE(log.contains("Removed \"" + copy(round - platform::kSetAsideKept) + "\"")) << log.text();
+    EXPECT_TRUE(log.contains(copy(round))) << log.text();
+  }
 }
 
 TEST(FilePreferenceStore, MalformedEntriesAreDroppedAndTheRestKept) {
