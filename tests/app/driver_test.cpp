@@ -52,7 +52,7 @@ TEST(Driver, ErrorsNameTheScriptLineAndStopTheRun) {
       {"cell 4294967296 0\n", 1, "cell takes a column and a row"},
       {"cell 0 -9223372036854775809\n", 1, "cell takes a column and a row"},
       {"frames 18446744073709551616\n", 1, "frames takes a count"},
-      {"until ready 4294967296\n", 1, "until takes a frame limit"},
+      {"until scene IntroScene 4294967296\n", 1, "until takes a frame limit"},
       {"wait 1e400\n", 1, "wait takes seconds"},
       {"wait 1000000\n", 1, "wait 1000000 takes more than 10000000 frames"},
       // Captures stay inside the capture folder.

@@ -100,7 +100,11 @@ class GameProcess {
   bool readSome() {
     pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
     if (out_ < 0 && err_ < 0) return false;
-    if (::poll(fds, 2, 60000) <= 0) return false;
+    // A game that goes quiet for half a minute is taken for hung and killed, so the test fails rather than waits.
+    if (::poll(fds, 2, 30000) <= 0) {
+      ::kill(pid_, SIGKILL);
+      return false;
+    }
     char buf[4096];
     int* ends[2] = {&out_, &err_};
     std::string* into[2] = {&output, &errors};
