@@ -20,8 +20,8 @@ platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture)
       error = "screen capture is not available";
       return false;
     }
-    if (auto slash = target->rfind('/'); slash != std::string::npos && slash > 0 &&
-                                         !platform::createFolders(target->substr(0, slash))) {
+    if (auto slash = target->rfind('/');
+        slash != std::string::npos && slash > 0 && !platform::createFolders(target->substr(0, slash))) {
       error = "the folder of the screen capture " + *target + " cannot be created";
       return false;
     }

@@ -300,8 +300,7 @@ bool ScriptDriver::until(const Call& call) {
     return fail("usage: until " + name + (takesArgument ? " " + condition.argument : "") + " MAXFRAMES");
   std::string argument = call.text(2, call.words.size() - 1);
   long limit = 0;
-  if (!parseInt(call.words.back(), 0, kMaxFrames, limit))
-    return fail("until takes a frame limit from 0 to 10000000");
+  if (!parseInt(call.words.back(), 0, kMaxFrames, limit)) return fail("until takes a frame limit from 0 to 10000000");
   std::string wanted = takesArgument ? name + " " + argument : name;
   // Checked before each frame, so a condition that holds already takes none.
   long taken = 0;
