@@ -5,12 +5,29 @@
 
 #include "app/game.h"
 #include "app/play_dumps.h"
+#include "app/process_signals.h"
 #include "platform/device.h"
+#include "platform/local_files.h"
 #include "play/main_scene.h"
 
 platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture) {
   platform::ScriptDriver::Hooks hooks;
-  hooks.screenshot = std::move(capture);
+  // A screenshot lands in the capture folder, as the game's own captures do.
+  hooks.screenshot = [&app, capture = std::move(capture)](const std::string& path, std::string& error) {
+    auto target = app.device().capturePath(path, error);
+    if (!target) return false;
+    if (!capture) {
+      error = "screen capture is not available";
+      return false;
+    }
+    if (auto slash = target->rfind('/');
+        slash != std::string::npos && slash > 0 && !platform::createFolders(target->substr(0, slash))) {
+      error = "the folder of the screen capture " + *target + " cannot be created";
+      return false;
+    }
+    return capture(*target, error);
+  };
+  hooks.stopRequested = quitSignalled;
   hooks.setNow = [&app](const std::string& when) {
     auto parsed = platform::parseDateTime(when);
     if (!parsed) return false;
@@ -43,11 +60,18 @@ platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture)
 
 int runScript(GameApp& app, const std::string& scriptPath, CaptureFunction capture, std::ostream& out) {
   platform::ScriptDriver driver(app.engine(), app.options().dt, driverHooks(app, std::move(capture)), out);
-  if (scriptPath == "-") return driver.run(std::cin, "<stdin>");
-  std::ifstream file(scriptPath);
-  if (!file) {
+  int status = 0;
+  if (scriptPath == "-") {
+    status = driver.run(std::cin, "<stdin>");
+  } else if (std::ifstream file(scriptPath); file) {
+    status = driver.run(file, scriptPath);
+  } else {
     std::cerr << "wendrip: cannot read the script " << scriptPath << "\n";
-    return 2;
+    status = 2;
   }
-  return driver.run(file, scriptPath);
+  // However the script ends (its last line, an error, a signal), the game
+  // closes as at `app quit`: every script hears of it and the play screen
+  // saves its grid.
+  app.engine().quit();
+  return status;
 }

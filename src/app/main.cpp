@@ -8,6 +8,7 @@
 
 #include "app/game.h"
 #include "app/headless_run.h"
+#include "app/process_signals.h"
 #include "platform/log.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/offscreen_target.h"
@@ -57,9 +58,11 @@ int runHeadless(GameApp& app) {
     std::cerr << "wendrip: --headless needs --script FILE or --capture FILE.png\n" << usageText();
     return 2;
   }
-  for (int i = 0; i < o.captureFrames && !engine.quitRequested(); ++i) engine.step(o.dt);
+  for (int i = 0; i < o.captureFrames && !engine.quitRequested() && !quitSignalled(); ++i) engine.step(o.dt);
   std::string error;
-  if (!capture(o.capture, error)) {
+  bool captured = capture(o.capture, error);
+  engine.quit();
+  if (!captured) {
     std::cerr << "wendrip: " << error << "\n";
     return 1;
   }
@@ -92,7 +95,7 @@ int runWindow(GameApp& app) {
     return ok;
   });
 
-  platform::FrameLoop loop(engine, window);
+  platform::FrameLoop loop(engine, window, quitSignalled);
   while (loop.runFrame()) {
     if (loop.frames() == o.captureFrames && !o.capture.empty()) {
       std::string why;
@@ -106,9 +109,18 @@ int runWindow(GameApp& app) {
   return 0;
 }
 
+// What was printed must have arrived: output lost to a full disk is a failure.
+int withOutputChecked(int status) {
+  std::cout.flush();
+  if (std::cout) return status;
+  std::cerr << "wendrip: cannot write to standard output\n";
+  return status != 0 ? status : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  installProcessSignals();
   std::string error;
   auto options = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
@@ -117,7 +129,7 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::cout << usageText();
-    return 0;
+    return withOutputChecked(0);
   }
   if (!options->headless) {
     std::string why;
@@ -133,5 +145,5 @@ int main(int argc, char** argv) {
     std::cerr << "wendrip: " << error << "\n";
     return 1;
   }
-  return options->headless ? runHeadless(app) : runWindow(app);
+  return withOutputChecked(options->headless ? runHeadless(app) : runWindow(app));
 }

@@ -1,7 +1,10 @@
 #include "app/options.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/headless/driver.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ const char* usageText() {
          "  --seed N                seed of the random numbers\n"
          "  --app-version V         version string the game reports\n"
          "  --debug-build           behave as a debug build\n"
-         "  --dt SECONDS            headless frame duration (default 1/60)\n";
+         "  --dt SECONDS            headless frame duration, 0.0001 to 1 (default 1/60)\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -44,6 +47,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
+        return false;
+      }
+      // An empty value would quietly mean the default (the player's own data
+      // folder, for one), so it is refused like a missing one.
+      if (args[i + 1].empty()) {
+        error = a + " needs a value, not an empty one";
         return false;
       }
       out = args[++i];
@@ -106,8 +115,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--dt") {
       double d = 0;
       if (!value(v)) return std::nullopt;
-      if (!toFloat(v, d) || d <= 0 || d > 1) {
-        error = "--dt takes a frame duration in seconds, above 0 and at most 1";
+      if (!toFloat(v, d) || !platform::ScriptDriver::validFrameSeconds(d)) {
+        error = "--dt takes a frame duration in seconds, from 0.0001 to 1";
         return std::nullopt;
       }
       o.dt = static_cast<float>(d);

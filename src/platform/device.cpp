@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "base/paths.h"
 #include "base/version.h"
@@ -205,14 +206,42 @@ void DesktopDevice::setFullScreen(bool on) {
   if (fullScreenHook_) fullScreenHook_(on);
 }
 
+std::optional<std::string> DesktopDevice::capturePath(const std::string& path, std::string& error) const {
+  if (path.empty()) {
+    error = "a screen capture needs a file name";
+    return std::nullopt;
+  }
+  if (captureFolder_.empty()) return path;
+  // Captures stay in the capture folder: no step up out of it, and a full path only when it names a place inside.
+  std::filesystem::path given(path);
+  for (const auto& part : given)
+    if (part == "..") {
+      error = "the screen capture \"" + path + "\" may not climb out of the capture folder with \"..\"";
+      return std::nullopt;
+    }
+  if (!base::isFullPath(path)) return base::joinPath(captureFolder_, path);
+  std::filesystem::path folder = std::filesystem::path(captureFolder_).lexically_normal();
+  std::filesystem::path inside = given.lexically_normal().lexically_relative(folder);
+  if (path.find("://") != std::string::npos || !given.is_absolute() || inside.empty() || *inside.begin() == ".." ||
+      inside == ".") {
+    error = "the screen capture \"" + path + "\" is outside the capture folder " + captureFolder_;
+    return std::nullopt;
+  }
+  return path;
+}
+
 bool DesktopDevice::captureScreen(const std::string& path) {
   if (!captureHook_) {
     Log::warning("No screen to capture \"" + path + "\" from");
     return false;
   }
-  std::string target = path;
-  if (!captureFolder_.empty() && !path.empty() && !base::isFullPath(path))
-    target = base::joinPath(captureFolder_, path);
+  std::string error;
+  auto resolved = capturePath(path, error);
+  if (!resolved) {
+    Log::warning("Cannot capture the screen: " + error);
+    return false;
+  }
+  const std::string& target = *resolved;
   if (auto slash = target.rfind('/'); slash != std::string::npos && slash > 0) {
     if (!createFolders(target.substr(0, slash))) {
       Log::warning("Cannot capture the screen to \"" + target + "\": its folder cannot be created");

@@ -133,6 +133,10 @@ class DesktopDevice : public Device {
   // A relative path is taken from the capture folder (when one is set), and
   // the folders on the way are created before the hook writes the file.
   bool captureScreen(const std::string& path) override;
+  // Where a capture named `path` is written: a relative path inside the
+  // capture folder, or a full path that lies in it. nullopt, with `error`
+  // set, for an empty path, a ".." step, or a place outside the folder.
+  std::optional<std::string> capturePath(const std::string& path, std::string& error) const;
   void setCaptureHook(std::function<bool(const std::string& path)> hook) { captureHook_ = std::move(hook); }
   void setCaptureFolder(std::string folder) { captureFolder_ = std::move(folder); }
 

@@ -48,6 +48,18 @@ TEST(Driver, ErrorsNameTheScriptLineAndStopTheRun) {
       {"frames 1\nuntil scene GridPicker 30\nscene\n", 2,
        "\"scene GridPicker\" does not hold after 30 frames, on screen \"IntroScene\""},
       {"until ready 5\n", 1, "\"ready\" does not hold after 5 frames"},
+      // Numbers that do not fit are refused, never cut down to one that does.
+      {"cell 4294967296 0\n", 1, "cell takes a column and a row"},
+      {"cell 0 -9223372036854775809\n", 1, "cell takes a column and a row"},
+      {"frames 18446744073709551616\n", 1, "frames takes a count"},
+      {"until scene IntroScene 4294967296\n", 1, "until takes a frame limit"},
+      {"wait 1e400\n", 1, "wait takes seconds"},
+      {"wait 1000000\n", 1, "wait 1000000 takes more than 10000000 frames"},
+      // Captures stay inside the capture folder.
+      {"screenshot ../escape.png\n", 1, "may not climb out of the capture folder"},
+      {"screenshot Shots/../../escape.png\n", 1, "may not climb out of the capture folder"},
+      {"screenshot /escape.png\n", 1, "is outside the capture folder"},
+      {"screenshot inside.png\n", 1, "screen capture is not available"},
   };
   for (const auto& c : cases) {
     int status = 0;
@@ -58,6 +70,25 @@ TEST(Driver, ErrorsNameTheScriptLineAndStopTheRun) {
     std::string error = last(out).value("error", "");
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
     EXPECT_NE(error.find("test:" + std::to_string(c.line)), std::string::npos) << error;
+  }
+}
+
+TEST(Driver, WaitStepsFramesOfTheLengthTheEngineStepsBy) {
+  // A frame length outside the driver's range is brought into it, so `wait`
+  // never divides by nothing and the engine's clock agrees with the count.
+  struct Case {
+    float frameSeconds;
+    long frames;
+  };
+  for (const Case& c : {Case{1.0f / 60.0f, 60}, Case{0.0f, 10000}, Case{1e-30f, 10000}, Case{5.0f, 1}}) {
+    GameFixture game;
+    ASSERT_TRUE(game.started) << game.startError;
+    std::istringstream in("wait 1\n");
+    std::ostringstream out;
+    platform::ScriptDriver driver(game.app->engine(), c.frameSeconds, driverHooks(*game.app, nullptr), out);
+    EXPECT_EQ(driver.run(in, "test"), 0) << out.str();
+    EXPECT_EQ(game.app->engine().frameCount(), c.frames) << c.frameSeconds;
+    EXPECT_NEAR(game.app->engine().time(), 1.0, 1e-3) << c.frameSeconds;
   }
 }
 

@@ -271,6 +271,43 @@ TEST(DeviceCapture, GoesToTheFrontEndWithItsFolderReady) {
                                                folder / "elsewhere/absolute.png", folder / "failing.png"}));
 }
 
+TEST(DeviceCapture, NeverWritesOutsideTheCaptureFolder) {
+  TempFolder folder;
+  DesktopDevice device;
+  std::vector<std::string> written;
+  device.setCaptureHook([&](const std::string& path) {
+    written.push_back(path);
+    return true;
+  });
+  device.setCaptureFolder(folder / "Captures");
+  struct Case {
+    std::string path;
+    const char* why;
+  };
+  const Case refused[] = {
+      {"", "needs a file name"},
+      {"../escape.png", "may not climb out"},
+      {"Shots/../../escape.png", "may not climb out"},
+      {folder / "Captures/../escape.png", "may not climb out"},
+      {folder / "escape.png", "is outside the capture folder"},
+      {folder / "Captures", "is outside the capture folder"},
+      {folder / "CapturesMore/escape.png", "is outside the capture folder"},
+      {"https://example.com/escape.png", "is outside the capture folder"},
+  };
+  for (const auto& c : refused) {
+    LogCapture log;
+    std::string error;
+    EXPECT_FALSE(device.capturePath(c.path, error)) << c.path;
+    EXPECT_NE(error.find(c.why), std::string::npos) << c.path << ": " << error;
+    EXPECT_FALSE(device.captureScreen(c.path)) << c.path;
+    EXPECT_TRUE(log.contains(c.why)) << log.text();
+  }
+  EXPECT_TRUE(written.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder / "escape.png"));
+  EXPECT_TRUE(device.captureScreen(folder / "Captures/./Shots/inside.png"));
+  EXPECT_EQ(written, (std::vector<std::string>{folder / "Captures/./Shots/inside.png"}));
+}
+
 TEST(DeviceScreen, SleepAndFullScreenReachTheFrontEnd) {
   DesktopDevice device;
   device.setScreenSleep(platform::ScreenSleep::NeverSleep);  // no hook yet: only remembered

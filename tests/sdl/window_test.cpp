@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -140,6 +141,30 @@ TEST(FrameLoopTest, PresentsOnlyTheFramesThatChangeAndKeepsTimeBetweenThem) {
   EXPECT_FALSE(loop.runFrame());
   EXPECT_EQ(loop.frames(), frames);
   EXPECT_TRUE(f.engine.quitRequested());
+}
+
+TEST(FrameLoopTest, AStopRequestQuitsTheGameAsClosingTheWindowDoes) {
+  VideoDriver only("offscreen");
+  std::string why;
+  auto window = SdlWindow::open("Wendrip", why);
+  if (!window) GTEST_SKIP() << "no off-screen window here: " << why;
+  testing_support::EngineFixture f;
+  f.engine.setScreenSize(window->width(), window->height());
+  f.engine.setTextMeasurer(&window->renderer());
+  f.show("S", R"({"name": "Root", "anchor": "stretch", "scripts": ["Recorder"]})");
+  bool stop = false;
+  FrameLoop loop(f.engine, *window, [&stop] { return stop; });
+  ASSERT_TRUE(loop.runFrame());
+  ASSERT_TRUE(loop.runFrame());
+
+  // A signal's flag, once up, ends the loop before another frame, and every script hears of the quit.
+  long frames = loop.frames();
+  stop = true;
+  EXPECT_FALSE(loop.runFrame());
+  EXPECT_EQ(loop.frames(), frames);
+  EXPECT_TRUE(f.engine.quitRequested());
+  const auto& heard = testing_support::journal();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Root:quit"), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 # Read by ctest after the tests are discovered: the tests that open a window
 # run without leak detection (see CMakeLists.txt).
 foreach(test SdlWindowTest.OpensInPortraitDrawsAndCloses SdlWindowTest.WaitsForTheTimeGivenOrUntilInputComes
-             FrameLoopTest.PresentsOnlyTheFramesThatChangeAndKeepsTimeBetweenThem)
+             FrameLoopTest.PresentsOnlyTheFramesThatChangeAndKeepsTimeBetweenThem
+             FrameLoopTest.AStopRequestQuitsTheGameAsClosingTheWindowDoes)
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endforeach()

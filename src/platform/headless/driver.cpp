@@ -16,11 +16,15 @@ namespace {
 constexpr const char* kBlanks = " \t\r\n\v\f";
 constexpr long kMaxFrames = 10'000'000;
 
-bool parseInt(const std::string& text, long& out) {
+// A whole number from `low` to `high`; anything else, a number too big for
+// any integer included, is refused rather than cut down to fit.
+bool parseInt(const std::string& text, long low, long high, long& out) {
   try {
     std::size_t used = 0;
-    out = std::stol(text, &used);
-    return used == text.size();
+    long long n = std::stoll(text, &used);
+    if (used != text.size() || n < low || n > high) return false;
+    out = static_cast<long>(n);
+    return true;
   } catch (...) {
     return false;
   }
@@ -57,21 +61,32 @@ void collectButtons(Widget& w, const std::string& operation, std::vector<Widget*
 
 }  // namespace
 
+bool ScriptDriver::validFrameSeconds(double seconds) {
+  return seconds >= kMinFrameSeconds && seconds <= kMaxFrameSeconds;
+}
+
 ScriptDriver::ScriptDriver(Engine& engine, float frameSeconds, Hooks hooks, std::ostream& out)
-    : engine_(engine), frameSeconds_(frameSeconds), hooks_(std::move(hooks)), out_(out) {
+    : engine_(engine),
+      frameSeconds_(std::clamp(frameSeconds, kMinFrameSeconds, kMaxFrameSeconds)),
+      hooks_(std::move(hooks)),
+      out_(out) {
   addConditions();
 }
+
+bool ScriptDriver::stopRequested() const { return hooks_.stopRequested && hooks_.stopRequested(); }
 
 int ScriptDriver::run(std::istream& script, const std::string& scriptName) {
   scriptName_ = scriptName;
   std::string line;
   int number = 0;
-  while (std::getline(script, line)) {
+  while (!stopRequested() && std::getline(script, line)) {
     ++number;
     if (!runLine(line, number)) return 1;
+    // What was printed must have arrived: output lost to a full disk ends the run as a failure.
+    if (!out_) return 1;
     if (engine_.quitRequested()) break;
   }
-  return 0;
+  return out_ ? 0 : 1;
 }
 
 void ScriptDriver::emit(json result) {
@@ -90,7 +105,7 @@ bool ScriptDriver::fail(const std::string& message) {
 }
 
 void ScriptDriver::stepFrames(long n) {
-  for (long i = 0; i < n && !engine_.quitRequested(); ++i) engine_.step(frameSeconds_);
+  for (long i = 0; i < n && !engine_.quitRequested() && !stopRequested(); ++i) engine_.step(frameSeconds_);
 }
 
 Vec2 ScriptDriver::centreOf(const Widget& w) {
@@ -238,7 +253,7 @@ bool ScriptDriver::runLine(const std::string& rawLine, int lineNumber) {
 
 bool ScriptDriver::frames(const Call& call) {
   long n = 0;
-  if (!parseInt(call.words[1], n) || n < 0 || n > kMaxFrames) return fail("frames takes a count from 0 to 10000000");
+  if (!parseInt(call.words[1], 0, kMaxFrames, n)) return fail("frames takes a count from 0 to 10000000");
   stepFrames(n);
   emit({{"frame", engine_.frameCount()}, {"time", engine_.time()}});
   return true;
@@ -248,7 +263,14 @@ bool ScriptDriver::wait(const Call& call) {
   double seconds = 0;
   if (!parseFloat(call.words[1], seconds) || seconds < 0 || seconds > 1e6)
     return fail("wait takes seconds from 0 to 1000000");
-  stepFrames(static_cast<long>(std::ceil(seconds / frameSeconds_ - 1e-6)));
+  // The frames are counted with the very length the engine steps by; a frame
+  // length that a float holds only nearly (1/60, 0.0001) still makes a whole
+  // second a whole number of frames.
+  double count = std::ceil(seconds / static_cast<double>(frameSeconds_) * (1 - 1e-6));
+  if (count > static_cast<double>(kMaxFrames))
+    return fail("wait " + call.words[1] + " takes more than 10000000 frames of " + std::to_string(frameSeconds_) +
+                " s");
+  stepFrames(static_cast<long>(std::max(0.0, count)));
   emit({{"frame", engine_.frameCount()}, {"time", engine_.time()}});
   return true;
 }
@@ -278,12 +300,16 @@ bool ScriptDriver::until(const Call& call) {
     return fail("usage: until " + name + (takesArgument ? " " + condition.argument : "") + " MAXFRAMES");
   std::string argument = call.text(2, call.words.size() - 1);
   long limit = 0;
-  if (!parseInt(call.words.back(), limit) || limit < 0 || limit > kMaxFrames)
-    return fail("until takes a frame limit from 0 to 10000000");
+  if (!parseInt(call.words.back(), 0, kMaxFrames, limit)) return fail("until takes a frame limit from 0 to 10000000");
   std::string wanted = takesArgument ? name + " " + argument : name;
   // Checked before each frame, so a condition that holds already takes none.
   long taken = 0;
   while (!condition.holds(argument)) {
+    // Stopped from outside, the run ends as it would after its last line.
+    if (stopRequested()) {
+      emit({{"condition", wanted}, {"stopped", true}, {"frames", taken}, {"frame", engine_.frameCount()}});
+      return true;
+    }
     if (engine_.quitRequested()) return fail("the app quit while waiting for \"" + wanted + "\"");
     if (taken == limit)
       return fail("\"" + wanted + "\" does not hold after " + std::to_string(limit) + " frames, on screen \"" +
@@ -325,7 +351,9 @@ bool ScriptDriver::tap(const Call& call) {
 
 bool ScriptDriver::cell(const Call& call) {
   long x = 0, y = 0;
-  if (!parseInt(call.words[1], x) || !parseInt(call.words[2], y)) return fail("cell takes a column and a row");
+  constexpr long most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+  if (!parseInt(call.words[1], least, most, x) || !parseInt(call.words[2], least, most, y))
+    return fail("cell takes a column and a row");
   Widget* widget = hooks_.cell ? hooks_.cell(static_cast<int>(x), static_cast<int>(y)) : nullptr;
   if (!widget)
     return fail("no cell widget at (" + call.words[1] + ", " + call.words[2] + ") on screen \"" + engine_.screenName() +

@@ -35,7 +35,15 @@ class ScriptDriver {
     // now. A name the driver has already (scene, widget, messagebox) keeps the
     // driver's meaning.
     std::map<std::string, std::function<bool()>> conditions;
+    // True once the run is to stop (the process was asked to end): the
+    // driver runs no further frame nor command.
+    std::function<bool()> stopRequested;
   };
+
+  // The frame lengths the driver steps by, in seconds; the engine steps by the same.
+  static constexpr float kMinFrameSeconds = 1e-4f;
+  static constexpr float kMaxFrameSeconds = 1.0f;
+  static bool validFrameSeconds(double seconds);
 
   ScriptDriver(Engine& engine, float frameSeconds, Hooks hooks, std::ostream& out);
 
@@ -95,6 +103,7 @@ class ScriptDriver {
   Vec2 centreOf(const Widget& w);
   bool pressWidget(Widget& w, nlohmann::json& result);
   void stepFrames(long n);
+  bool stopRequested() const;
   nlohmann::json describe(const Widget& w) const;
   nlohmann::json tree(const Widget& w) const;
 

@@ -3,11 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
-FrameLoop::FrameLoop(Engine& engine, SdlWindow& window)
-    : engine_(engine), window_(window), frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {
+FrameLoop::FrameLoop(Engine& engine, SdlWindow& window, std::function<bool()> stopRequested)
+    : engine_(engine),
+      window_(window),
+      stopRequested_(std::move(stopRequested)),
+      frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {
   last_ = nextFrame_ = now();
 }
 
@@ -19,6 +23,7 @@ bool FrameLoop::runFrame() {
     events_.clear();
     window_.waitEvents(events_, nextFrame_ - now());
     for (const auto& e : events_) engine_.handle(e);
+    if (stopRequested_ && stopRequested_()) engine_.quit();
     if (engine_.quitRequested()) return false;
     start = now();
     if (start >= nextFrame_) break;

@@ -2,6 +2,7 @@
 // The desktop window's frame loop: one step of the engine per refresh of the
 // display, and a frame drawn and presented only when its picture changed.
 
+#include <functional>
 #include <vector>
 
 #include "platform/engine.h"
@@ -12,7 +13,9 @@ namespace platform {
 
 class FrameLoop {
  public:
-  FrameLoop(Engine& engine, SdlWindow& window);
+  // `stopRequested`, when given, is asked between frames: once it says yes
+  // (the process was told to end), the game quits as at the window's close.
+  FrameLoop(Engine& engine, SdlWindow& window, std::function<bool()> stopRequested = {});
 
   // Waits until the next frame is due, handing the input that comes meanwhile
   // to the engine at once; then steps the engine, and draws and presents when
@@ -28,6 +31,7 @@ class FrameLoop {
 
   Engine& engine_;
   SdlWindow& window_;
+  std::function<bool()> stopRequested_;
   std::vector<InputEvent> events_;
   double frequency_;
   double last_;

@@ -1,0 +1,47 @@
+// The command line: what each option refuses, with the message the player sees.
+
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+TEST(Options, HostileValuesAreRefusedWithAClearMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--dt", "0"}, "--dt takes a frame duration in seconds, from 0.0001 to 1"},
+      {{"--dt", "1e-50"}, "--dt takes a frame duration"},
+      {{"--dt", "0.00009"}, "--dt takes a frame duration"},
+      {{"--dt", "-1"}, "--dt takes a frame duration"},
+      {{"--dt", "1.5"}, "--dt takes a frame duration"},
+      {{"--dt", "nan"}, "--dt takes a frame duration"},
+      {{"--dt", "inf"}, "--dt takes a frame duration"},
+      {{"--data-dir", ""}, "--data-dir needs a value, not an empty one"},
+      {{"--asset-dir", ""}, "--asset-dir needs a value, not an empty one"},
+      {{"--headless", "--script", ""}, "--script needs a value, not an empty one"},
+      {{"--capture", ""}, "--capture needs a value, not an empty one"},
+      {{"--data-dir"}, "--data-dir needs a value"},
+      {{"--seed", "4294967296"}, "--seed takes a number from 0 to 4294967295"},
+      {{"--seed", "99999999999999999999"}, "--seed takes a number"},
+      {{"--capture-frames", "0"}, "--capture-frames takes a count"},
+      {{"--screen", "4294967312x100"}, "--screen takes WIDTHxHEIGHT"},
+      {{"--grid", "../000-04-00001.grid"}, "--grid takes a grid file name"},
+      {{"--script", "play.txt"}, "--script needs --headless"},
+      {{"--fly"}, "unknown option --fly"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parseOptions(c.args, error)) << c.args[0];
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+TEST(Options, FrameLengthsAtTheEdgesOfTheRangeAreTaken) {
+  for (const char* dt : {"0.0001", "1", "0.0166"}) {
+    std::string error;
+    auto o = parseOptions({"--dt", dt}, error);
+    ASSERT_TRUE(o) << dt << ": " << error;
+    EXPECT_FLOAT_EQ(o->dt, std::stof(dt));
+  }
+}
