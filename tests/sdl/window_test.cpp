@@ -113,7 +113,7 @@ TEST(FrameLoopTest, PresentsOnlyTheFramesThatChangeAndKeepsTimeBetweenThem) {
   f.show("S", R"({"name": "Root", "anchor": "stretch", "children": [
     {"name": "Title", "size": [600, 100], "label": {"text": "Jouer"}},
     {"name": "Badge", "pos": [0, -300], "size": [100, 100], "image": {},
-     "animations": {"clips": {"grow": {"scale": [[0, 0.5, 0.5], [0.2, 1, 1]]}}}}]})");
+     "animations": {"clips": {"grow": {"scale": [[0, 0.5, 0.5], [0.25, 1, 1]]}}}}]})");
   FrameLoop loop(f.engine, *window);
 
   // Still: the first frame is drawn, the others only wait for their turn, a
@@ -125,6 +125,9 @@ TEST(FrameLoopTest, PresentsOnlyTheFramesThatChangeAndKeepsTimeBetweenThem) {
   EXPECT_GE(secondsSince(start), 8 * window->refreshPeriod() * 0.9);
 
   // Moving: every frame of the animation is presented, and the one after it is not.
+  // The clip is no whole number of the longest frame (0.1 s): on a loaded
+  // machine frames of exactly 0.1 s could otherwise end on its last key, and
+  // the frame that then stops it rightly changes nothing.
   Widget& badge = *f.engine.find("Badge");
   ASSERT_TRUE(badge.play("grow"));
   long framesBefore = loop.frames(), presentedBefore = loop.presented();
