@@ -48,7 +48,10 @@ TEST(KilledGridSave, LeavesTheOldOrTheNewGridAndTheNextStartClearsItsTemporary) 
   std::int32_t last = 0;
   int killsInsideAWrite = 0;
   constexpr int kRounds = 30;
-  for (int round = 0; round < kRounds; ++round) {
+  // A loaded machine lands fewer kills inside a write: more rounds then, up to
+  // a bound, until enough of them did for the test to mean something.
+  constexpr int kMaxRounds = 300;
+  for (int round = 0; round < kMaxRounds && (round < kRounds || killsInsideAWrite <= kRounds / 4); ++round) {
     SCOPED_TRACE(round);
     auto writer = [&](const std::function<void()>& ready) {
       platform::LocalFileSystem files(root.path(), data);

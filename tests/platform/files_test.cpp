@@ -199,7 +199,10 @@ TEST(WriteFileAtomically, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
   std::mt19937 random(7);
   int killsInsideAWrite = 0;
   constexpr int kRounds = 30;
-  for (int round = 0; round < kRounds; ++round) {
+  // A loaded machine lands fewer kills inside a write: more rounds then, up to
+  // a bound, until enough of them did for the test to mean something.
+  constexpr int kMaxRounds = 300;
+  for (int round = 0; round < kMaxRounds && (round < kRounds || killsInsideAWrite <= kRounds / 4); ++round) {
     auto writer = [&](const std::function<void()>& ready) {
       ready();
       for (int n = 1;; ++n)
