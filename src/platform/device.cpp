@@ -214,8 +214,8 @@ std::optional<std::string> DesktopDevice::capturePath(const std::string& path, s
   if (captureFolder_.empty()) return path;
   // Captures stay in the capture folder: no step up out of it, and a full path only when it names a place inside.
   std::filesystem::path given(path);
-  for (const auto& part : given)
-    if (part == "..") {
+  for (const auto& step : given)
+    if (step == "..") {
       error = "the screen capture \"" + path + "\" may not climb out of the capture folder with \"..\"";
       return std::nullopt;
     }
