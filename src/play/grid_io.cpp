@@ -59,10 +59,11 @@ void MainScene::LoadGrid(const std::string& path) {
     }
     platform::FileSystem& fs = engine().files();
     std::string saved = base::joinPath(fs.dataFolder(), path);
-    bool resume = fs.exists(saved);
-    if (resume) {
-      // The working copy gives the board its shape; the saved grid its state.
-      if (!LoadBinaryBoard(path, false)) return;
+    // The working copy gives the board its shape; a saved grid, when there
+    // is one that reads, its state.
+    if (!LoadBinaryBoard(path, false)) return;
+    bool resume = false;
+    if (fs.exists(saved)) {
       timeElapsedSinceStartOfTheGrid = 0;
       GridReadStatus read = loadBoardFrom(path, true);
       if (read == GridReadStatus::CannotRead) {
@@ -71,7 +72,8 @@ void MainScene::LoadGrid(const std::string& path) {
         return;
       }
       if (read == GridReadStatus::NotAGrid) {
-        // Kept aside, not lost: the grid opens fresh instead.
+        // Kept aside, not lost: the grid opens fresh instead, on the board
+        // the working copy made, which a refused saved grid leaves untouched.
         if (!platform::setAside(fs, saved, ".unreadable", "is not a saved grid, so the grid opens fresh")) {
           failToOpen("its saved grid " + saved + " is not a grid and cannot be set aside");
           return;
@@ -80,7 +82,6 @@ void MainScene::LoadGrid(const std::string& path) {
       resume = read == GridReadStatus::Ok;
     }
     if (!resume) {
-      if (!LoadBinaryBoard(path, false)) return;
       RunState* app = run();
       SimplifieLaGrille(*this, app ? app->DernierNiveauJoue : LevelOfTheGame);
     }
