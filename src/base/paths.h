@@ -26,4 +26,19 @@ inline bool isFullPath(std::string_view name) {
   return name.find("://") != std::string_view::npos;
 }
 
+// The folder a path names its file in: "." for a bare name, "/" for a file
+// at the root.
+inline std::string folderOf(std::string_view path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string_view::npos) return ".";
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+// The file's own name, without its folder.
+inline std::string nameOf(std::string_view path) {
+  auto slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 }  // namespace base

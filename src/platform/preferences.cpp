@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "base/paths.h"
 #include "platform/atomic_write.h"
 #include "platform/local_files.h"
 #include "platform/log.h"
@@ -344,8 +345,7 @@ void FilePreferenceStore::load() {
 
 void FilePreferenceStore::keepAside(const std::string& why) {
   // An earlier broken file keeps its place; each gets its own name.
-  auto slash = path_.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+  std::string folder = base::folderOf(path_);
   LocalFileSystem disk(folder, folder);
   keptAside_ = setAside(disk, path_, ".corrupt", "(the preference file) " + why + ", so the store starts empty");
 }

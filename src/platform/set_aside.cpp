@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 
 #include "base/paths.h"
 #include "platform/files.h"
@@ -8,12 +7,6 @@
 
 namespace platform {
 namespace {
-
-std::pair<std::string, std::string> splitPath(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
 
 // The copy's number in its name: 1 for the bare suffix, n for "-n"; 0 for a
 // name that is not one of the copies (say "-x" or "-07").
@@ -36,7 +29,8 @@ std::string copyName(const std::string& stem, std::int64_t n) { return n == 1 ? 
 
 std::optional<std::string> setAside(FileSystem& files, const std::string& path, std::string_view suffix,
                                     const std::string& why) {
-  const auto [folder, name] = splitPath(path);
+  const std::string folder = base::folderOf(path);
+  const std::string name = base::nameOf(path);
   const std::string stem = name + std::string(suffix);
   std::vector<std::int64_t> numbers;
   for (const auto& other : files.list(folder, stem + "*"))

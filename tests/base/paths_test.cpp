@@ -29,4 +29,22 @@ TEST(Paths, FullPathsAreToldFromBareNames) {
     EXPECT_FALSE(base::isFullPath(bare)) << bare;
 }
 
+TEST(Paths, SplitIntoFolderAndName) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/data/wendrip/prefs.json", "/data/wendrip", "prefs.json"},
+      {"/prefs.json", "/", "prefs.json"},
+      {"prefs.json", ".", "prefs.json"},
+      {"saves/001-01-00000.grid", "saves", "001-01-00000.grid"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(base::folderOf(c.path), c.folder) << c.path;
+    EXPECT_EQ(base::nameOf(c.path), c.name) << c.path;
+  }
+}
+
 }  // namespace
