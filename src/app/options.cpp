@@ -1,27 +1,7 @@
 #include "app/options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-
+#include "base/numbers.h"
 #include "platform/headless/driver.h"
-
-namespace {
-
-bool toInt(const std::string& s, long long& out) {
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtoll(s.c_str(), &end, 10);
-  return !s.empty() && end && *end == '\0' && errno == 0;
-}
-
-bool toFloat(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0' && std::isfinite(out);
-}
-
-}  // namespace
 
 const char* usageText() {
   return "usage: wendrip [options]\n"
@@ -97,8 +77,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!value(v)) return std::nullopt;
       auto x = v.find('x');
       long long w = 0, h = 0;
-      if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 16 || h < 16 ||
-          w > 16384 || h > 16384) {
+      if (x == std::string::npos || !base::parseWholeNumber(v.substr(0, x), 16, 16384, w) ||
+          !base::parseWholeNumber(v.substr(x + 1), 16, 16384, h)) {
         error = "--screen takes WIDTHxHEIGHT in pixels, e.g. 1080x1920";
         return std::nullopt;
       }
@@ -107,7 +87,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--seed") {
       long long n = 0;
       if (!value(v)) return std::nullopt;
-      if (!toInt(v, n) || n < 0 || n > 0xFFFFFFFFll) {
+      if (!base::parseWholeNumber(v, 0, 0xFFFFFFFFll, n)) {
         error = "--seed takes a number from 0 to 4294967295";
         return std::nullopt;
       }
@@ -115,7 +95,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--dt") {
       double d = 0;
       if (!value(v)) return std::nullopt;
-      if (!toFloat(v, d) || !platform::ScriptDriver::validFrameSeconds(d)) {
+      if (!base::parseFiniteNumber(v, d) || !platform::ScriptDriver::validFrameSeconds(d)) {
         error = "--dt takes a frame duration in seconds, from 0.0001 to 1";
         return std::nullopt;
       }
@@ -123,7 +103,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--capture-frames") {
       long long n = 0;
       if (!value(v)) return std::nullopt;
-      if (!toInt(v, n) || n < 1 || n > 1000000) {
+      if (!base::parseWholeNumber(v, 1, 1000000, n)) {
         error = "--capture-frames takes a count from 1 to 1000000";
         return std::nullopt;
       }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "base/numbers.h"
 #include "platform/message_box.h"
 
 namespace platform {
@@ -16,29 +17,15 @@ namespace {
 constexpr const char* kBlanks = " \t\r\n\v\f";
 constexpr long kMaxFrames = 10'000'000;
 
-// A whole number from `low` to `high`; anything else, a number too big for
-// any integer included, is refused rather than cut down to fit.
+// The driver's counts and coordinates fit a long.
 bool parseInt(const std::string& text, long low, long high, long& out) {
-  try {
-    std::size_t used = 0;
-    long long n = std::stoll(text, &used);
-    if (used != text.size() || n < low || n > high) return false;
-    out = static_cast<long>(n);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  long long n = 0;
+  if (!base::parseWholeNumber(text, low, high, n)) return false;
+  out = static_cast<long>(n);
+  return true;
 }
 
-bool parseFloat(const std::string& text, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(text, &used);
-    return used == text.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
+bool parseFloat(const std::string& text, double& out) { return base::parseFiniteNumber(text, out); }
 
 json vec(Vec2 v) { return json::array({v.x, v.y}); }
 
