@@ -14,15 +14,10 @@ platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture)
   platform::ScriptDriver::Hooks hooks;
   // A screenshot lands in the capture folder, as the game's own captures do.
   hooks.screenshot = [&app, capture = std::move(capture)](const std::string& path, std::string& error) {
-    auto target = app.device().capturePath(path, error);
+    auto target = app.device().captureTarget(path, error);
     if (!target) return false;
     if (!capture) {
       error = "screen capture is not available";
-      return false;
-    }
-    if (auto slash = target->rfind('/');
-        slash != std::string::npos && slash > 0 && !platform::createFolders(target->substr(0, slash))) {
-      error = "the folder of the screen capture " + *target + " cannot be created";
       return false;
     }
     return capture(*target, error);

@@ -230,24 +230,29 @@ std::optional<std::string> DesktopDevice::capturePath(const std::string& path, s
   return path;
 }
 
+std::optional<std::string> DesktopDevice::captureTarget(const std::string& path, std::string& error) const {
+  auto target = capturePath(path, error);
+  if (!target) return std::nullopt;
+  if (auto slash = target->rfind('/');
+      slash != std::string::npos && slash > 0 && !createFolders(target->substr(0, slash))) {
+    error = "the folder of the screen capture " + *target + " cannot be created";
+    return std::nullopt;
+  }
+  return target;
+}
+
 bool DesktopDevice::captureScreen(const std::string& path) {
   if (!captureHook_) {
     Log::warning("No screen to capture \"" + path + "\" from");
     return false;
   }
   std::string error;
-  auto resolved = capturePath(path, error);
+  auto resolved = captureTarget(path, error);
   if (!resolved) {
     Log::warning("Cannot capture the screen: " + error);
     return false;
   }
   const std::string& target = *resolved;
-  if (auto slash = target.rfind('/'); slash != std::string::npos && slash > 0) {
-    if (!createFolders(target.substr(0, slash))) {
-      Log::warning("Cannot capture the screen to \"" + target + "\": its folder cannot be created");
-      return false;
-    }
-  }
   if (!captureHook_(target)) {
     Log::warning("The screen capture to \"" + target + "\" failed");
     return false;

@@ -137,6 +137,8 @@ class DesktopDevice : public Device {
   // capture folder, or a full path that lies in it. nullopt, with `error`
   // set, for an empty path, a ".." step, or a place outside the folder.
   std::optional<std::string> capturePath(const std::string& path, std::string& error) const;
+  // capturePath, with the capture's folder made ready to write in.
+  std::optional<std::string> captureTarget(const std::string& path, std::string& error) const;
   void setCaptureHook(std::function<bool(const std::string& path)> hook) { captureHook_ = std::move(hook); }
   void setCaptureFolder(std::string folder) { captureFolder_ = std::move(folder); }
 
