@@ -24,7 +24,7 @@ endif()
 
 # What each layer may include besides itself, lowest layer first.
 set(layers base board rules playmodel platform platform/headless platform/sdl platform/web gridfiles reporting
-           play progress shell app)
+           progress play shell app)
 set(below_base "")
 set(below_board base)
 set(below_rules base board)
@@ -35,9 +35,9 @@ set(below_platform/sdl base platform)
 set(below_platform/web base platform)
 set(below_gridfiles base board platform)
 set(below_reporting base platform)
-set(below_play base board rules playmodel platform gridfiles reporting)
-set(below_progress ${below_play} play)
-set(below_shell ${below_progress} progress)
+set(below_progress base board rules playmodel platform gridfiles reporting)
+set(below_play ${below_progress} progress)
+set(below_shell ${below_play} play)
 set(below_app ${layers})
 
 # Includes that break the order today, each "<layer> -> <included header>",

@@ -5,7 +5,10 @@
 // engine keeps across screens, and plays on defaults when there is none.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "reporting/analytics.h"
 
 struct RunState {
   // Grid file name of the grid to open ("001-02-00042.grid").
@@ -21,4 +24,6 @@ struct RunState {
   float TimeInMainScene = 0;
   // Bookkeeping of the advertising hooks; nothing else reads it.
   float timeSpentBetweenVideos = 0;
+  // Where every screen sends its usage reports.
+  std::shared_ptr<reporting::Analytics> analytics = std::make_shared<reporting::ReportLog>();
 };
