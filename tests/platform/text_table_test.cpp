@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <set>
+#include <vector>
 
 #include "memory_files.h"
 #include "platform/local_files.h"
@@ -113,6 +114,13 @@ TEST(TextTable, EveryShippedLanguageHasEveryKey) {
   const std::set<std::string> english = keysOf("EN");
   for (const char* key : {"^YES", "^NO", "^CONTINUE", "^PLAY", "^QUIT", "^BACK", "^TITLE"})
     EXPECT_TRUE(english.count(key)) << key;
+  // The play screen builds its help menu and message boxes from these.
+  for (const char* key :
+       {"^HELP_ZONE_CREDITS", "^CHECK_GRID_TITLE", "^CHECK_GRID_NO_ERRORS", "^CHECK_GRID_ERRORS_FOUND", "^HELP_ERROR",
+        "^ResetGrid", "^ResetGridSubTitle", "^HELP_ZONE_TITLE", "^QuitGrid", "^QuitGridSubTitle", "^TITRE_BRAVO",
+        "^TEXTE_BRAVO1", "^BONUS_TITLE", "^BONUS_DAY", "^BONUS_TWO_DAYS", "^BONUS_SUFFIX", "^BONUS_REFUND",
+        "^BONUS_TOTAL", "^RATE_TITLE", "^RATE_TEXT", "^RATE_ANSWER_YES", "^RATE_ANSWER_NO", "^RATE_ANSWER_LATER"})
+    EXPECT_TRUE(english.count(key)) << key;
 
   TextTable table(files);
   for (const auto& code : TextTable::languages()) {
@@ -123,10 +131,17 @@ TEST(TextTable, EveryShippedLanguageHasEveryKey) {
     for (const auto& key : english) EXPECT_NE(table.text(key), key);
     EXPECT_EQ(log.lines(), 0) << log.text();
   }
-  // The answers of a message box are told apart by their captions.
+  // The answers of a message box are told apart by their captions, so the
+  // buttons that share a box never share a text.
+  const std::vector<std::vector<const char*>> boxes = {
+      {"^YES", "^NO", "^HELP_ZONE_TITLE"}, {"^YES", "^CONTINUE"}, {"^NO", "^CONTINUE"},
+      {"^RATE_ANSWER_YES", "^RATE_ANSWER_NO", "^RATE_ANSWER_LATER"}};
   for (const auto& code : TextTable::languages()) {
     table.setLanguage(code);
-    EXPECT_NE(table.text("^YES"), table.text("^NO")) << code;
-    EXPECT_NE(table.text("^YES"), table.text("^CONTINUE")) << code;
+    for (const auto& captions : boxes) {
+      std::set<std::string> texts;
+      for (const char* key : captions) texts.insert(table.text(key));
+      EXPECT_EQ(texts.size(), captions.size()) << code << " " << captions.front();
+    }
   }
 }
