@@ -21,11 +21,9 @@ using testing_support::GameFixture;
 
 namespace {
 
-// Names the play screen's command bar sends that nothing answers yet: its
-// quit, reset, help and clean buttons are laid out before their commands are
-// written. Each comes off this list when its command lands.
-const std::set<std::string> kAnsweredLater = {"AppuisBoutonQuit", "AppuisBoutonReset", "AppuisBoutonHelp",
-                                              "AppuisBoutonClean"};
+// Names a screen's scripts send that nothing answers yet, each waiting for the
+// command that will answer it; it comes off this list when that lands.
+const std::set<std::string> kAnsweredLater = {};
 
 // Walks widget trees and keeps every declared upward name that finds no
 // answer, with the senders ("CommandPanel on MainScene/Canvas/..."), and where
