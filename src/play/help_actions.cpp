@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
+#include "platform/preferences.h"
 #include "platform/text_table.h"
 #include "platform/widget.h"
 #include "play/help_panel.h"
@@ -14,6 +15,7 @@
 #include "play/run_state.h"
 #include "playmodel/board_commands.h"
 #include "playmodel/hint.h"
+#include "progress/pref_key_names.h"
 #include "reporting/analytics.h"
 #include "rules/board_facts.h"
 #include "rules/checks.h"
@@ -103,7 +105,7 @@ void MainScene::BoutonSearchAnAdviceAction(const std::string& result) {
   std::int32_t n = FindAnAdvice();
   if (n < 0) return;
   if (n > 0) {
-    AdviceCost = engine().prefs().getInt("Help-Cost-Check", 0);
+    AdviceCost = engine().prefs().getInt(PrefKeys::Help_Cost_Check, 0);
     AfficheMessageErreur(text("^HELP_ERROR"), n);
   }
   analytics().AnalyticsMiscEventsFlurry("Help-Hint-" + std::to_string(AdviceCost), true);

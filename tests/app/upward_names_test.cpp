@@ -223,9 +223,11 @@ TEST(ShippedScreens, ThePlayScreensScriptsSendOnlyWhatTheyDeclare) {
   platform::Script& panel = *keypad->scripts().front();
   for (const auto& operation : panel.operations().entries()) panel.call(operation.name);
 #ifndef NDEBUG
-  // Each name that nothing answers is logged once: the ones still waiting for their command.
+  // Each name that nothing answers is logged once: only the ones still
+  // waiting for their command, and none from the keypad.
   for (const auto& name : kAnsweredLater) EXPECT_TRUE(log.contains("\"" + name + "\" from \"")) << name;
-  EXPECT_TRUE(log.contains("from \"MainScene/Canvas/ZoneJeu/PanelCommandBas/CommandPanel\"")) << log.text();
+  EXPECT_EQ(log.contains("from \"MainScene/Canvas/ZoneJeu/PanelCommandBas/CommandPanel\""), !kAnsweredLater.empty())
+      << log.text();
 #endif
   EXPECT_FALSE(log.contains("without declaring it")) << log.text();
 }
