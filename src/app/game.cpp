@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "play/play_scripts.h"
+#include "progress/coins.h"
 #include "shell/shell_scripts.h"
 #include "shell/start_script.h"
 
@@ -26,6 +27,7 @@ GameApp::~GameApp() {
 void GameApp::registerScripts(platform::ScriptRegistry& registry) {
   platform::registerPlatformScripts(registry);
   registerShellScripts(registry);
+  registerProgressScripts(registry);
   registerPlayScripts(registry);
   registry.add<HomeScreen>("HomeScreen");
 }

@@ -34,6 +34,7 @@ platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture)
   };
   hooks.text = [&app](const std::string& key) { return app.text().text(key); };
   hooks.dump = [&app](const std::string& what) -> nlohmann::json {
+    if (what == "reports") return dumpReports(app.engine());
     MainScene* scene = MainScene::current(app.engine());
     if (!scene) return nullptr;
     return what == "board" ? dumpBoard(*scene) : dumpUndo(*scene);

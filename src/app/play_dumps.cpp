@@ -1,12 +1,34 @@
 #include "app/play_dumps.h"
 
+#include "platform/widget.h"
+#include "play/help_panel.h"
+#include "platform/engine.h"
 #include "play/main_scene.h"
+#include "play/run_state.h"
+#include "reporting/analytics.h"
 
 namespace {
 
 nlohmann::json couple(CoupleCase c) { return nlohmann::json::array({c.x, c.y}); }
 
 nlohmann::json colour(platform::Color c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
+
+// The help zone: open or not, its candidate text, and the cells whose
+// blocking highlight shows.
+nlohmann::json helpZone(const MainScene& s) {
+  nlohmann::json highlighted = nlohmann::json::array();
+  for (std::int32_t x = 0; x < s.Board.extentX(); ++x)
+    for (std::int32_t y = 0; y < s.Board.extentY(); ++y)
+      if (const CellView* v = s.boardView.cell(x, y); v && v->FondCaseColor && v->FondCaseColor->activeSelf())
+        highlighted.push_back(couple({x, y}));
+  const HelpPanel* zone = s.helpPanel();
+  if (!zone) return {{"found", false}, {"highlighted", highlighted}};
+  return {{"found", true},
+          {"PanelHelpActive", zone->PanelHelpActive},
+          {"indiceX", zone->indiceX},
+          {"HelpX", zone->HelpX ? zone->HelpX->text() : std::string()},
+          {"highlighted", highlighted}};
+}
 
 }  // namespace
 
@@ -47,7 +69,10 @@ nlohmann::json dumpBoard(const MainScene& s) {
           {"GridModified", s.GridModified},
           {"NameOfTheCurrentFile", s.NameOfTheCurrentFile},
           {"LevelOfTheGame", s.LevelOfTheGame},
-          {"boardCreated", s.boardCreated}};
+          {"boardCreated", s.boardCreated},
+          {"gridFinishing", s.gridFinishing()},
+          {"screenRequested", s.screenRequested},
+          {"helpZone", helpZone(s)}};
 }
 
 nlohmann::json dumpUndo(const MainScene& s) {
@@ -59,4 +84,25 @@ nlohmann::json dumpUndo(const MainScene& s) {
     steps.push_back(snapshots);
   }
   return {{"UndoList", steps}, {"undoListSize", s.undoListSize}};
+}
+
+nlohmann::json dumpReports(platform::Engine& engine) {
+  // The run's reports, or those of a play screen running without a run.
+  reporting::Analytics* analytics = nullptr;
+  if (RunState* run = engine.findKept<RunState>()) analytics = run->analytics.get();
+  if (!analytics)
+    if (MainScene* scene = MainScene::current(engine)) analytics = &scene->analytics();
+  const auto* log = dynamic_cast<const reporting::ReportLog*>(analytics);
+  if (!log) return nullptr;
+  nlohmann::json reports = nlohmann::json::array();
+  for (const reporting::Report& r : log->reports()) {
+    nlohmann::json one = {{"kind", reporting::kindName(r.kind)}, {"status", r.status}};
+    if (r.kind == reporting::Report::Kind::GridProgress) {
+      one["time"] = r.time;
+      one["timeInMainScene"] = r.timeInMainScene;
+    }
+    if (r.kind == reporting::Report::Kind::Misc) one["sendAll"] = r.sendAll;
+    reports.push_back(one);
+  }
+  return reports;
 }

@@ -10,3 +10,9 @@ class MainScene;
 nlohmann::json dumpBoard(const MainScene& scene);
 // The undo history's steps, oldest first, each a list of snapshots.
 nlohmann::json dumpUndo(const MainScene& scene);
+// The usage reports made so far, oldest first: kind, status and the figures
+// each kind carries; null when the reports go somewhere that keeps none.
+namespace platform {
+class Engine;
+}
+nlohmann::json dumpReports(platform::Engine& engine);

@@ -66,11 +66,14 @@ void MessageBox::answer(int index) {
   current_ = Request{};
   Widget* box = widget_;
   widget_ = nullptr;
-  // The box plays its hide animation, then goes; touches pass at once.
+  // The box plays its hide animation, then goes; touches pass through it at
+  // once, its buttons included, to what lies under.
   box->setTouchTarget(false);
   for (int i = 1; i <= kMaxButtons; ++i)
-    if (Widget* b = box->findChild("Box/Buttons/Button" + std::to_string(i)); b && b->button)
+    if (Widget* b = box->findChild("Box/Buttons/Button" + std::to_string(i)); b && b->button) {
       b->button->interactable = false;
+      b->setTouchTarget(false);
+    }
   if (Widget* panel = box->findChild("Box")) panel->setTrigger("Hide");
   box->setTrigger("Hide");
   if (auto* script = box->script<MessageBoxScript>()) {

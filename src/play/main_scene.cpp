@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/text_table.h"
 #include "play/run_state.h"
+#include "reporting/analytics.h"
 
 using platform::Log;
 using platform::Wait;
@@ -32,6 +33,20 @@ const platform::OperationTable& MainScene::operations() const {
                                                          &MainScene::ClavierSuppositionClique)
                                                     .add("AppuisBoutonGomme", &MainScene::AppuisBoutonGomme)
                                                     .add("AppuisBoutonUndo", &MainScene::AppuisBoutonUndo)
+                                                    .add("AppuisBoutonHelp", &MainScene::AppuisBoutonHelp)
+                                                    .add("AppuisBoutonClean", &MainScene::AppuisBoutonClean)
+                                                    .add("AppuisBoutonReset", &MainScene::AppuisBoutonReset)
+                                                    .add("AppuisBoutonQuit", &MainScene::AppuisBoutonQuit)
+                                                    .add("BoutonVerifier", &MainScene::BoutonVerifier)
+                                                    .add("BoutonCorriger", &MainScene::BoutonCorriger)
+                                                    .add("BoutonConseil", &MainScene::BoutonConseil)
+                                                    .add("CleanAssumptions", &MainScene::CleanAssumptions)
+                                                    .add("DisplayMenuAide", &MainScene::DisplayMenuAide)
+                                                    .add("CloseMenuAide", &MainScene::CloseMenuAide)
+                                                    .add("Aide", &MainScene::Aide)
+                                                    .add("CloseMenu", &MainScene::CloseMenu)
+                                                    .add("CloseMessage", &MainScene::CloseMessage)
+                                                    .add("popUpBonus", &MainScene::popUpBonus)
                                                     .add("ReturnToGridPicker", &MainScene::ReturnToGridPicker)
                                                     .add("BackToMainMenu", &MainScene::BackToMainMenu)
                                                     .add("BackToLevelPicker", &MainScene::BackToLevelPicker)
@@ -56,6 +71,9 @@ void MainScene::start() {
   CouleurErreur = kCouleurErreur;
   CouleurCaseFixe = kCouleurCaseFixe;
   timerInPause = true;
+  // Without its template the screen has no box to ask with.
+  messageBox = engine().layouts().desc(platform::MessageBox::kTemplate) ? &engine().messageBox() : nullptr;
+  if (!messageBox) Log::warning("play screen: no message box; its questions and notices are skipped");
   ZoneJeu = findWidget("ZoneJeu");
   PanelGrille = findWidget("PanelGrille");
   AspectSetup();
@@ -70,6 +88,9 @@ void MainScene::start() {
   RawImageButtonUndo = findWidget("RawImageButtonUndo");
   NombreDeChecks = findWidget("NombreDeChecks");
   TextCoins = findWidget("TextCoins");
+  Canvas = findWidget("Canvas");
+  PopupCoinsObject = findWidget("PopupCoins");
+  UpdateNombreDeCoins();
   // The run names the grid to open and whether it is the tutorial's.
   RunState* app = run();
   NameOfTheCurrentFile = app ? app->NomDeLaGrille : std::string();
@@ -82,6 +103,7 @@ void MainScene::start() {
   if (PanelCommandBas) PanelCommandBas->setActive(true);
   PanelHideInteractions = findWidget("PanelHideInteractions");
   frameCounter = 0;
+  InitOptionsPayantes();
   curseurBloque = false;
   // Screen time counts from here.
   totalTime = 0;
@@ -119,6 +141,7 @@ Wait MainScene::loadStep() {
     case 2:
       if (!boardCreated) return Wait::nextFrame();
       UndoList.clear();
+      UpdateHelpZone();
       initScrollRect();
       disableScrollRect();
       GridModified = true;
@@ -127,14 +150,20 @@ Wait MainScene::loadStep() {
       invokeRepeating(0.5f, 0.5f, [this] { clignotteErreur(); });
       loadPhase_ = 3;
       return Wait::nextFrame();
-    default: DisplayGraphicBoard(); return Wait::done();
+    default:
+      DisplayGraphicBoard();
+      ForceLePanneauDAide();
+      return Wait::done();
   }
 }
 
 void MainScene::update() {
-  // The coin readouts are refreshed every 21 frames (their display comes
-  // with the rewards).
-  if (++frameCounter >= 21) frameCounter = 0;
+  if (++frameCounter >= 21) {
+    UpdateNombreDeCoins();
+    frameCounter = 0;
+  }
+  // The back key asks to quit the grid, unless a box is asking something.
+  if (engine().keyPressed(platform::Key::Back) && ready() && !engine().messageBox().isOpen()) AppuisBoutonQuit(0);
   // The undo button is dimmed while there is nothing to undo.
   if (RawImageButtonUndo) RawImageButtonUndo->setOpacity(UndoList.empty() ? 0.5f : 1.0f);
   // The title banner fades in.
@@ -165,11 +194,13 @@ void MainScene::update() {
 
 void MainScene::onApplicationPause(bool paused) {
   if (!paused) return;
-  SaveBinaryGrid(false);
+  if (!savedForGood_) SaveBinaryGrid(false);
   if (RunState* app = run()) app->TimeInMainScene = 0;
 }
 
-void MainScene::onApplicationQuit() { SaveBinaryGrid(false); }
+void MainScene::onApplicationQuit() {
+  if (!savedForGood_) SaveBinaryGrid(false);
+}
 
 void MainScene::onDestroy() {
   // The other screens give the device back its own sleep setting.
@@ -180,13 +211,41 @@ void MainScene::onDestroy() {
 void MainScene::ReturnToGridPicker() {
   // Until the grid picker exists, leaving a grid goes back to the title.
   if (!engine().layouts().desc("Screens/GridPicker")) {
-    BackToMainMenu();
+    Log::info("play screen: no \"GridPicker\" screen yet; back to the title");
+    screenRequested = "GridPicker";
+    engine().loadScreen("IntroScene");
     return;
   }
-  engine().loadScreen("GridPicker");
+  leaveFor("GridPicker");
 }
 
-void MainScene::BackToMainMenu() { engine().loadScreen("IntroScene"); }
+void MainScene::BackToMainMenu() { leaveFor("IntroScene"); }
+
+void MainScene::leaveFor(const std::string& screen) {
+  screenRequested = screen;
+  engine().loadScreen(screen);
+}
+
+reporting::Analytics& MainScene::analytics() {
+  if (RunState* app = run(); app && app->analytics) return *app->analytics;
+  if (!ownReports_) ownReports_ = std::make_unique<reporting::ReportLog>();
+  return *ownReports_;
+}
+
+void MainScene::blockInteractions(bool on) {
+  if (PanelHideInteractions) PanelHideInteractions->setTouchTarget(on);
+}
+
+bool MainScene::askBox(const std::string& title, const std::string& message, std::vector<std::string> captions,
+                       void (MainScene::*answer)(const std::string&)) {
+  if (!messageBox) return false;
+  blockInteractions(true);
+  // The box outlives nothing: it closes without an answer when the screen goes.
+  messageBox->show(title, message, std::move(captions), [this, answer](const std::string& caption) { (this->*answer)(caption); });
+  return true;
+}
+
+std::string MainScene::text(const char* key) const { return engine().text().text(key); }
 
 void MainScene::BackToLevelPicker() { ReturnToGridPicker(); }
 
@@ -197,12 +256,12 @@ void MainScene::failToOpen(const std::string& why) {
   gridOpenFailed_ = true;
   Board = CaseBoard();
   boardView.reset(0, 0);
-  auto& text = engine().text();
+  auto& texts = engine().text();
   if (PanelHideInteractions) PanelHideInteractions->setTouchTarget(true);
   RunState* app = run();
   bool tutorial = app && app->GrilleDidacticiel != 0;
-  engine().messageBox().show(text.text("^GRID_UNAVAILABLE_TITLE"), text.text("^GRID_UNAVAILABLE"),
-                             {text.text("^CONTINUE")}, [this, tutorial](const std::string&) {
+  engine().messageBox().show(texts.text("^GRID_UNAVAILABLE_TITLE"), texts.text("^GRID_UNAVAILABLE"),
+                             {texts.text("^CONTINUE")}, [this, tutorial](const std::string&) {
                                if (PanelHideInteractions) PanelHideInteractions->setTouchTarget(false);
                                if (tutorial)
                                  BackToMainMenu();

@@ -19,10 +19,13 @@
 #include "play/board_view.h"
 #include "playmodel/board_layout.h"
 #include "playmodel/play_model.h"
+#include "reporting/analytics.h"
 
 namespace platform {
+class MessageBox;
 class Widget;
-}
+}  // namespace platform
+class HelpPanel;
 struct RunState;
 enum class GridReadStatus;
 
@@ -85,6 +88,26 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   platform::Widget* PanelMenu = nullptr;
   platform::Widget* PanelMessage = nullptr;
   platform::Widget* PanelHideInteractions = nullptr;
+  platform::Widget* PanelOptionsPayantes = nullptr;
+  platform::Widget* PanelMenuDeroulantAidePayante = nullptr;
+  platform::Widget* TextCoinsVerifier = nullptr;
+  platform::Widget* TextCoinsCorriger = nullptr;
+  platform::Widget* TextCoinsIndice = nullptr;
+  platform::Widget* TextCoinsClearAnnotations = nullptr;
+  platform::Widget* Canvas = nullptr;
+  platform::Widget* PopupCoinsObject = nullptr;  // "PopupCoins"
+  // The message box, or null when the screen has none to show: then every
+  // question and notice of the screen is skipped.
+  platform::MessageBox* messageBox = nullptr;
+
+  // Prices reported with the help events; every help is free.
+  std::int32_t VerifierCost = 0;
+  std::int32_t CorrigerCost = 0;
+  std::int32_t AdviceCost = 0;
+
+  // The screen this one asked for when it was left ("GridPicker",
+  // "IntroScene"); empty while it stays.
+  std::string screenRequested;
   platform::Widget* BoardContainer = nullptr;  // "Board"
   platform::Widget* CoverContainer = nullptr;  // "CoverBoard"
 
@@ -149,6 +172,63 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   // one of that button.
   void AfficheLesSubtitles(const std::string& which);
 
+  // Help zone and blocking highlights.
+  HelpPanel* helpPanel() const;
+  void UpdateHelpZone();
+  void DisplayPossibilities(std::uint32_t mask);
+  void MontreLesCasesBloqueesParUnChiffre(std::int32_t caseX, std::int32_t caseY);
+  void CacheLesCasesBloqueesParUnChiffre();
+  void ForceLePanneauDAide();
+  void AppuisBoutonHelp(std::int32_t value);
+  void AppuisBoutonClean(std::int32_t value);
+
+  // Hint.
+  void BoutonConseil();
+  void SearchAnAdvice();
+  void BoutonSearchAnAdviceAction(const std::string& result);
+  std::int32_t FindAnAdvice();
+
+  // Help menu.
+  void InitOptionsPayantes();
+  void DisplayMenuAide();
+  void CloseMenuAide();
+  void DisableMenuOptionsPayantes();
+  void UpdateCoinsDisplay();
+  void BoutonVerifier();
+  void BoutonVerifierAction(const std::string& result);
+  void BoutonCorriger();
+  void BoutonCorrigerAction(const std::string& result);
+  void CleanAssumptions();
+  void CleanSuppositions();
+  void AfficheMessageErreur(const std::string& titre, std::int32_t nombreDErreurs);
+  void MessageBoxCallbackGridChecked(const std::string& result);
+  void Aide();
+  void CloseMenu();
+  void CloseMessage();
+
+  // Reset, clear and quit.
+  void AppuisBoutonReset(std::int32_t value);
+  void MessageBoxCallbackAffacerGrille(const std::string& answer);
+  void ResetGrid();
+  void ClearGrid();
+  void AppuisBoutonQuit(std::int32_t value);
+  void MessageBoxCallbackQuitGrille(const std::string& answer);
+
+  // End of the grid, coins, daily bonus and rating request.
+  void GridFinishedAction();
+  void MessageBoxCallbackGrilleFinie(const std::string& answer);
+  void UpdateNombreDeCoins();
+  void popUpBonus();
+  void MessageBoxCallbackBonusDonne(const std::string& answer);
+  void RequestFeedback();
+  void MessageBoxCallbackRequestFeedback(const std::string& answer);
+  // The end-of-grid sequence has started and its box is not answered yet.
+  bool gridFinishing() const { return gridFinishing_; }
+
+  // Where the screen's usage reports go: the run's, or the screen's own log
+  // when it runs without an application object.
+  reporting::Analytics& analytics();
+
   // The grid could not be opened: say so and leave.
   bool gridOpenFailed() const { return gridOpenFailed_; }
 
@@ -175,7 +255,22 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   void buildCellWidget(std::int32_t x, std::int32_t y);
   platform::Wait revealStep();
 
+  // The interaction blocker takes every touch while a box is up.
+  void blockInteractions(bool on);
+  // Shows a box of the screen behind the interaction blocker; false when the
+  // screen has no message box.
+  bool askBox(const std::string& title, const std::string& text, std::vector<std::string> captions,
+              void (MainScene::*answer)(const std::string&));
+  // The text of a text key in the current language.
+  std::string text(const char* key) const;
+  void leaveFor(const std::string& screen);
+
   std::unique_ptr<platform::HttpClient> offlineHttp_;
+  std::unique_ptr<reporting::ReportLog> ownReports_;
+  bool gridFinishing_ = false;
+  // The grid was saved for the last time on this screen (left, or finished
+  // and stored as a fresh attempt): later saves would write over it.
+  bool savedForGood_ = false;
   // Tells callbacks that outlive the screen (a web request) it is gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int loadPhase_ = 0;

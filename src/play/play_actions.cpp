@@ -16,7 +16,10 @@ void MainScene::apply(const PlayEffects& effects) {
     if (Board.contains(c.x, c.y)) Board[c].modified = true;
   if (!effects.redraw.empty()) GridModified = true;
   if (effects.captions) AfficheLesSubtitles("ALL");
-  if (effects.judge) CheckIfGridFinished();
+  if (effects.judge) {
+    UpdateHelpZone();
+    CheckIfGridFinished();
+  }
 }
 
 // ---- Checks ----------------------------------------------------------------
@@ -33,6 +36,12 @@ bool MainScene::CheckIfGridFinished() {
   if (!check.finished) return false;
   if (TimeDisplay) TimeDisplay->setText(TimeToString::ConvertTimeToString(std::floor(timeElapsedSinceStartOfTheGrid)));
   timerInPause = true;
+  // A complete board stays complete while its box is up, and every later
+  // check would find it so: the end of the grid starts once.
+  if (!gridFinishing_) {
+    gridFinishing_ = true;
+    GridFinishedAction();
+  }
   return true;
 }
 
@@ -74,11 +83,13 @@ void MainScene::ChangeSelectionForce(CoupleCase c) {
   Selected = c;
   Board[Selected].modified = true;
   CheckIfGridFinished();
+  UpdateHelpZone();
   GridModified = true;
 }
 
 CoupleCase MainScene::SelectFirstCell() {
   GridModified = true;
+  UpdateHelpZone();
   for (std::int32_t y = 0; y < sizeTotalY; ++y)
     for (std::int32_t x = 0; x < sizeTotalX; ++x)
       if (Board.contains(x, y) && Board.at(x, y).value == 0) return {x, y};

@@ -7,6 +7,7 @@
 
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "play/help_panel.h"
 #include "play/main_scene.h"
 
 void ScriptCase::onPointerDown(const platform::PointerEvent&) {
@@ -125,6 +126,7 @@ void BoutonValueAppuye::ButtonValuePressed() {
 
 void registerPlayScripts(platform::ScriptRegistry& registry) {
   registry.add<MainScene>("MainScene");
+  registry.add<HelpPanel>("HelpPanel");
   registry.add<ScriptCase>("ScriptCase");
   registry.add<FakeCase>("FakeCase");
   registry.add<CommandPanel>("CommandPanel");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "progress/rating.h"
 #include "reporting/analytics.h"
 
 struct RunState {
@@ -24,6 +25,16 @@ struct RunState {
   float TimeInMainScene = 0;
   // Bookkeeping of the advertising hooks; nothing else reads it.
   float timeSpentBetweenVideos = 0;
+  // The rating request: the store page it opens, the state last written to
+  // "EtatFeedback", and what the usage counters must reach before it is asked.
+  std::string PageDuStoreAndroid = storePageLink(kApplicationId);
+  std::int32_t EtatFeedback = EtatFeedBackValues::ToBeAsked;
+  std::int32_t NombreDeLancementsAvantReview = 100000;
+  std::int32_t NombreDeGrillesFiniesAvantReview = 100000;
+  std::int32_t NombreDeJoursDeJeuAvantReview = 100000;
+  RatingThresholds ratingThresholds() const {
+    return {NombreDeJoursDeJeuAvantReview, NombreDeLancementsAvantReview, NombreDeGrillesFiniesAvantReview};
+  }
   // Where every screen sends its usage reports.
   std::shared_ptr<reporting::Analytics> analytics = std::make_shared<reporting::ReportLog>();
 };

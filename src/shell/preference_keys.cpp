@@ -74,11 +74,11 @@ constexpr std::array<PreferenceKeyInfo, kPreferenceKeyCount> kKeys = {{
      {readBy(PrefReader::StartUp, i(-1)), readBy(PrefReader::Reports, i(-1))}},
     {PrefKeys::CoinsSpent, PreferenceType::Int, {}, {}, {}, i(0)},
     {PrefKeys::NombreDeJoursDAffilee, PreferenceType::Int, {}, {}, {}, i(0)},
-    {PrefKeys::DateDernierLancement, PreferenceType::String, {}, {}, {}, s("0")},
+    {PrefKeys::DateDernierLancement, PreferenceType::String, {}, {}, {}, s(kNoBonusDate)},
     // Tuning values: back to these at every start until the remote settings replace them.
     {PrefKeys::Bonus_Day, PreferenceType::Int, {}, {}, literal(i(1)), i(0)},
     {PrefKeys::Bonus_Win, PreferenceType::Int, {}, {}, literal(i(0)), i(0), {}, true},
-    {PrefKeys::Bonus_RefundRate, PreferenceType::Int, {}, {}, literal(i(50)), i(50)},
+    {PrefKeys::Bonus_RefundRate, PreferenceType::Int, {}, {}, literal(i(kDefaultRefundRate)), i(kDefaultRefundRate)},
     {PrefKeys::Help_Cost_Check, PreferenceType::Int, {}, {}, literal(i(6)), i(0)},
     {PrefKeys::Help_Cost_Fix, PreferenceType::Int, {}, {}, literal(i(10)), i(0)},
     {PrefKeys::Help_Cost_Hint, PreferenceType::Int, {}, {}, literal(i(10)), i(0)},

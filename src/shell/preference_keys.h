@@ -2,7 +2,8 @@
 // Every key the game reads or writes in the preference store, with its type,
 // what the start of the app writes into it and what a reader gets when it is
 // absent. The start of the app, the headless dumps and the tests walk the one
-// table below, so a key's text is written in exactly one place.
+// table below; the keys' texts come from progress/pref_key_names.h, so each is
+// written in exactly one place.
 
 #include <array>
 #include <cstdint>
@@ -12,34 +13,7 @@
 #include <variant>
 
 #include "platform/preferences.h"
-
-namespace PrefKeys {
-inline constexpr char RandomID[] = "RandomID";
-inline constexpr char PrivacyStatus[] = "PrivacyStatus";
-inline constexpr char NombreDeJoursAvantDemandePrivacy[] = "NombreDeJoursAvantDemandePrivacy";
-inline constexpr char NombreDeLancements[] = "NombreDeLancements";
-inline constexpr char NombreDeJoursLances[] = "NombreDeJoursLances";
-inline constexpr char DernierJourLance[] = "DernierJourLance";
-inline constexpr char NombreDePartiesGagnees[] = "NombreDePartiesGagnees";
-inline constexpr char NombreDePartiesGagneesTotal[] = "NombreDePartiesGagneesTotal";
-inline constexpr char EtatFeedback[] = "EtatFeedback";
-inline constexpr char Coins[] = "Coins";
-inline constexpr char CoinsSpent[] = "CoinsSpent";
-inline constexpr char NombreDeJoursDAffilee[] = "NombreDeJoursDAffilee";
-inline constexpr char DateDernierLancement[] = "DateDernierLancement";
-inline constexpr char Bonus_Day[] = "Bonus_Day";
-inline constexpr char Bonus_Win[] = "Bonus_Win";
-inline constexpr char Bonus_RefundRate[] = "Bonus_RefundRate";
-inline constexpr char Help_Cost_Check[] = "Help-Cost-Check";
-inline constexpr char Help_Cost_Fix[] = "Help-Cost-Fix";
-inline constexpr char Help_Cost_Hint[] = "Help-Cost-Hint";
-inline constexpr char FirstVersion[] = "FirstVersion";
-inline constexpr char Version[] = "Version";
-inline constexpr char CanHaveAds[] = "CanHaveAds";
-inline constexpr char CanHaveInterstitials[] = "CanHaveInterstitials";
-inline constexpr char FirstVideoShown[] = "FirstVideoShown";
-inline constexpr char TimeSpentBetweenVideos[] = "TimeSpentBetweenVideos";
-}  // namespace PrefKeys
+#include "progress/pref_key_names.h"
 
 // The privacy states "PrivacyStatus" takes.
 namespace PrivacyStates {
@@ -48,9 +22,6 @@ inline constexpr char NotRequested[] = "PRIVACY_NOT_REQUESTED";
 inline constexpr char Requested[] = "PRIVACY_REQUESTED";
 inline constexpr char Reset[] = "RESET";
 }  // namespace PrivacyStates
-
-// "DernierJourLance" before any day was counted.
-inline constexpr char kNoDayCounted[] = "---";
 
 // A value of the store as the table holds it: an int, a float or a text.
 using PrefValue = std::variant<std::int32_t, float, std::string_view>;

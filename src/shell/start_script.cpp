@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include <limits>
-
+#include "base/saturating.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -25,19 +24,11 @@ void LastLevelsTable::set(int level, int season, std::int32_t firstGrid) {
   cells_[level * kSeasons + season] = firstGrid;
 }
 
-std::string storePageLink(const std::string& applicationId) {
-  // The web form of the store link: the store app opens it on a phone, and a
-  // desktop browser can open it too.
-  return "https://play.google.com/store/apps/details?id=" + applicationId;
-}
-
 namespace {
 
 // Counters read from the store may hold anything; one more never overflows.
-std::int32_t plusOne(std::int32_t n) { return n == std::numeric_limits<std::int32_t>::max() ? n : n + 1; }
-
 void addOne(platform::PreferenceStore& prefs, const char* key, PrefReader reader) {
-  prefs.setInt(key, plusOne(prefs.getInt(key, defaultInt(key, reader))));
+  prefs.setInt(key, base::saturatingAdd(prefs.getInt(key, defaultInt(key, reader)), 1));
 }
 
 }  // namespace
@@ -96,24 +87,15 @@ platform::PreferenceStore* StartScript::prefs(const char* forWhat) const {
 
 void StartScript::SetEtatFeedback(std::int32_t state) {
   EtatFeedback = state;
-  if (auto* p = prefs("SetEtatFeedback")) p->setInt(PrefKeys::EtatFeedback, state);
+  if (auto* p = prefs("SetEtatFeedback")) storeFeedbackState(*p, state);
 }
 
 void StartScript::ClearFeedbackPreferences() {
-  auto* p = prefs("ClearFeedbackPreferences");
-  if (!p) return;
-  p->setInt(PrefKeys::NombreDeLancements, 0);
-  p->setString(PrefKeys::DernierJourLance, kNoDayCounted);
-  p->setInt(PrefKeys::NombreDeJoursLances, 0);
-  p->setInt(PrefKeys::NombreDePartiesGagnees, 0);
-  if (!p->save()) Log::error("the cleared rating counters could not be saved; they stay in memory");
+  if (auto* p = prefs("ClearFeedbackPreferences")) clearFeedbackCounters(*p);
 }
 
 void StartScript::NouvellePartieGagnee() {
-  auto* p = prefs("NouvellePartieGagnee");
-  if (!p) return;
-  addOne(*p, PrefKeys::NombreDePartiesGagnees, PrefReader::Game);
-  addOne(*p, PrefKeys::NombreDePartiesGagneesTotal, PrefReader::Game);
+  if (auto* p = prefs("NouvellePartieGagnee")) countWonGrid(*p);
 }
 
 void StartScript::GetRandomID() {

@@ -10,6 +10,7 @@
 
 #include "platform/script.h"
 #include "play/run_state.h"
+#include "progress/rating.h"
 #include "shell/season_catalogue.h"
 
 namespace platform {
@@ -38,10 +39,6 @@ class LastLevelsTable {
   std::array<std::int32_t, kLevels * kSeasons> cells_{};
 };
 
-// Where the store page of the app lies, built from its application id.
-inline constexpr char kApplicationId[] = "com.wendrip.sudoku";
-std::string storePageLink(const std::string& applicationId);
-
 // The fields the play screen uses come from RunState.
 class StartScript : public platform::Script, public RunState {
  public:
@@ -62,12 +59,6 @@ class StartScript : public platform::Script, public RunState {
   std::string assetFolder;
   // The anonymous player identifier; -1 until it is read from "RandomID".
   std::int32_t RandomID = -1;
-  std::string PageDuStoreAndroid = storePageLink(kApplicationId);
-  std::int32_t EtatFeedback = 0;
-  // At 100000 the rating request never comes, unless remote settings lower them.
-  std::int32_t NombreDeLancementsAvantReview = 100000;
-  std::int32_t NombreDeGrillesFiniesAvantReview = 100000;
-  std::int32_t NombreDeJoursDeJeuAvantReview = 100000;
   std::int32_t TestCounter = 0;
   std::vector<structSaison> ListeSaisons = buildSeasonCatalogue();
 

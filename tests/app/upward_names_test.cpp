@@ -21,11 +21,9 @@ using testing_support::GameFixture;
 
 namespace {
 
-// Names the play screen's command bar sends that nothing answers yet: its
-// quit, reset, help and clean buttons are laid out before their commands are
-// written. Each comes off this list when its command lands.
-const std::set<std::string> kAnsweredLater = {"AppuisBoutonQuit", "AppuisBoutonReset", "AppuisBoutonHelp",
-                                              "AppuisBoutonClean"};
+// Names a screen's scripts send that nothing answers yet, each waiting for the
+// command that will answer it; it comes off this list when that lands.
+const std::set<std::string> kAnsweredLater = {};
 
 // Walks widget trees and keeps every declared upward name that finds no
 // answer, with the senders ("CommandPanel on MainScene/Canvas/..."), and where
@@ -225,9 +223,11 @@ TEST(ShippedScreens, ThePlayScreensScriptsSendOnlyWhatTheyDeclare) {
   platform::Script& panel = *keypad->scripts().front();
   for (const auto& operation : panel.operations().entries()) panel.call(operation.name);
 #ifndef NDEBUG
-  // Each name that nothing answers is logged once: the ones still waiting for their command.
+  // Each name that nothing answers is logged once: only the ones still
+  // waiting for their command, and none from the keypad.
   for (const auto& name : kAnsweredLater) EXPECT_TRUE(log.contains("\"" + name + "\" from \"")) << name;
-  EXPECT_TRUE(log.contains("from \"MainScene/Canvas/ZoneJeu/PanelCommandBas/CommandPanel\"")) << log.text();
+  EXPECT_EQ(log.contains("from \"MainScene/Canvas/ZoneJeu/PanelCommandBas/CommandPanel\""), !kAnsweredLater.empty())
+      << log.text();
 #endif
   EXPECT_FALSE(log.contains("without declaring it")) << log.text();
 }

@@ -206,7 +206,7 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::commands() {
       {"app", "app pause|resume|quit", 1, 1, &ScriptDriver::app},
       {"now", "now YYYY-MM-DDTHH:MM:SS", 1, 1, &ScriptDriver::now},
       {"scene", "scene", 0, 0, &ScriptDriver::scene},
-      {"dump", "dump board|prefs|widget NAME|messagebox|undo|tree", 1, many, &ScriptDriver::dump},
+      {"dump", "dump board|prefs|widget NAME|messagebox|undo|reports|tree", 1, many, &ScriptDriver::dump},
       {"screenshot", "screenshot FILE.png", 1, 1, &ScriptDriver::screenshot},
   };
   return table;
@@ -447,6 +447,7 @@ bool ScriptDriver::dump(const Call& call) {
        }},
       {"board", &ScriptDriver::gameDump},
       {"undo", &ScriptDriver::gameDump},
+      {"reports", &ScriptDriver::gameDump},
   };
   if (call.words.size() != 2) return fail("usage: dump " + what);
   for (const auto& [name, run] : dumps) {

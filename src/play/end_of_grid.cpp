@@ -1,0 +1,122 @@
+// The end of a grid and the rewards around it: the congratulation box, the
+// best time, the grid stored back as a fresh finished attempt, the way out
+// (tutorial, rating request or grid picker); the coin readouts, the daily
+// bonus and the rating request.
+
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/message_box.h"
+#include "platform/preferences.h"
+#include "platform/text_table.h"
+#include "platform/widget.h"
+#include "play/main_scene.h"
+#include "play/run_state.h"
+#include "progress/coins.h"
+#include "progress/daily_bonus.h"
+#include "progress/end_of_grid.h"
+#include "progress/rating.h"
+#include "reporting/analytics.h"
+#include "rules/simplify.h"
+
+using platform::Log;
+
+namespace {
+constexpr const char* kUnlimited = "∞";
+}  // namespace
+
+void MainScene::GridFinishedAction() {
+  GridModified = true;
+  UpdateHelpZone();
+  RunState* app = run();
+  analytics().AnalyticsAvancementGrilleFlurry("Finished", timeElapsedSinceStartOfTheGrid,
+                                               app ? app->TimeInMainScene : 0.0f);
+  if (app) app->TimeInMainScene = 0;
+  countWonGrid(engine().prefs());
+  std::string message = congratulationText(text("^TEXTE_BRAVO1"), timeElapsedSinceStartOfTheGrid);
+  // Without a box the grid stays finished on screen, its clock stopped.
+  askBox(text("^TITRE_BRAVO"), message, {text("^CONTINUE")}, &MainScene::MessageBoxCallbackGrilleFinie);
+}
+
+void MainScene::MessageBoxCallbackGrilleFinie(const std::string&) {
+  blockInteractions(false);
+  // The board goes back to its givens and loses its error flags, which ends
+  // the blinking; the grid is stored as a fresh attempt that keeps its best.
+  ResetGrid();
+  BestTimeForTheGrid = bestTimeAfterFinish(BestTimeForTheGrid, timeElapsedSinceStartOfTheGrid);
+  timeElapsedSinceStartOfTheGrid = 0;
+  RunState* app = run();
+  SimplifieLaGrille(*this, app ? app->DernierNiveauJoue : LevelOfTheGame);
+  SaveBinaryGrid(true);
+  gridFinishing_ = false;
+  if (app && app->GrilleDidacticiel == 2) {
+    savedForGood_ = true;
+    BackToMainMenu();
+    return;
+  }
+  if (ratingRequestDue(engine().prefs(), app ? app->ratingThresholds() : RatingThresholds{})) {
+    // The rating box leads to the grid picker; without a box the screen stays
+    // on the fresh grid, which later saves may then store as played.
+    savedForGood_ = messageBox != nullptr;
+    RequestFeedback();
+    return;
+  }
+  savedForGood_ = true;
+  ReturnToGridPicker();
+}
+
+void MainScene::UpdateNombreDeCoins() {
+  if (NombreDeChecks) NombreDeChecks->setText(kUnlimited);
+  UpdateCoinsDisplay();
+}
+
+void MainScene::popUpBonus() {
+  auto& texts = engine().text();
+  BonusTexts bonusTexts{texts.text("^BONUS_DAY"), texts.text("^BONUS_TWO_DAYS"), texts.text("^BONUS_SUFFIX"),
+                        texts.text("^BONUS_REFUND"), texts.text("^BONUS_TOTAL")};
+  DailyBonus bonus = applyDailyBonus(engine().prefs(), engine().device().now(), bonusTexts);
+  if (!bonus.shown) return;
+  if (bonus.total != 0) {
+    if (auto* popup = PopupCoinsObject ? PopupCoinsObject->script<PopupCoins>() : nullptr)
+      popup->AffichePopupCoins(-bonus.total, Canvas, false, true);
+    else
+      Log::error("daily bonus: no \"PopupCoins\" to add the coins with");
+    analytics().AnalyticsMiscEventsFlurry("Help-Bonus-" + std::to_string(bonus.total), true);
+  }
+  askBox(text("^BONUS_TITLE"), bonus.text, {text("^CONTINUE")}, &MainScene::MessageBoxCallbackBonusDonne);
+}
+
+void MainScene::MessageBoxCallbackBonusDonne(const std::string&) { blockInteractions(false); }
+
+void MainScene::RequestFeedback() {
+  askBox(text("^RATE_TITLE"), text("^RATE_TEXT"),
+         {text("^RATE_ANSWER_YES"), text("^RATE_ANSWER_NO"), text("^RATE_ANSWER_LATER")},
+         &MainScene::MessageBoxCallbackRequestFeedback);
+}
+
+void MainScene::MessageBoxCallbackRequestFeedback(const std::string& answer) {
+  blockInteractions(false);
+  RunState* app = run();
+  platform::PreferenceStore& prefs = engine().prefs();
+  auto setState = [&](std::int32_t state) {
+    storeFeedbackState(prefs, state);
+    if (app) app->EtatFeedback = state;
+  };
+  if (answer == text("^RATE_ANSWER_YES")) {
+    std::string link = app ? app->PageDuStoreAndroid : storePageLink(kApplicationId);
+    if (!engine().device().openLink(link)) Log::error("the store page could not be opened: " + link);
+    setState(EtatFeedBackValues::AlreadyDone);
+    analytics().AnalyticsMiscEventsFlurry("Rating_YES", false);
+  }
+  if (answer == text("^RATE_ANSWER_NO")) {
+    setState(EtatFeedBackValues::NoNoNever);
+    analytics().AnalyticsMiscEventsFlurry("Rating_NO", false);
+  }
+  if (answer == text("^RATE_ANSWER_LATER")) {
+    clearFeedbackCounters(prefs);
+    setState(EtatFeedBackValues::ToBeAsked);
+    analytics().AnalyticsMiscEventsFlurry("Rating_LATER", false);
+  }
+  savedForGood_ = true;
+  ReturnToGridPicker();
+}
