@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 
 #include "app/game.h"
 #include "platform/local_files.h"
 #include "platform/log.h"
+#include "platform/markup.h"
+#include "progress/daily_bonus.h"
+#include "rules/connected.h"
 
 namespace {
 
@@ -21,6 +25,41 @@ void collectOperations(const platform::ScriptRegistry& registry, const std::vect
   for (const auto& s : scripts)
     if (const auto* table = registry.operationsOf(s.type))
       for (const auto& e : table->entries()) into.insert(e.name);
+}
+
+const platform::WidgetDesc* findDesc(const platform::WidgetDesc& w, const std::string& name) {
+  if (w.name == name) return &w;
+  for (const auto& c : w.children)
+    if (const auto* found = findDesc(c, name)) return found;
+  return nullptr;
+}
+
+// Contrast of two opaque colours as a ratio of relative luminances, 1 to 21.
+double contrast(platform::Color p, platform::Color q) {
+  auto luminance = [](platform::Color c) {
+    auto channel = [](std::uint8_t v) {
+      double x = v / 255.0;
+      return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+  };
+  double a = luminance(p), b = luminance(q);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+std::string hex(platform::Color c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
+  return text;
+}
+
+// Every colour a mark-up text gives its runs, with `own` for the plain ones.
+std::vector<platform::Color> runColours(const std::string& markup, platform::Color own) {
+  std::vector<platform::Color> colours;
+  for (const auto& run : platform::parseMarkup(markup))
+    if (!run.text.empty() && run.text.find_first_not_of(" \n") != std::string::npos)
+      colours.push_back(run.color.value_or(own));
+  return colours;
 }
 
 }  // namespace
@@ -79,4 +118,56 @@ TEST(ShippedLayouts, LoadAndNameOnlyExistingScriptsAndOperations) {
   // The screens and templates the platform itself relies on are there.
   for (const char* needed : {"Screens/StartScene", "Prefabs/MessageBox"})
     EXPECT_NE(std::find(paths.begin(), paths.end(), needed), paths.end()) << needed;
+}
+
+// The help zone and the message box are painted behind texts whose colours
+// the game writes itself: the candidates and the other digits, the orange
+// bonus lines and the white total. Each must stay readable on its panel, and
+// the blocking highlight must stay apart from the cursor and the error.
+TEST(ShippedLayouts, TheGamesColouredTextsReadOnTheirPanels) {
+  platform::LocalFileSystem files(WENDRIP_ASSET_DIR, ::testing::TempDir() + "/layout-colours");
+  platform::LayoutLibrary layouts(files);
+  auto box = layouts.desc("Prefabs/MessageBox");
+  auto scene = layouts.desc("Screens/MainScene");
+  auto cell = layouts.desc("Prefabs/UneCasePrefab");
+  ASSERT_TRUE(box && scene && cell);
+
+  const auto* card = findDesc(box->root, "Box");
+  const auto* text = findDesc(box->root, "Text");
+  const auto* zone = findDesc(scene->root, "PanelHelp");
+  const auto* candidates = findDesc(scene->root, "HelpX");
+  ASSERT_TRUE(card && text && text->label && zone && candidates && candidates->label);
+
+  BonusTexts words{"Today", "Streak", " coins", "Refund", "Total"};
+  DailyBonus bonus = computeDailyBonus(1, 0, 5, 8, 50, words);
+  ASSERT_TRUE(bonus.refundLine);
+  struct Case {
+    const char* what;
+    platform::Color background;
+    std::vector<platform::Color> colours;
+  };
+  const Case cases[] = {
+      {"help zone", zone->color, runColours(possibilitiesText(0x049), candidates->label->color)},
+      {"message box text", card->color, runColours(bonus.text, text->label->color)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_GE(c.colours.size(), 2u) << c.what;
+    for (platform::Color colour : c.colours)
+      EXPECT_GE(contrast(colour, c.background), 3.0) << c.what << ": " << hex(colour) << " on " << hex(c.background);
+  }
+
+  const auto* digit = findDesc(cell->root, "Value");
+  ASSERT_TRUE(digit && digit->label);
+  std::vector<platform::Color> backgrounds;
+  for (const char* name : {"1FondCaseColor", "3FondCaseCurseur", "4FondErreur"}) {
+    const auto* w = findDesc(cell->root, name);
+    ASSERT_TRUE(w) << name;
+    backgrounds.push_back(w->color);
+    EXPECT_GE(contrast(digit->label->color, w->color), 7.0) << name;
+  }
+  auto apart = [](platform::Color p, platform::Color q) {
+    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+  };
+  EXPECT_GE(apart(backgrounds[0], backgrounds[1]), 40) << "highlight and cursor";
+  EXPECT_GE(apart(backgrounds[0], backgrounds[2]), 40) << "highlight and error";
 }
