@@ -270,3 +270,42 @@ TEST(RatingRequest, NeverAskedWithTheThresholdsOfAStart) {
   game.run("answer ^CONTINUE\nuntil scene IntroScene 60\n");
   EXPECT_EQ(pref(game, "EtatFeedback"), 0);
 }
+
+// A screen without its message box template asks nothing: reset and quit
+// stop after their first step, a finished grid stays on screen with its
+// clock stopped and counts one win however often it is checked, and the
+// daily bonus still adds its coins.
+TEST(EndOfGrid, WithoutAMessageBoxNothingIsAskedAndNothingBreaks) {
+  auto assets = freshFolder("no-box-assets");
+  std::filesystem::copy(WENDRIP_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(assets / "layouts" / "Prefabs" / "MessageBox.json");
+  auto data = freshFolder("no-box");
+  {
+    GameFixture game(GameFixture::Setup{"EN", kGrid, data}, assets);
+    ASSERT_TRUE(game.started) << game.startError;
+    game.app->prefs().setInt("Bonus_Day", 2);
+    game.app->prefs().setInt("Coins", 10);
+    game.app->prefs().setString("DateDernierLancement", "2026-03-01");
+    game.run(std::string(kOpen) + "press ButtonReset\npress ButtonQuit\nkey back\nframes 2\n");
+    EXPECT_EQ(game.one("scene")["scene"], "MainScene");
+    EXPECT_FALSE(game.one("dump widget PanelHideInteractions")["widget"]["touch"]);
+    game.run("now 2026-03-02T10:00:00\npress Pieces\nframes 2\n");
+    EXPECT_EQ(pref(game, "Coins"), 12);
+
+    auto todo = emptyCells(board(game));
+    std::string script;
+    for (const auto& c : todo)
+      script += cellCommand(c) + "press ButtonValue" + std::to_string(c["solution"].get<int>()) + "\n";
+    game.run(script + "frames 5\n");
+    json b = board(game);
+    EXPECT_TRUE(b["timerInPause"]);
+    EXPECT_TRUE(emptyCells(b).empty());
+    EXPECT_FALSE(game.one("dump widget PanelHideInteractions")["widget"]["touch"]);
+    // Selecting cells runs the check again on the complete board.
+    game.run(cellCommand(todo.front()) + cellCommand(todo.back()) + "frames 2\n");
+    EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), 1);
+    EXPECT_EQ(game.one("scene")["scene"], "MainScene");
+  }
+  std::filesystem::remove_all(data);
+  std::filesystem::remove_all(assets);
+}
