@@ -86,10 +86,10 @@ TEST(CoinCount, AtSixtyFramesASecondThePanelFadesFromTwoSecondsAndEndsAfterThree
 
 TEST(CoinCount, TheEndFollowsTheSecondsWhateverTheFrameRate) {
   std::vector<CoinFrame> slow = run(100, 7, 40, 0.1f);
-  EXPECT_EQ(slow[18].panelOpacity, 1.0f);   // 1.9 s
-  EXPECT_LT(slow[20].panelOpacity, 1.0f);   // 2.1 s: the fade has begun
-  EXPECT_FALSE(slow[30].destroy);           // 3.1 s
-  EXPECT_TRUE(slow[32].destroy);            // 3.3 s
+  EXPECT_EQ(slow[18].panelOpacity, 1.0f);  // 1.9 s
+  EXPECT_LT(slow[20].panelOpacity, 1.0f);  // 2.1 s: the fade has begun
+  EXPECT_FALSE(slow[30].destroy);          // 3.1 s
+  EXPECT_TRUE(slow[32].destroy);           // 3.3 s
   // The count goes by frames: at ten frames a second it still takes thirty.
   EXPECT_EQ(slow[29].balanceText, "107\xD0\x96");
   EXPECT_NE(slow[20].balanceText, "107\xD0\x96");

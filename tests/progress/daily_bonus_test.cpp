@@ -98,15 +98,15 @@ TEST(DailyBonus, TheStoreOverConsecutiveDaysAGapAndAClockSetBack) {
   prefs.setInt("Bonus_Day", 4);
   prefs.setInt("Coins", 100);
   const Check checks[] = {
-      {{2026, 3, 9, 20, 0, 0}, 0, false, 0},   // the first check on a device gives nothing
-      {{2026, 3, 9, 23, 0, 0}, 0, false, 0},   // the same day again
-      {{2026, 3, 10, 7, 0, 0}, 1, true, 4},    // the next day
-      {{2026, 3, 11, 7, 0, 0}, 2, true, 8},    // two days in a row: double
-      {{2026, 3, 12, 23, 0, 0}, 3, true, 8},   // and on
-      {{2026, 3, 15, 9, 0, 0}, 0, true, 4},    // a gap starts again
-      {{2026, 3, 16, 9, 0, 0}, 1, true, 4},    // and the streak grows again
-      {{2026, 3, 14, 9, 0, 0}, 0, false, 0},   // the clock set back two days
-      {{2026, 3, 15, 9, 0, 0}, 1, true, 4},    // counted from the date written then
+      {{2026, 3, 9, 20, 0, 0}, 0, false, 0},  // the first check on a device gives nothing
+      {{2026, 3, 9, 23, 0, 0}, 0, false, 0},  // the same day again
+      {{2026, 3, 10, 7, 0, 0}, 1, true, 4},   // the next day
+      {{2026, 3, 11, 7, 0, 0}, 2, true, 8},   // two days in a row: double
+      {{2026, 3, 12, 23, 0, 0}, 3, true, 8},  // and on
+      {{2026, 3, 15, 9, 0, 0}, 0, true, 4},   // a gap starts again
+      {{2026, 3, 16, 9, 0, 0}, 1, true, 4},   // and the streak grows again
+      {{2026, 3, 14, 9, 0, 0}, 0, false, 0},  // the clock set back two days
+      {{2026, 3, 15, 9, 0, 0}, 1, true, 4},   // counted from the date written then
   };
   for (const Check& c : checks) {
     SCOPED_TRACE(platform::formatDateTime(c.now));

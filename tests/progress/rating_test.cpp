@@ -21,7 +21,7 @@ class FullDiskStore : public platform::MemoryPreferenceStore {
 TEST(RatingRequest, DueOnlyWhileToBeAskedAndEveryCounterHasReachedItsThreshold) {
   struct Case {
     const char* what;
-    std::int32_t state;  // -100: absent
+    std::int32_t state;                  // -100: absent
     std::int32_t days, launches, grids;  // -100: absent
     RatingThresholds thresholds;
     bool due;
