@@ -309,3 +309,22 @@ TEST(EndOfGrid, WithoutAMessageBoxNothingIsAskedAndNothingBreaks) {
   std::filesystem::remove_all(data);
   std::filesystem::remove_all(assets);
 }
+
+// A hint that fills the last empty cell does not end the grid itself; the
+// check that runs as the help menu closes does.
+TEST(EndOfGrid, AHintOnTheLastCellEndsTheGridAsTheHelpMenuCloses) {
+  GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run(kOpen);
+  auto todo = emptyCells(board(game));
+  std::string script;
+  for (std::size_t i = 0; i + 1 < todo.size(); ++i)
+    script += cellCommand(todo[i]) + "press ButtonValue" + std::to_string(todo[i]["solution"].get<int>()) + "\n";
+  game.run(script + "press ButtonReset\nuntil messagebox 60\nanswer ^HELP_ZONE_TITLE\npress BoutonConseil\nframes 2\n");
+  EXPECT_TRUE(emptyCells(board(game)).empty());
+  EXPECT_TRUE(game.one("dump messagebox")["messagebox"].is_null());
+  EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), -1);
+  game.run("press BoutonFermerMenu\nuntil messagebox 30\n");
+  EXPECT_EQ(game.one("dump messagebox")["messagebox"]["title"], game.app->text().text("^TITRE_BRAVO"));
+  EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), 1);
+}
