@@ -3,7 +3,9 @@
 // step and the check that the picture did not change, with no drawing), the
 // redraw of all 81 cells, and opening a grid
 // from the asset folder to a ready board (copy, decode, pre-fill) before any
-// widget exists. The data folder is put in memory (/dev/shm when there is
+// widget exists; the help zone's refresh with the blocking highlights on a
+// full board (target under 20 us), and the hint on an empty board of a
+// level-10 grid (under 50 us). The data folder is put in memory (/dev/shm when there is
 // one) so the numbers are the game's work, not the disk's flush.
 
 #include <benchmark/benchmark.h>
@@ -96,5 +98,39 @@ void BM_OpenGridToReadyBoard(benchmark::State& state) {
   for (auto _ : state) g.scene->LoadGrid("000-00-00002.grid");
 }
 BENCHMARK(BM_OpenGridToReadyBoard);
+
+void BM_UpdateHelpZoneFullBoard(benchmark::State& state) {
+  OpenGrid g("000-04-00001.grid");
+  if (!g.scene) {
+    state.SkipWithError("the grid did not open");
+    return;
+  }
+  // Every cell holds its digit, so the selected one lights its 20 neighbours.
+  for (std::int32_t x = 0; x < 9; ++x)
+    for (std::int32_t y = 0; y < 9; ++y) g.scene->Board.at(x, y).value = g.scene->Board.at(x, y).solution;
+  g.scene->Selected = {4, 4};
+  for (auto _ : state) g.scene->UpdateHelpZone();
+}
+BENCHMARK(BM_UpdateHelpZoneFullBoard);
+
+void BM_HintOnAnEmptyLevel10Board(benchmark::State& state) {
+  OpenGrid g("000-10-00000.grid");
+  if (!g.scene) {
+    state.SkipWithError("the grid did not open");
+    return;
+  }
+  // Each round takes the hint back: the board is empty again, the history too.
+  MainScene& s = *g.scene;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(s.FindAnAdvice());
+    state.PauseTiming();
+    for (std::int32_t x = 0; x < 9; ++x)
+      for (std::int32_t y = 0; y < 9; ++y)
+        if (s.Board.at(x, y).rang != kRangDonne) s.Board.at(x, y).value = 0;
+    s.UndoList.clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HintOnAnEmptyLevel10Board);
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "app/play_dumps.h"
 
+#include "platform/engine.h"
 #include "platform/widget.h"
 #include "play/help_panel.h"
-#include "platform/engine.h"
 #include "play/main_scene.h"
 #include "play/run_state.h"
 #include "reporting/analytics.h"

@@ -3,6 +3,7 @@
 // (tutorial, rating request or grid picker); the coin readouts, the daily
 // bonus and the rating request.
 
+#include "progress/end_of_grid.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -14,7 +15,6 @@
 #include "play/run_state.h"
 #include "progress/coins.h"
 #include "progress/daily_bonus.h"
-#include "progress/end_of_grid.h"
 #include "progress/rating.h"
 #include "reporting/analytics.h"
 #include "rules/simplify.h"
@@ -28,10 +28,8 @@ constexpr const char* kUnlimited = "∞";
 void MainScene::GridFinishedAction() {
   GridModified = true;
   UpdateHelpZone();
-  RunState* app = run();
-  analytics().AnalyticsAvancementGrilleFlurry("Finished", timeElapsedSinceStartOfTheGrid,
-                                               app ? app->TimeInMainScene : 0.0f);
-  if (app) app->TimeInMainScene = 0;
+  reportGridProgress("Finished");
+  if (RunState* app = run()) app->TimeInMainScene = 0;
   countWonGrid(engine().prefs());
   std::string message = congratulationText(text("^TEXTE_BRAVO1"), timeElapsedSinceStartOfTheGrid);
   // Without a box the grid stays finished on screen, its clock stopped.

@@ -11,20 +11,28 @@
 #include "playmodel/board_commands.h"
 #include "reporting/analytics.h"
 
-void MainScene::AppuisBoutonReset(std::int32_t) {
+void MainScene::askYesNoOrHelp(const char* titleKey, const char* textKey,
+                               void (MainScene::*answer)(const std::string&)) {
   if (RunState* app = run()) app->TimeInMainScene = 0;
   GridModified = true;
   UpdateHelpZone();
-  askBox(text("^ResetGrid"), text("^ResetGridSubTitle"), {text("^YES"), text("^NO"), text("^HELP_ZONE_TITLE")},
-         &MainScene::MessageBoxCallbackAffacerGrille);
+  askBox(text(titleKey), text(textKey), {text("^YES"), text("^NO"), text("^HELP_ZONE_TITLE")}, answer);
+}
+
+void MainScene::reportGridProgress(const char* status) {
+  RunState* app = run();
+  analytics().AnalyticsAvancementGrilleFlurry(status, timeElapsedSinceStartOfTheGrid,
+                                              app ? app->TimeInMainScene : 0.0f);
+}
+
+void MainScene::AppuisBoutonReset(std::int32_t) {
+  askYesNoOrHelp("^ResetGrid", "^ResetGridSubTitle", &MainScene::MessageBoxCallbackAffacerGrille);
 }
 
 void MainScene::MessageBoxCallbackAffacerGrille(const std::string& answer) {
   blockInteractions(false);
   if (answer == text("^YES")) {
-    RunState* app = run();
-    analytics().AnalyticsAvancementGrilleFlurry("ResetGrid", timeElapsedSinceStartOfTheGrid,
-                                                 app ? app->TimeInMainScene : 0.0f);
+    reportGridProgress("ResetGrid");
     ResetGrid();
     GridModified = true;
     UndoList.clear();
@@ -44,19 +52,14 @@ void MainScene::ClearGrid() {
 }
 
 void MainScene::AppuisBoutonQuit(std::int32_t) {
-  if (RunState* app = run()) app->TimeInMainScene = 0;
-  GridModified = true;
-  UpdateHelpZone();
-  askBox(text("^QuitGrid"), text("^QuitGridSubTitle"), {text("^YES"), text("^NO"), text("^HELP_ZONE_TITLE")},
-         &MainScene::MessageBoxCallbackQuitGrille);
+  askYesNoOrHelp("^QuitGrid", "^QuitGridSubTitle", &MainScene::MessageBoxCallbackQuitGrille);
 }
 
 void MainScene::MessageBoxCallbackQuitGrille(const std::string& answer) {
   blockInteractions(false);
   if (answer == text("^YES")) {
+    reportGridProgress("QuitGrid");
     RunState* app = run();
-    analytics().AnalyticsAvancementGrilleFlurry("QuitGrid", timeElapsedSinceStartOfTheGrid,
-                                                 app ? app->TimeInMainScene : 0.0f);
     if (app) app->TimeInMainScene = 0;
     GridModified = true;
     SaveBinaryGrid(false);

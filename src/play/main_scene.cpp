@@ -241,7 +241,8 @@ bool MainScene::askBox(const std::string& title, const std::string& message, std
   if (!messageBox) return false;
   blockInteractions(true);
   // The box outlives nothing: it closes without an answer when the screen goes.
-  messageBox->show(title, message, std::move(captions), [this, answer](const std::string& caption) { (this->*answer)(caption); });
+  messageBox->show(title, message, std::move(captions),
+                   [this, answer](const std::string& caption) { (this->*answer)(caption); });
   return true;
 }
 

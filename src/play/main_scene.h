@@ -261,6 +261,11 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   // screen has no message box.
   bool askBox(const std::string& title, const std::string& text, std::vector<std::string> captions,
               void (MainScene::*answer)(const std::string&));
+  // The reset and quit questions: the screen time starts again from zero,
+  // the help zone is refreshed, and the third answer opens the help menu.
+  void askYesNoOrHelp(const char* titleKey, const char* textKey, void (MainScene::*answer)(const std::string&));
+  // The grid-progress report with the grid's clock and the screen time.
+  void reportGridProgress(const char* status);
   // The text of a text key in the current language.
   std::string text(const char* key) const;
   void leaveFor(const std::string& screen);

@@ -79,8 +79,7 @@ class PopupCoins : public platform::Script {
   // `display` shows the counting panel on top of `leCanvas`, counting from
   // the balance before the change. A missing canvas shows nothing, with a
   // log line, and the balance changes all the same.
-  void AffichePopupCoins(std::int32_t NombreDeCoinsARetirer, platform::Widget* leCanvas, bool capitalize,
-                         bool display);
+  void AffichePopupCoins(std::int32_t NombreDeCoinsARetirer, platform::Widget* leCanvas, bool capitalize, bool display);
 };
 
 void registerProgressScripts(platform::ScriptRegistry& registry);

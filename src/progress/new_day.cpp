@@ -23,8 +23,8 @@ std::int32_t NewDay::daysSince(std::string_view stored, const platform::LocalDat
   constexpr std::int64_t secondsPerDay = 86400;
   const std::int64_t wholeDays = daysFromCivil(now.year, now.month, now.day) -
                                  daysFromCivil(date->year, date->month, date->day);
-  const std::int64_t seconds =
-      wholeDays * secondsPerDay + std::int64_t{now.hour} * 3600 + std::int64_t{now.minute} * 60 + now.second;
+  const std::int64_t seconds = wholeDays * secondsPerDay + std::int64_t{now.hour} * 3600 +
+                               std::int64_t{now.minute} * 60 + now.second;
   // Division truncates toward zero, as the count of days must.
   return base::saturate32(seconds / secondsPerDay);
 }

@@ -17,7 +17,9 @@ void ReportLog::AnalyticsAvancementGrilleFlurry(const std::string& status, float
   keep({Report::Kind::GridProgress, status, time, timeInMainScene, false});
 }
 
-void ReportLog::AnalyticsFirstStartEventFlurry(const std::string& LEvent) { keep({Report::Kind::Start, LEvent, 0, 0, false}); }
+void ReportLog::AnalyticsFirstStartEventFlurry(const std::string& LEvent) {
+  keep({Report::Kind::Start, LEvent, 0, 0, false});
+}
 
 void ReportLog::AnalyticsMiscEventsFlurry(const std::string& LEvent, bool sendAll) {
   keep({Report::Kind::Misc, LEvent, 0, 0, sendAll});

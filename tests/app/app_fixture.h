@@ -25,7 +25,8 @@ class GameFixture {
 
   explicit GameFixture(std::string lang = "EN") : GameFixture(Setup{std::move(lang), {}, {}}) {}
 
-  explicit GameFixture(Setup setup) {
+  // An asset folder other than the built one, when given.
+  explicit GameFixture(Setup setup, const std::filesystem::path& assetDir = {}) {
     ownsData = setup.dataDir.empty();
     dataDir = ownsData ? std::filesystem::temp_directory_path() /
                              ("wendrip-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))
@@ -35,7 +36,7 @@ class GameFixture {
     Options o;
     o.grid = setup.grid;
     o.headless = true;
-    o.assetDir = WENDRIP_ASSET_DIR;
+    o.assetDir = assetDir.empty() ? std::string(WENDRIP_ASSET_DIR) : assetDir.string();
     o.dataDir = dataDir.string();
     o.lang = std::move(lang);
     o.seed = 1;

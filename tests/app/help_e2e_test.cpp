@@ -43,7 +43,9 @@ bool reported(GameFixture& g, const std::string& status) {
 // Opens the help menu the way a player reaches it: the third answer of the
 // reset question.
 void openHelpMenu(GameFixture& g) {
-  g.run("press ButtonReset\nuntil messagebox 60\nanswer ^HELP_ZONE_TITLE\nuntil widget PanelMenuDeroulantAidePayante 60\n");
+  g.run(
+      "press ButtonReset\nuntil messagebox 60\nanswer ^HELP_ZONE_TITLE\nuntil widget PanelMenuDeroulantAidePayante "
+      "60\n");
 }
 
 // A given and an empty cell to find in its row.
@@ -210,7 +212,8 @@ TEST(HelpMenu, CheckCountsFixColoursAndTheMenuShowsFreePrices) {
   EXPECT_TRUE(reported(game, "Help-Open"));
 
   // Right digits: the no-errors text.
-  game.run("press BoutonFermerMenu\n" + cellCommand(a) + digitKey(a["solution"]) + cellCommand(c) + digitKey(c["solution"]));
+  game.run("press BoutonFermerMenu\n" + cellCommand(a) + digitKey(a["solution"]) + cellCommand(c) +
+           digitKey(c["solution"]));
   openHelpMenu(game);
   game.run("press BoutonVerifier\nuntil messagebox 60\n");
   EXPECT_EQ(messageBox(game)["text"], texts.text("^CHECK_GRID_NO_ERRORS"));
@@ -287,8 +290,7 @@ TEST(GridCommands, ResetAnsweredYesNoAndHelp) {
   json box = messageBox(game);
   EXPECT_EQ(box["title"], texts.text("^ResetGrid"));
   EXPECT_EQ(box["text"], texts.text("^ResetGridSubTitle"));
-  EXPECT_EQ(box["buttons"],
-            json::array({texts.text("^YES"), texts.text("^NO"), texts.text("^HELP_ZONE_TITLE")}));
+  EXPECT_EQ(box["buttons"], json::array({texts.text("^YES"), texts.text("^NO"), texts.text("^HELP_ZONE_TITLE")}));
   // A touch on the board while the question is up is taken by the blocker.
   json touched = game.one(cellCommand(todo[2]));
   EXPECT_TRUE(touched.value("blocked", false)) << touched;
@@ -318,8 +320,7 @@ TEST(GridCommands, ResetAnsweredYesNoAndHelp) {
 }
 
 TEST(GridCommands, QuitSavesAndLeavesAndTheBackKeyAsksTheSame) {
-  std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("wendrip-quit-" + std::to_string(::getpid()));
+  std::filesystem::path data = std::filesystem::temp_directory_path() / ("wendrip-quit-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
   json expected;
   {

@@ -150,6 +150,28 @@ TEST(StartScript, RatingBookkeepingReachesTheStore) {
   EXPECT_FALSE(shell.prefs.hasUnsavedChanges());
 }
 
+TEST(StartScript, TheRatingSettingsReachThePlayScreenAsTheRunsState) {
+  Shell shell;
+  StartScript* app = shell.start();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->PageDuStoreAndroid, storePageLink(kApplicationId));
+  EXPECT_EQ(app->EtatFeedback, EtatFeedBackValues::ToBeAsked);
+  RatingThresholds atStart = app->ratingThresholds();
+  EXPECT_EQ(atStart.days, 100000);
+  EXPECT_EQ(atStart.launches, 100000);
+  EXPECT_EQ(atStart.grids, 100000);
+
+  // As the remote settings would lower them, each to its own value.
+  app->NombreDeJoursDeJeuAvantReview = 3;
+  app->NombreDeLancementsAvantReview = 5;
+  app->NombreDeGrillesFiniesAvantReview = 7;
+  const RunState& run = *shell.engine->findKept<RunState>();
+  RatingThresholds lowered = run.ratingThresholds();
+  EXPECT_EQ(lowered.days, 3);
+  EXPECT_EQ(lowered.launches, 5);
+  EXPECT_EQ(lowered.grids, 7);
+}
+
 TEST(StartScript, RandomIdIsDrawnOnlyWhenTheStoreHasNone) {
   Shell shell;
   StartScript* app = shell.start();

@@ -1,0 +1,330 @@
+// The end of a grid as a player lives it, through the headless driver: the
+// congratulation box, the best time over several finishes, the grid stored
+// back as a fresh finished attempt, the win counters; the daily bonus over
+// the days, with its coin panel; and the rating request.
+
+#include <fstream>
+#include <iterator>
+
+#include "app_fixture.h"
+#include "board/grid_codec.h"
+#include "board_json.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "play/main_scene.h"
+#include "play/run_state.h"
+
+using nlohmann::json;
+using testing_support::board;
+using testing_support::cellCommand;
+using testing_support::emptyCells;
+using testing_support::GameFixture;
+
+namespace {
+
+constexpr const char* kGrid = "000-04-00002.grid";
+constexpr const char* kOpen = "until playing 600\n";
+
+std::filesystem::path freshFolder(const std::string& what) {
+  auto p = std::filesystem::temp_directory_path() / ("wendrip-" + what + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(p);
+  return p;
+}
+
+BinaryGrid savedGrid(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  BinaryGrid grid;
+  std::string error;
+  EXPECT_TRUE(decodeBinaryGrid(bytes, grid, error)) << error;
+  return grid;
+}
+
+// Fills every empty cell with its solution, the last one after `seconds`
+// more on the clock; the congratulation box is then up.
+void solve(GameFixture& g, float seconds) {
+  auto todo = emptyCells(board(g));
+  ASSERT_FALSE(todo.empty());
+  std::string script;
+  for (std::size_t i = 0; i + 1 < todo.size(); ++i)
+    script += cellCommand(todo[i]) + "press ButtonValue" + std::to_string(todo[i]["solution"].get<int>()) + "\n";
+  script += "wait " + std::to_string(seconds) + "\n" + cellCommand(todo.back()) + "press ButtonValue" +
+            std::to_string(todo.back()["solution"].get<int>()) + "\nuntil messagebox 30\n";
+  g.run(script);
+}
+
+int pref(GameFixture& g, const char* key) { return g.app->prefs().getInt(key, -1); }
+
+struct Finish {
+  float solvingTime;
+  float best;
+  std::string boxText;
+};
+
+// One visit: open the grid, solve it in about `seconds`, acknowledge.
+Finish finishOnce(const std::filesystem::path& data, float seconds) {
+  GameFixture game(GameFixture::Setup{"EN", kGrid, data});
+  EXPECT_TRUE(game.started) << game.startError;
+  game.run(kOpen);
+  json start = board(game);
+  EXPECT_FLOAT_EQ(start["timeElapsedSinceStartOfTheGrid"].get<float>(), 0.0f) << "a fresh attempt starts at 0";
+  solve(game, seconds);
+  json b = board(game);
+  Finish f{b["timeElapsedSinceStartOfTheGrid"], 0, game.one("dump messagebox")["messagebox"]["text"]};
+  EXPECT_TRUE(b["timerInPause"]);
+  EXPECT_TRUE(b["gridFinishing"]);
+  game.run("answer ^CONTINUE\nuntil scene IntroScene 60\n");
+  BinaryGrid saved = savedGrid(data / kGrid);
+  EXPECT_TRUE(saved.finished);
+  EXPECT_EQ(saved.duration, 0.0f);
+  f.best = saved.bestDuration;
+  // Stored back from its givens: no cell to find holds a digit.
+  for (int x = 0; x < 9; ++x)
+    for (int y = 0; y < 9; ++y)
+      if (saved.laGrilleRang.at(x, y) != 99) {
+        EXPECT_EQ(saved.laGrilleValeurs.at(x, y), 0) << x << "," << y;
+      }
+  return f;
+}
+
+}  // namespace
+
+TEST(EndOfGrid, TheBestTimeIsKeptOnASlowerFinishAndReplacedOnAFasterOne) {
+  auto data = freshFolder("best");
+  Finish first = finishOnce(data, 4);
+  EXPECT_FLOAT_EQ(first.best, first.solvingTime);
+  EXPECT_GT(first.solvingTime, 3.9f);
+  Finish slower = finishOnce(data, 7);
+  EXPECT_GT(slower.solvingTime, first.solvingTime);
+  EXPECT_FLOAT_EQ(slower.best, first.solvingTime);
+  Finish faster = finishOnce(data, 1);
+  EXPECT_LT(faster.solvingTime, first.solvingTime);
+  EXPECT_FLOAT_EQ(faster.best, faster.solvingTime);
+  // The box says the solving time in whole seconds.
+  EXPECT_NE(first.boxText.find("0:00:0" + std::to_string(int(first.solvingTime))), std::string::npos) << first.boxText;
+
+  // Reopened, the finished grid starts fresh, its best time kept.
+  GameFixture game(GameFixture::Setup{"EN", kGrid, data});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run(kOpen);
+  json b = board(game);
+  EXPECT_FLOAT_EQ(b["BestTimeForTheGrid"].get<float>(), faster.solvingTime);
+  EXPECT_FALSE(b["gridFinishing"]);
+  std::filesystem::remove_all(data);
+}
+
+TEST(EndOfGrid, OneCompletionCountsOneWinAndSavesOnce) {
+  auto data = freshFolder("once");
+  GameFixture game(GameFixture::Setup{"EN", kGrid, data});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run(kOpen);
+  solve(game, 0.5f);
+  EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), 1);
+  EXPECT_EQ(pref(game, "NombreDePartiesGagneesTotal"), 1);
+  // Checks on the complete board while its box is up start nothing more.
+  MainScene* scene = MainScene::current(game.app->engine());
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(scene->CheckIfGridFinished());
+  scene->CloseMenuAide();
+  EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), 1);
+  int finished = 0;
+  json reports = game.one("dump reports")["reports"];
+  for (const auto& r : reports) finished += r["status"] == "Finished";
+  EXPECT_EQ(finished, 1);
+  // Every digit blinks while the box is up.
+  json cells = board(game)["cells"];
+  for (const auto& c : cells)
+    if (c["type"] == 2) {
+      EXPECT_TRUE(c["erreur"]);
+    }
+  // Answered, the fresh attempt is stored; closing the app before the next
+  // screen comes writes nothing over it.
+  game.run("answer ^CONTINUE\napp pause\n");
+  EXPECT_TRUE(savedGrid(data / kGrid).finished);
+  game.run("until scene IntroScene 60\n");
+  std::filesystem::remove_all(data);
+}
+
+TEST(DailyBonus, ConsecutiveDaysAGapAndAClockSetBack) {
+  GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.app->prefs().setInt("Bonus_Day", 1);
+  game.app->prefs().setInt("Coins", 100);
+  game.run(kOpen);
+  const auto& texts = game.app->text();
+  auto bonusBox = [&](const std::string& when) {
+    game.run("now " + when + "\npress Pieces\nframes 2\n");
+    json box = game.one("dump messagebox")["messagebox"];
+    if (!box.is_null()) game.run("answer ^CONTINUE\nframes 20\n");
+    return box;
+  };
+  // The first check on a device: no box, the date is stored.
+  EXPECT_TRUE(bonusBox("2026-03-01T20:00:00").is_null());
+  EXPECT_EQ(game.app->prefs().getString("DateDernierLancement", ""), "2026-03-01");
+  // The next day: the daily bonus.
+  json box = bonusBox("2026-03-02T08:00:00");
+  ASSERT_FALSE(box.is_null());
+  EXPECT_EQ(box["title"], texts.text("^BONUS_TITLE"));
+  EXPECT_NE(box["text"].get<std::string>().find(texts.text("^BONUS_DAY") + ": 1"), std::string::npos) << box;
+  EXPECT_EQ(pref(game, "Coins"), 101);
+  EXPECT_EQ(pref(game, "NombreDeJoursDAffilee"), 1);
+  // The same day again: nothing.
+  EXPECT_TRUE(bonusBox("2026-03-02T22:00:00").is_null());
+  EXPECT_EQ(pref(game, "Coins"), 101);
+  // A third day in a row: twice the bonus.
+  box = bonusBox("2026-03-03T09:30:00");
+  ASSERT_FALSE(box.is_null());
+  EXPECT_NE(box["text"].get<std::string>().find(texts.text("^BONUS_TWO_DAYS") + ": 2"), std::string::npos) << box;
+  EXPECT_EQ(pref(game, "Coins"), 103);
+  // After a gap the streak starts again.
+  box = bonusBox("2026-03-06T09:30:00");
+  ASSERT_FALSE(box.is_null());
+  EXPECT_NE(box["text"].get<std::string>().find(texts.text("^BONUS_DAY") + ": 1"), std::string::npos) << box;
+  EXPECT_EQ(pref(game, "NombreDeJoursDAffilee"), 0);
+  EXPECT_EQ(pref(game, "Coins"), 104);
+  // The clock set back: nothing, and the streak is reset.
+  game.app->prefs().setInt("NombreDeJoursDAffilee", 5);
+  EXPECT_TRUE(bonusBox("2026-03-04T09:30:00").is_null());
+  EXPECT_EQ(pref(game, "NombreDeJoursDAffilee"), 0);
+  EXPECT_EQ(pref(game, "Coins"), 104);
+  EXPECT_EQ(game.app->prefs().getString("DateDernierLancement", ""), "2026-03-04");
+}
+
+TEST(DailyBonus, TheCoinPanelCountsThenFadesAndGoes) {
+  GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.app->prefs().setInt("Bonus_Day", 7);
+  game.app->prefs().setInt("Coins", 100);
+  game.app->prefs().setString("DateDernierLancement", "2026-03-01");
+  game.run(std::string(kOpen) + "now 2026-03-02T08:00:00\npress Pieces\nframes 1\n");
+  EXPECT_EQ(pref(game, "Coins"), 107);
+  json panel = game.one("dump widget PanelDisplayCoins");
+  ASSERT_TRUE(panel.contains("widget")) << panel;
+  game.run("frames 40\n");
+  EXPECT_EQ(game.one("dump widget AddOrSubstract")["widget"]["text"], "+7");
+  EXPECT_EQ(game.one("dump widget FutureCoins")["widget"]["text"], "107Ж");
+  int status = 0;
+  game.run("wait 3.5\n");
+  auto gone = game.run("dump widget PanelDisplayCoins\n", &status);
+  EXPECT_NE(status, 0) << "the panel is gone after 3.2 s";
+}
+
+TEST(RatingRequest, AskedOnceTheThresholdsAreMetAndAnsweredForGood) {
+  struct Case {
+    const char* answer;
+    int state;
+    bool linkOpened;
+    int winsAfter;
+  };
+  for (const Case& c : {Case{"^RATE_ANSWER_YES", 1, true, 1}, Case{"^RATE_ANSWER_NO", 2, false, 1},
+                        Case{"^RATE_ANSWER_LATER", 0, false, 0}}) {
+    SCOPED_TRACE(c.answer);
+    auto data = freshFolder("rate");
+    GameFixture game(GameFixture::Setup{"EN", kGrid, data});
+    ASSERT_TRUE(game.started) << game.startError;
+    std::vector<std::string> links;
+    game.app->device().setLinkLauncher([&links](const std::vector<std::string>& argv) {
+      links.push_back(argv.back());
+      return true;
+    });
+    game.app->prefs().setInt("EtatFeedback", 0);
+    game.run(kOpen);
+    // Thresholds as remote settings may lower them.
+    RunState* run = game.app->engine().findKept<RunState>();
+    ASSERT_NE(run, nullptr);
+    run->NombreDeJoursDeJeuAvantReview = 0;
+    run->NombreDeLancementsAvantReview = 0;
+    run->NombreDeGrillesFiniesAvantReview = 1;
+    solve(game, 0.5f);
+    game.run("answer ^CONTINUE\nuntil messagebox 30\n");
+    const auto& texts = game.app->text();
+    json box = game.one("dump messagebox")["messagebox"];
+    EXPECT_EQ(box["title"], texts.text("^RATE_TITLE"));
+    EXPECT_EQ(box["buttons"], json::array({texts.text("^RATE_ANSWER_YES"), texts.text("^RATE_ANSWER_NO"),
+                                           texts.text("^RATE_ANSWER_LATER")}));
+    // The finished grid is saved before the question and nothing writes over it.
+    EXPECT_TRUE(savedGrid(data / kGrid).finished);
+    game.run("app pause\n");
+    EXPECT_TRUE(savedGrid(data / kGrid).finished);
+    game.run(std::string("answer ") + c.answer + "\nuntil scene IntroScene 60\n");
+    EXPECT_EQ(pref(game, "EtatFeedback"), c.state);
+    EXPECT_EQ(run->EtatFeedback, c.state);
+    EXPECT_EQ(links.size(), c.linkOpened ? 1u : 0u);
+    if (c.linkOpened) {
+      EXPECT_EQ(links[0], run->PageDuStoreAndroid);
+    }
+    EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), c.winsAfter);
+    if (c.state == 0) {
+      EXPECT_EQ(game.app->prefs().getString("DernierJourLance", ""), "---");
+    }
+    std::filesystem::remove_all(data);
+  }
+}
+
+TEST(RatingRequest, NeverAskedWithTheThresholdsOfAStart) {
+  GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.app->prefs().setInt("EtatFeedback", 0);
+  game.run(kOpen);
+  solve(game, 0.5f);
+  game.run("answer ^CONTINUE\nuntil scene IntroScene 60\n");
+  EXPECT_EQ(pref(game, "EtatFeedback"), 0);
+}
+
+// A screen without its message box template asks nothing: reset and quit
+// stop after their first step, a finished grid stays on screen with its
+// clock stopped and counts one win however often it is checked, and the
+// daily bonus still adds its coins.
+TEST(EndOfGrid, WithoutAMessageBoxNothingIsAskedAndNothingBreaks) {
+  auto assets = freshFolder("no-box-assets");
+  std::filesystem::copy(WENDRIP_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(assets / "layouts" / "Prefabs" / "MessageBox.json");
+  auto data = freshFolder("no-box");
+  {
+    GameFixture game(GameFixture::Setup{"EN", kGrid, data}, assets);
+    ASSERT_TRUE(game.started) << game.startError;
+    game.app->prefs().setInt("Bonus_Day", 2);
+    game.app->prefs().setInt("Coins", 10);
+    game.app->prefs().setString("DateDernierLancement", "2026-03-01");
+    game.run(std::string(kOpen) + "press ButtonReset\npress ButtonQuit\nkey back\nframes 2\n");
+    EXPECT_EQ(game.one("scene")["scene"], "MainScene");
+    EXPECT_FALSE(game.one("dump widget PanelHideInteractions")["widget"]["touch"]);
+    game.run("now 2026-03-02T10:00:00\npress Pieces\nframes 2\n");
+    EXPECT_EQ(pref(game, "Coins"), 12);
+
+    auto todo = emptyCells(board(game));
+    std::string script;
+    for (const auto& c : todo)
+      script += cellCommand(c) + "press ButtonValue" + std::to_string(c["solution"].get<int>()) + "\n";
+    game.run(script + "frames 5\n");
+    json b = board(game);
+    EXPECT_TRUE(b["timerInPause"]);
+    EXPECT_TRUE(emptyCells(b).empty());
+    EXPECT_FALSE(game.one("dump widget PanelHideInteractions")["widget"]["touch"]);
+    // Selecting cells runs the check again on the complete board.
+    game.run(cellCommand(todo.front()) + cellCommand(todo.back()) + "frames 2\n");
+    EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), 1);
+    EXPECT_EQ(game.one("scene")["scene"], "MainScene");
+  }
+  std::filesystem::remove_all(data);
+  std::filesystem::remove_all(assets);
+}
+
+// A hint that fills the last empty cell does not end the grid itself; the
+// check that runs as the help menu closes does.
+TEST(EndOfGrid, AHintOnTheLastCellEndsTheGridAsTheHelpMenuCloses) {
+  GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run(kOpen);
+  auto todo = emptyCells(board(game));
+  std::string script;
+  for (std::size_t i = 0; i + 1 < todo.size(); ++i)
+    script += cellCommand(todo[i]) + "press ButtonValue" + std::to_string(todo[i]["solution"].get<int>()) + "\n";
+  game.run(script + "press ButtonReset\nuntil messagebox 60\nanswer ^HELP_ZONE_TITLE\npress BoutonConseil\nframes 2\n");
+  EXPECT_TRUE(emptyCells(board(game)).empty());
+  EXPECT_TRUE(game.one("dump messagebox")["messagebox"].is_null());
+  EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), -1);
+  game.run("press BoutonFermerMenu\nuntil messagebox 30\n");
+  EXPECT_EQ(game.one("dump messagebox")["messagebox"]["title"], game.app->text().text("^TITRE_BRAVO"));
+  EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), 1);
+}
