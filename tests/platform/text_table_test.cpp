@@ -116,10 +116,12 @@ TEST(TextTable, EveryShippedLanguageHasEveryKey) {
     EXPECT_TRUE(english.count(key)) << key;
   // The play screen builds its help menu and message boxes from these.
   for (const char* key :
-       {"^HELP_ZONE_CREDITS", "^CHECK_GRID_TITLE", "^CHECK_GRID_NO_ERRORS", "^CHECK_GRID_ERRORS_FOUND", "^HELP_ERROR",
-        "^ResetGrid", "^ResetGridSubTitle", "^HELP_ZONE_TITLE", "^QuitGrid", "^QuitGridSubTitle", "^TITRE_BRAVO",
-        "^TEXTE_BRAVO1", "^BONUS_TITLE", "^BONUS_DAY", "^BONUS_TWO_DAYS", "^BONUS_SUFFIX", "^BONUS_REFUND",
-        "^BONUS_TOTAL", "^RATE_TITLE", "^RATE_TEXT", "^RATE_ANSWER_YES", "^RATE_ANSWER_NO", "^RATE_ANSWER_LATER"})
+       {"^HELP_ZONE_CREDITS", "^CHECK_GRID_TITLE", "^CHECK_GRID_NO_ERRORS", "^CHECK_GRID_ERRORS_FOUND",
+        "^HELP_ERROR",        "^ResetGrid",        "^ResetGridSubTitle",    "^HELP_ZONE_TITLE",
+        "^QuitGrid",          "^QuitGridSubTitle", "^TITRE_BRAVO",          "^TEXTE_BRAVO1",
+        "^BONUS_TITLE",       "^BONUS_DAY",        "^BONUS_TWO_DAYS",       "^BONUS_SUFFIX",
+        "^BONUS_REFUND",      "^BONUS_TOTAL",      "^RATE_TITLE",           "^RATE_TEXT",
+        "^RATE_ANSWER_YES",   "^RATE_ANSWER_NO",   "^RATE_ANSWER_LATER"})
     EXPECT_TRUE(english.count(key)) << key;
 
   TextTable table(files);
@@ -133,9 +135,10 @@ TEST(TextTable, EveryShippedLanguageHasEveryKey) {
   }
   // The answers of a message box are told apart by their captions, so the
   // buttons that share a box never share a text.
-  const std::vector<std::vector<const char*>> boxes = {
-      {"^YES", "^NO", "^HELP_ZONE_TITLE"}, {"^YES", "^CONTINUE"}, {"^NO", "^CONTINUE"},
-      {"^RATE_ANSWER_YES", "^RATE_ANSWER_NO", "^RATE_ANSWER_LATER"}};
+  const std::vector<std::vector<const char*>> boxes = {{"^YES", "^NO", "^HELP_ZONE_TITLE"},
+                                                       {"^YES", "^CONTINUE"},
+                                                       {"^NO", "^CONTINUE"},
+                                                       {"^RATE_ANSWER_YES", "^RATE_ANSWER_NO", "^RATE_ANSWER_LATER"}};
   for (const auto& code : TextTable::languages()) {
     table.setLanguage(code);
     for (const auto& captions : boxes) {
