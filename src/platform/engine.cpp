@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include "platform/http.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -350,6 +352,8 @@ void Engine::step(float dt) {
     if (ready) switchScreen(*ready);
   }
 
+  // Web requests that finished since the last frame deliver their outcomes here.
+  if (services_.http) services_.http->poll();
   {
     std::deque<std::function<void()>> events;
     {

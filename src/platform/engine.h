@@ -23,6 +23,9 @@ namespace platform {
 class Device;
 class FileSystem;
 class HttpClient;
+class Settings;
+class AnalyticsService;
+class RemoteSettingsService;
 class LayoutLibrary;
 class MessageBox;
 class PreferenceStore;
@@ -36,6 +39,9 @@ struct Services {
   TextTable* text = nullptr;
   Device* device = nullptr;
   HttpClient* http = nullptr;
+  const Settings* settings = nullptr;
+  AnalyticsService* analytics = nullptr;
+  RemoteSettingsService* remoteSettings = nullptr;
 };
 
 // A background screen load: done once the screen is built; it replaces the

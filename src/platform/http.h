@@ -3,8 +3,9 @@
 // never inside the call.
 
 #include <functional>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -17,13 +18,25 @@ struct HttpResponse {
   Bytes body;
 };
 
+// Form fields in the order they are sent.
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// Every request runs on its own, without blocking the caller; its outcome is
+// delivered once, on the main thread, when the engine polls the client at a
+// frame boundary. A request may still be under way when the client goes: it
+// is dropped without a call.
 class HttpClient {
  public:
   using Callback = std::function<void(const HttpResponse&)>;
   virtual ~HttpClient() = default;
+  // The timeout covers the whole request, connection included.
   virtual void get(const std::string& url, double timeoutSeconds, Callback done) = 0;
-  virtual void postForm(const std::string& url, const std::map<std::string, std::string>& fields, double timeoutSeconds,
-                        Callback done) = 0;
+  // An HTML form (application/x-www-form-urlencoded, UTF-8), the fields in
+  // their order; no field gives an empty body.
+  virtual void postForm(const std::string& url, const FormFields& fields, double timeoutSeconds, Callback done) = 0;
+  // Advances the requests under way and delivers the finished ones; called by
+  // the engine once per frame. Never waits.
+  virtual void poll() {}
 };
 
 }  // namespace platform

@@ -23,7 +23,7 @@ class MainScene::NoHttpClient : public platform::HttpClient {
  public:
   explicit NoHttpClient(platform::Engine& engine) : engine_(engine) {}
   void get(const std::string& url, double, Callback done) override { fail(url, std::move(done)); }
-  void postForm(const std::string& url, const std::map<std::string, std::string>&, double, Callback done) override {
+  void postForm(const std::string& url, const platform::FormFields&, double, Callback done) override {
     fail(url, std::move(done));
   }
 

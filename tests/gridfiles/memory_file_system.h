@@ -70,7 +70,7 @@ class QueuedHttpClient : public platform::HttpClient {
   std::vector<Request> pending;
 
   void get(const std::string& url, double, Callback done) override { pending.push_back({url, std::move(done)}); }
-  void postForm(const std::string& url, const std::map<std::string, std::string>&, double, Callback done) override {
+  void postForm(const std::string& url, const platform::FormFields&, double, Callback done) override {
     pending.push_back({url, std::move(done)});
   }
 
