@@ -9,9 +9,10 @@ build=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
 # GoogleTest and Google Benchmark; the sanitizer run-times (libasan8,
 # libubsan1) come with g++ and are named for certainty. clang with libFuzzer
 # runs the grid reader's fuzz test; Mono is the .NET peer the grid files are
-# checked against.
+# checked against. cpp-httplib is the local HTTP server the web client's
+# tests talk to.
 test=(libgtest-dev libgmock-dev libbenchmark-dev libasan8 libubsan1
-      clang libclang-rt-14-dev mono-mcs mono-runtime)
+      clang libclang-rt-14-dev mono-mcs mono-runtime libcpp-httplib-dev)
 case "${1:-build}" in
   build) packages=("${build[@]}") ;;
   test) packages=("${build[@]}" "${test[@]}") ;;

@@ -1,0 +1,248 @@
+#pragma once
+// A real HTTP server on 127.0.0.1, on a port the system picks, run by the test
+// itself on background threads. It records every request as it arrives and
+// answers each with the answer set for its path (or the default one): a
+// status, a body, and an optional delay that holds that answer back without
+// holding back the others. Nothing here reaches past the loopback address.
+
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+using FieldList = std::vector<std::pair<std::string, std::string>>;
+
+// Decodes one application/x-www-form-urlencoded value: "+" is a space, "%XX"
+// a byte; a "%" without two hexadecimal digits stays as it is.
+inline std::string decodeFormComponent(std::string_view text) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The fields of a form body in the order they stand on the wire, duplicates
+// kept. An empty body has no field; "name" without "=" has an empty value.
+inline FieldList decodeForm(std::string_view body) {
+  FieldList fields;
+  std::size_t start = 0;
+  while (start < body.size()) {
+    std::size_t end = body.find('&', start);
+    if (end == std::string_view::npos) end = body.size();
+    std::string_view pair = body.substr(start, end - start);
+    if (!pair.empty()) {
+      std::size_t eq = pair.find('=');
+      if (eq == std::string_view::npos) {
+        fields.emplace_back(decodeFormComponent(pair), std::string());
+      } else {
+        fields.emplace_back(decodeFormComponent(pair.substr(0, eq)), decodeFormComponent(pair.substr(eq + 1)));
+      }
+    }
+    start = end + 1;
+  }
+  return fields;
+}
+
+struct RecordedRequest {
+  std::string method;       // "GET", "POST", ...
+  std::string path;         // without the query
+  std::string contentType;  // the Content-Type header, "" when absent
+  std::string body;         // the raw body
+  FieldList fields;         // the body decoded as a form, in wire order
+  FieldList headers;        // every header as received (names as the server keeps them)
+  std::chrono::steady_clock::time_point arrived;
+
+  std::string header(const std::string& name) const {
+    for (const auto& [key, value] : headers)
+      if (key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+          }))
+        return value;
+    return {};
+  }
+};
+
+// What the server answers.
+struct ServerAnswer {
+  int status = 200;
+  std::string body;
+  std::string contentType = "text/plain";
+  std::chrono::milliseconds delay{0};  // held back this long after the request arrived
+};
+
+class LocalHttpServer {
+ public:
+  LocalHttpServer() {
+    // Enough workers that several held-back answers never hold up a prompt one.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(16); };
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+      handle(request, response);
+    };
+    server_.Get(".*", handler);
+    server_.Post(".*", handler);
+    server_.Put(".*", handler);
+    server_.Patch(".*", handler);
+    server_.Delete(".*", handler);
+    server_.Options(".*", handler);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("the local HTTP server could not bind a port on 127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() only reaches a server whose loop runs, so wait for it.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server_.is_running()) {
+      if (std::chrono::steady_clock::now() > until) {
+        server_.stop();
+        thread_.detach();
+        throw std::runtime_error("the local HTTP server did not start");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  ~LocalHttpServer() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();  // held-back answers go out at once
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  LocalHttpServer(const LocalHttpServer&) = delete;
+  LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+  int port() const { return port_; }
+  // "http://127.0.0.1:<port><path>"; path starts with "/".
+  std::string url(std::string_view path = "/") const {
+    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+  }
+
+  // The answer to every path that has none of its own.
+  void setAnswer(ServerAnswer answer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    defaultAnswer_ = std::move(answer);
+  }
+  // The answer to one path (without the query).
+  void setAnswer(const std::string& path, ServerAnswer answer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    answers_[path] = std::move(answer);
+  }
+  // Shorthands on the default answer.
+  void setStatus(int status) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    defaultAnswer_.status = status;
+  }
+  void setDelay(std::chrono::milliseconds delay) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    defaultAnswer_.delay = delay;
+  }
+  // A document served with status 200 at one path, for GET requests.
+  void serve(const std::string& path, std::string body, std::string contentType = "application/json") {
+    setAnswer(path, ServerAnswer{200, std::move(body), std::move(contentType), std::chrono::milliseconds(0)});
+  }
+
+  // Every request so far, in the order they arrived.
+  std::vector<RecordedRequest> requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+  }
+  std::size_t requestCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_.size();
+  }
+  // Waits until at least `count` requests arrived; false when the time ran out.
+  bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
+  }
+
+ private:
+  void handle(const httplib::Request& request, httplib::Response& response) {
+    RecordedRequest record;
+    record.method = request.method;
+    record.path = request.path;
+    record.contentType = request.get_header_value("Content-Type");
+    record.body = request.body;
+    record.fields = decodeForm(request.body);
+    for (const auto& [key, value] : request.headers) record.headers.emplace_back(key, value);
+    record.arrived = std::chrono::steady_clock::now();
+    ServerAnswer answer;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      auto it = answers_.find(request.path);
+      answer = it != answers_.end() ? it->second : defaultAnswer_;
+      requests_.push_back(std::move(record));
+      changed_.notify_all();
+      if (answer.delay.count() > 0) changed_.wait_for(lock, answer.delay, [&] { return stopping_; });
+    }
+    response.status = answer.status;
+    response.set_content(answer.body, answer.contentType.c_str());
+  }
+
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  bool stopping_ = false;
+  ServerAnswer defaultAnswer_;
+  std::map<std::string, ServerAnswer> answers_;
+  std::vector<RecordedRequest> requests_;
+};
+
+// A port on 127.0.0.1 that nothing listens on: bound, read and closed again,
+// so a connection to it is refused.
+inline int closedPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) throw std::runtime_error("no socket for a closed port");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof address;
+  bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+               ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+  ::close(fd);
+  if (!bound) throw std::runtime_error("no port could be bound on 127.0.0.1");
+  return ntohs(address.sin_port);
+}
+
+// "http://127.0.0.1:<a closed port><path>".
+inline std::string closedPortUrl(std::string_view path = "/") {
+  return "http://127.0.0.1:" + std::to_string(closedPort()) + std::string(path);
+}
+
+}  // namespace testing_support
