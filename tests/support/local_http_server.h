@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -82,6 +83,8 @@ struct RecordedRequest {
   std::string body;         // the raw body
   FieldList fields;         // the body decoded as a form, in wire order
   FieldList headers;        // every header as received (names as the server keeps them)
+  // When it arrived: for the first request of a connection, when the
+  // connection was accepted; for a later one, when it had been read.
   std::chrono::steady_clock::time_point arrived;
 
   std::string header(const std::string& name) const {
@@ -102,11 +105,45 @@ struct ServerAnswer {
   std::chrono::milliseconds delay{0};  // held back this long after the request arrived
 };
 
+namespace detail {
+
+// When the connection a worker serves was accepted, and whether its first
+// request is still to come.
+struct ConnectionStamp {
+  std::chrono::steady_clock::time_point accepted;
+  bool firstRequest = false;
+};
+inline ConnectionStamp& connectionStamp() {
+  thread_local ConnectionStamp stamp;
+  return stamp;
+}
+
+// The server's workers, which stamp each connection as the accepting thread
+// hands it over, so requests on parallel connections are ordered as they
+// reached the server, not as the workers happened to wake.
+class StampingPool : public httplib::TaskQueue {
+ public:
+  explicit StampingPool(std::size_t workers) : pool_(workers) {}
+  void enqueue(std::function<void()> fn) override {
+    auto accepted = std::chrono::steady_clock::now();
+    pool_.enqueue([fn = std::move(fn), accepted] {
+      connectionStamp() = ConnectionStamp{accepted, true};
+      fn();
+    });
+  }
+  void shutdown() override { pool_.shutdown(); }
+
+ private:
+  httplib::ThreadPool pool_;
+};
+
+}  // namespace detail
+
 class LocalHttpServer {
  public:
   LocalHttpServer() {
     // Enough workers that several held-back answers never hold up a prompt one.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(16); };
+    server_.new_task_queue = [] { return new detail::StampingPool(16); };
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
       handle(request, response);
     };
@@ -174,7 +211,9 @@ class LocalHttpServer {
     setAnswer(path, ServerAnswer{200, std::move(body), std::move(contentType), std::chrono::milliseconds(0)});
   }
 
-  // Every request so far, in the order they arrived.
+  // Every request so far, in the order they arrived. A request on a new
+  // connection may be recorded just after one that arrived later on another:
+  // wait for the count you expect before reading the order.
   std::vector<RecordedRequest> requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
@@ -198,13 +237,17 @@ class LocalHttpServer {
     record.body = request.body;
     record.fields = decodeForm(request.body);
     for (const auto& [key, value] : request.headers) record.headers.emplace_back(key, value);
-    record.arrived = std::chrono::steady_clock::now();
+    auto& stamp = detail::connectionStamp();
+    record.arrived = stamp.firstRequest ? stamp.accepted : std::chrono::steady_clock::now();
+    stamp.firstRequest = false;
     ServerAnswer answer;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       auto it = answers_.find(request.path);
       answer = it != answers_.end() ? it->second : defaultAnswer_;
-      requests_.push_back(std::move(record));
+      auto at = std::upper_bound(requests_.begin(), requests_.end(), record.arrived,
+                                 [](auto when, const RecordedRequest& r) { return when < r.arrived; });
+      requests_.insert(at, std::move(record));
       changed_.notify_all();
       if (answer.delay.count() > 0) changed_.wait_for(lock, answer.delay, [&] { return stopping_; });
     }
