@@ -76,6 +76,10 @@ bool GameApp::start(std::string& error) {
   services.prefs = prefs_.get();
   services.text = text_.get();
   services.device = device_.get();
+  if (services.http && services.settings) {
+    remoteSettings_ = std::make_unique<platform::HttpRemoteSettings>(*services.http, *services.settings);
+    services.remoteSettings = remoteSettings_.get();
+  }
   engine_ = std::make_unique<platform::Engine>(scripts_, *layouts_, services);
   setLanguage(options_.lang.empty() ? device_->systemLanguage() : options_.lang);
   if (!engine_->loadScreen(kStartScreen)) {

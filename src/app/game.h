@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/http_remote_settings.h"
 #include "platform/layout_file.h"
 #include "platform/local_files.h"
 #include "platform/preferences.h"
@@ -51,4 +52,6 @@ class GameApp {
   platform::ScriptRegistry scripts_;
   std::unique_ptr<platform::LayoutLibrary> layouts_;
   std::unique_ptr<platform::Engine> engine_;
+  // Over the engine's web client and the settings; none without a client.
+  std::unique_ptr<platform::HttpRemoteSettings> remoteSettings_;
 };

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/remote_settings.h"
 #include "shell/preference_keys.h"
 
 using platform::Log;
@@ -46,6 +47,7 @@ void StartScript::awake() {
   } else {
     Log::error("the application object has no folders: the engine has no file system");
   }
+  startRemoteSettings();
   // The switch happens at a later frame boundary, after everything set up here.
   if (!gridToOpenAtStart.empty()) {
     openGridAtStart(gridToOpenAtStart);
@@ -77,6 +79,28 @@ void StartScript::start() {
   // tree in the middle of that pass would cost the next sibling its wake-up.
   // Either way it is kept long before the intro screen replaces this one.
   if (inCharge_) engine().keepAcrossScreens(widget());
+}
+
+void StartScript::startRemoteSettings() {
+  platform::RemoteSettingsService* service = engine().services().remoteSettings;
+  if (!service) {
+    Log::info("no remote-settings service: the local tuning values stay for the run");
+    return;
+  }
+  platform::PreferenceStore* store = prefs("the remote settings");
+  if (!store) return;
+  remoteSettings_ = std::make_unique<ConfigurationRemoteSettings>(
+      *service,
+      ConfigurationRemoteSettings::Thresholds{NombreDeLancementsAvantReview, NombreDeGrillesFiniesAvantReview,
+                                              NombreDeJoursDeJeuAvantReview},
+      *store);
+  remoteSettings_->GetRemoteSettings();
+  remoteSettings_->UpdateRemoteSettings();
+}
+
+void StartScript::onApplicationPause(bool paused) {
+  // Values changed on the maker's side while the app slept arrive at a later frame.
+  if (!paused && inCharge_ && remoteSettings_) remoteSettings_->UpdateRemoteSettings();
 }
 
 platform::PreferenceStore* StartScript::prefs(const char* forWhat) const {

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/script.h"
 #include "play/run_state.h"
+#include "progress/configuration_remote_settings.h"
 #include "progress/rating.h"
 #include "shell/season_catalogue.h"
 
@@ -76,6 +78,8 @@ class StartScript : public platform::Script, public RunState {
   // Goes straight to the play screen on that grid file.
   void openGridAtStart(const std::string& fileName);
   void start() override;
+  // A resume asks for the remote settings again.
+  void onApplicationPause(bool paused) override;
 
   const LastLevelsTable& LastLevels() const { return lastLevels; }
   void LastLevels(const LastLevelsTable& table) { lastLevels = table; }
@@ -97,8 +101,14 @@ class StartScript : public platform::Script, public RunState {
   // The engine's preference store, or null (logged) when it has none.
   platform::PreferenceStore* prefs(const char* forWhat) const;
 
+  // Subscribes this run to the remote settings and asks for them, when the
+  // engine has the service.
+  void startRemoteSettings();
+
   // False on a second application object, which leaves the run to the first.
   bool inCharge_ = false;
+  // The run's copy of the remote settings; null without a service.
+  std::unique_ptr<ConfigurationRemoteSettings> remoteSettings_;
 };
 
 // The identifier's draw excludes this upper bound.
