@@ -133,7 +133,7 @@ void HttpRemoteSettings::fetch() {
   underWay_ = true;
   std::weak_ptr<HttpRemoteSettings*> self = self_;
   http_.get(url, kTimeoutSeconds, [self, url](const HttpResponse& response) {
-    if (auto alive = self.lock(); alive && *alive) {
+    if (auto alive = self.lock()) {
       (*alive)->arrived(response);
     } else {
       Log::info("Remote settings from " + url + " arrived after the game let them go; they are dropped");

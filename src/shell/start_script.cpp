@@ -100,7 +100,7 @@ void StartScript::startRemoteSettings() {
 
 void StartScript::onApplicationPause(bool paused) {
   // Values changed on the maker's side while the app slept arrive at a later frame.
-  if (!paused && inCharge_ && remoteSettings_) remoteSettings_->UpdateRemoteSettings();
+  if (!paused && remoteSettings_) remoteSettings_->UpdateRemoteSettings();
 }
 
 platform::PreferenceStore* StartScript::prefs(const char* forWhat) const {

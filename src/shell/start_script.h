@@ -107,7 +107,8 @@ class StartScript : public platform::Script, public RunState {
 
   // False on a second application object, which leaves the run to the first.
   bool inCharge_ = false;
-  // The run's copy of the remote settings; null without a service.
+  // The run's copy of the remote settings; null without a service and on a
+  // second application object.
   std::unique_ptr<ConfigurationRemoteSettings> remoteSettings_;
 };
 

@@ -55,6 +55,13 @@ HttpResponse networkError() {
   return response;
 }
 
+// Only a 2xx answer is a document, whatever the client says.
+HttpResponse redirectCalledOk() {
+  HttpResponse response = document(R"({"Bonus_Day": 9})", 302);
+  response.ok = true;
+  return response;
+}
+
 class RemoteSettingsOverHttp : public testing::Test {
  protected:
   RemoteSettingsOverHttp() {
@@ -128,6 +135,7 @@ TEST_F(RemoteSettingsOverHttp, AnswersThatAreNoGoodDocumentChangeNothingAndTellN
       {"a server error with a good body", document(R"({"Bonus_Day": 9})", 500), "status 500"},
       {"a page not found", document(R"({"Bonus_Day": 9})", 404), "status 404"},
       {"no answer at all", networkError(), "connection refused"},
+      {"a client that calls a redirect a success", redirectCalledOk(), "status 302"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
