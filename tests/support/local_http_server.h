@@ -103,6 +103,7 @@ struct ServerAnswer {
   std::string body;
   std::string contentType = "text/plain";
   std::chrono::milliseconds delay{0};  // held back this long after the request arrived
+  FieldList headers = {};              // further headers ("Location", ...)
 };
 
 namespace detail {
@@ -252,7 +253,11 @@ class LocalHttpServer {
       if (answer.delay.count() > 0) changed_.wait_for(lock, answer.delay, [&] { return stopping_; });
     }
     response.status = answer.status;
-    response.set_content(answer.body, answer.contentType.c_str());
+    for (const auto& [name, value] : answer.headers) response.set_header(name, value);
+    // These statuses carry no body; one sent anyway would be read as the
+    // start of the next answer on the same connection.
+    bool bodiless = answer.status < 200 || answer.status == 204 || answer.status == 304;
+    if (!bodiless) response.set_content(answer.body, answer.contentType.c_str());
   }
 
   httplib::Server server_;
