@@ -227,6 +227,7 @@ TEST(CurlHttpClient, RefusesEveryAddressButHttpAndHttps) {
   EXPECT_EQ(answered, 0) << "refusals arrive at a poll too";
   client.poll();
   EXPECT_EQ(answered, 2 * static_cast<int>(std::size(schemes)));
+  EXPECT_EQ(client.requestsAsked(), 2 * std::size(schemes));
   EXPECT_EQ(client.transfersStarted(), 0u);
   EXPECT_EQ(client.pending(), 0u);
   std::this_thread::sleep_for(50ms);

@@ -68,6 +68,7 @@ struct CurlHttpClient::Impl {
   std::map<CURL*, std::unique_ptr<Transfer>> running;
   // Outcomes waiting for the next poll, in the order they came.
   std::deque<std::pair<Callback, HttpResponse>> ready;
+  std::size_t asked = 0;
   std::size_t started = 0;
 
   static std::size_t receive(char* data, std::size_t size, std::size_t count, void* user) {
@@ -89,6 +90,7 @@ struct CurlHttpClient::Impl {
 
   // `form` is null for a GET.
   void start(const std::string& url, const std::string* form, double timeoutSeconds, Callback done) {
+    ++asked;
     if (!isWebAddress(url)) {
       fail(std::move(done), "only http and https addresses are allowed, not \"" + url + "\"");
       return;
@@ -223,6 +225,8 @@ void CurlHttpClient::poll() {
 }
 
 std::size_t CurlHttpClient::pending() const { return impl_->running.size() + impl_->ready.size(); }
+
+std::size_t CurlHttpClient::requestsAsked() const { return impl_->asked; }
 
 std::size_t CurlHttpClient::transfersStarted() const { return impl_->started; }
 
