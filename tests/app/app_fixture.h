@@ -25,8 +25,10 @@ class GameFixture {
 
   explicit GameFixture(std::string lang = "EN") : GameFixture(Setup{std::move(lang), {}, {}}) {}
 
-  // An asset folder other than the built one, when given.
-  explicit GameFixture(Setup setup, const std::filesystem::path& assetDir = {}) {
+  // An asset folder other than the built one, when given, and settings as
+  // --setting KEY=VALUE gives them.
+  explicit GameFixture(Setup setup, const std::filesystem::path& assetDir = {},
+                       std::vector<std::string> settings = {}) {
     ownsData = setup.dataDir.empty();
     dataDir = ownsData ? std::filesystem::temp_directory_path() /
                              ("wendrip-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))
@@ -40,6 +42,7 @@ class GameFixture {
     o.dataDir = dataDir.string();
     o.lang = std::move(lang);
     o.seed = 1;
+    o.settings = std::move(settings);
     app = std::make_unique<GameApp>(o);
     std::string error;
     started = app->start(error);

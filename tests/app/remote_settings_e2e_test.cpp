@@ -1,0 +1,128 @@
+// Remote settings in a whole game, against a real HTTP server on 127.0.0.1
+// that the test starts: the start of the app fetches them, an update reaches
+// the run's thresholds and the preference store, a broken document changes
+// nothing, and each resume fetches again.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app_fixture.h"
+#include "board_json.h"
+#include "local_http_server.h"
+#include "play/run_state.h"
+
+using nlohmann::json;
+using testing_support::GameFixture;
+using testing_support::LocalHttpServer;
+
+namespace {
+
+constexpr const char* kPath = "/tuning.json";
+
+// Every setting but the day threshold, which the run then reads as 0.
+constexpr const char* kTuning = R"({"NombreDeLancementsAvantReview": 0, "NombreDeGrillesFiniesAvantReview": 1,
+    "Bonus_Day": 5, "Bonus_Win": 2, "Bonus_RefundRate": 75,
+    "Help-Cost-Check": 3, "Help-Cost-Fix": 4, "Help-Cost-Hint": 8})";
+
+class TunedGame {
+ public:
+  explicit TunedGame(std::string grid = {})
+      : game(GameFixture::Setup{"EN", std::move(grid), {}}, {}, {"remote_settings_url=" + server.url(kPath)}) {}
+
+  // Steps frames through the driver, as a player's device would run them,
+  // until `done` holds; false when five seconds pass first.
+  bool framesUntil(const std::function<bool()>& done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      game.run("frames 1\n");
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  // Every answer asked for so far has come back and been handed to the game.
+  bool settled() { return game.app->http().pending() == 0; }
+  RunState& run() { return *game.app->engine().findKept<RunState>(); }
+  int pref(const char* key) { return game.app->prefs().getInt(key, -1); }
+
+  LocalHttpServer server;
+  GameFixture game;
+};
+
+TEST(RemoteSettingsE2E, AnUpdateOverHttpReachesTheNineDestinations) {
+  TunedGame tuned;
+  tuned.server.serve(kPath, kTuning);
+  ASSERT_TRUE(tuned.game.started) << tuned.game.startError;
+  tuned.game.run("until scene IntroScene 600\n");
+  ASSERT_TRUE(tuned.framesUntil([&] { return tuned.pref("Bonus_Day") == 5; }));
+
+  auto requests = tuned.server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].path, kPath);
+  EXPECT_EQ(tuned.run().NombreDeLancementsAvantReview, 0);
+  EXPECT_EQ(tuned.run().NombreDeGrillesFiniesAvantReview, 1);
+  EXPECT_EQ(tuned.run().NombreDeJoursDeJeuAvantReview, 0) << "missing from the document";
+  // As the driver shows the store: every key with its type.
+  json prefs = tuned.game.one("dump prefs")["prefs"]["values"];
+  EXPECT_EQ(prefs["Bonus_Day"]["int"], 5) << prefs;
+  EXPECT_EQ(prefs["Bonus_Win"]["int"], 2);
+  EXPECT_EQ(prefs["Bonus_RefundRate"]["int"], 75);
+  EXPECT_EQ(prefs["Help-Cost-Check"]["int"], 3);
+  EXPECT_EQ(prefs["Help-Cost-Fix"]["int"], 4);
+  EXPECT_EQ(prefs["Help-Cost-Hint"]["int"], 8);
+}
+
+TEST(RemoteSettingsE2E, LoweredThresholdsBringTheRatingRequestAfterTheFirstGrid) {
+  TunedGame tuned("000-04-00002.grid");
+  tuned.server.serve(kPath, kTuning);
+  ASSERT_TRUE(tuned.game.started) << tuned.game.startError;
+  tuned.game.app->prefs().setInt("EtatFeedback", 0);
+  tuned.game.run("until playing 600\n");
+  ASSERT_TRUE(tuned.framesUntil([&] { return tuned.run().NombreDeJoursDeJeuAvantReview == 0; }));
+
+  std::string script;
+  for (const auto& c : testing_support::emptyCells(testing_support::board(tuned.game)))
+    script += testing_support::cellCommand(c) + "press ButtonValue" + std::to_string(c["solution"].get<int>()) + "\n";
+  tuned.game.run(script + "until messagebox 30\nanswer ^CONTINUE\nuntil messagebox 30\n");
+  json box = tuned.game.one("dump messagebox")["messagebox"];
+  EXPECT_EQ(box["title"], tuned.game.app->text().text("^RATE_TITLE")) << box;
+}
+
+TEST(RemoteSettingsE2E, ABrokenDocumentFromTheServerChangesNothing) {
+  for (const char* body : {R"({"Bonus_Day": 5, "NombreDeLancementsAvantReview": 0)", R"([5])", ""}) {
+    SCOPED_TRACE(body);
+    TunedGame tuned;
+    tuned.server.serve(kPath, body);
+    ASSERT_TRUE(tuned.game.started) << tuned.game.startError;
+    tuned.game.run("until scene IntroScene 600\n");
+    int bonusBefore = tuned.pref("Bonus_Day");
+    ASSERT_TRUE(tuned.framesUntil([&] { return tuned.server.requestCount() == 1 && tuned.settled(); }));
+    tuned.game.run("frames 10\n");
+    EXPECT_EQ(tuned.pref("Bonus_Day"), bonusBefore);
+    EXPECT_EQ(tuned.run().NombreDeLancementsAvantReview, 100000);
+    EXPECT_EQ(tuned.run().NombreDeJoursDeJeuAvantReview, 100000);
+  }
+}
+
+TEST(RemoteSettingsE2E, AResumeFetchesAgainAndTheNewValuesApply) {
+  TunedGame tuned;
+  tuned.server.serve(kPath, kTuning);
+  ASSERT_TRUE(tuned.game.started) << tuned.game.startError;
+  tuned.game.run("until scene IntroScene 600\n");
+  ASSERT_TRUE(tuned.framesUntil([&] { return tuned.pref("Bonus_Day") == 5; }));
+
+  tuned.server.serve(kPath, R"({"Bonus_Day": 7, "NombreDeJoursDeJeuAvantReview": 9})");
+  tuned.game.run("app pause\nframes 30\n");
+  EXPECT_EQ(tuned.server.requestCount(), 1u) << "a pause fetches nothing";
+  tuned.game.run("app resume\n");
+  ASSERT_TRUE(tuned.framesUntil([&] { return tuned.pref("Bonus_Day") == 7; }));
+  EXPECT_EQ(tuned.server.requestCount(), 2u);
+  EXPECT_EQ(tuned.run().NombreDeJoursDeJeuAvantReview, 9);
+  EXPECT_EQ(tuned.run().NombreDeLancementsAvantReview, 0) << "missing from the new document";
+  EXPECT_EQ(tuned.pref("Help-Cost-Hint"), 0);
+}
+
+}  // namespace
