@@ -125,4 +125,19 @@ TEST(RemoteSettingsE2E, AResumeFetchesAgainAndTheNewValuesApply) {
   EXPECT_EQ(tuned.pref("Help-Cost-Hint"), 0);
 }
 
+TEST(RemoteSettingsE2E, AGameThatClosesWhileTheServerHoldsTheAnswerDoesNotWaitForIt) {
+  TunedGame tuned;
+  tuned.server.setAnswer(kPath, testing_support::ServerAnswer{200, kTuning, "application/json", std::chrono::seconds(4)});
+  ASSERT_TRUE(tuned.game.started) << tuned.game.startError;
+  tuned.game.run("until scene IntroScene 600\n");
+  ASSERT_TRUE(tuned.framesUntil([&] { return tuned.server.requestCount() == 1; }));
+  tuned.game.run("frames 30\n");
+  EXPECT_EQ(tuned.run().NombreDeLancementsAvantReview, 100000);
+
+  auto before = std::chrono::steady_clock::now();
+  tuned.game.run("app quit\n");
+  tuned.game.app.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2)) << "the held answer is not waited for";
+}
+
 }  // namespace
