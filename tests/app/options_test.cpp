@@ -57,8 +57,8 @@ TEST(Options, SettingsAreKeptInTheOrderGiven) {
                          "remote_settings_url=", "--setting", "report_endpoint=http://127.0.0.1:1/b"},
                         error);
   ASSERT_TRUE(o) << error;
-  EXPECT_EQ(o->settings, (std::vector<std::string>{"report_endpoint=http://127.0.0.1:1/a", "remote_settings_url=",
-                                                   "report_endpoint=http://127.0.0.1:1/b"}));
+  EXPECT_EQ(o->settings, (std::vector<std::string>{"report_endpoint=http://127.0.0.1:1/a",
+                                                   "remote_settings_url=", "report_endpoint=http://127.0.0.1:1/b"}));
   EXPECT_NE(std::string(usageText()).find("--setting KEY=VALUE"), std::string::npos);
   EXPECT_NE(std::string(usageText()).find("analytics_collector_url"), std::string::npos);
 }

@@ -29,13 +29,14 @@ bool curlReady() {
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+  return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
            return a == std::tolower(static_cast<unsigned char>(b));
          });
 }
 
-bool isWebAddress(std::string_view url) { return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://"); }
+bool isWebAddress(std::string_view url) {
+  return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
+}
 
 // A request without a time limit could stay under way for the whole run, so
 // there always is one: at least a millisecond, at most ten minutes.
@@ -208,8 +209,7 @@ void CurlHttpClient::get(const std::string& url, double timeoutSeconds, Callback
   impl_->start(url, nullptr, timeoutSeconds, std::move(done));
 }
 
-void CurlHttpClient::postForm(const std::string& url, const FormFields& fields, double timeoutSeconds,
-                              Callback done) {
+void CurlHttpClient::postForm(const std::string& url, const FormFields& fields, double timeoutSeconds, Callback done) {
   std::string form = encodeForm(fields);
   impl_->start(url, &form, timeoutSeconds, std::move(done));
 }
