@@ -42,7 +42,8 @@ class DocumentReader : public json::json_sax_t {
   bool start_array(std::size_t) override { return open(false, "a list"); }
   bool end_array() override { return close(); }
   bool parse_error(std::size_t position, const std::string&, const json::exception&) override {
-    if (failure_.empty()) failure_ = "it is not JSON (it breaks off or goes wrong at byte " + std::to_string(position) + ")";
+    if (failure_.empty())
+      failure_ = "it is not JSON (it breaks off or goes wrong at byte " + std::to_string(position) + ")";
     return false;
   }
 
@@ -157,8 +158,12 @@ void HttpRemoteSettings::arrived(const HttpResponse& response) {
     Log::warning("The remote settings from " + url + " are not used: " + why + "; the settings stay as they were");
     return;
   }
-  for (const std::string& line : document.ignored)
-    Log::warning("A remote setting is ignored: " + line);
+  // A document full of such values says so in a few lines, not thousands.
+  for (std::size_t i = 0; i < document.ignored.size() && i < kMaxIgnoredLogged; ++i)
+    Log::warning("A remote setting is ignored: " + document.ignored[i]);
+  if (document.ignored.size() > kMaxIgnoredLogged)
+    Log::warning("... and " + std::to_string(document.ignored.size() - kMaxIgnoredLogged) +
+                 " more remote settings are ignored");
   values_ = std::move(document.values);
   Log::info("Remote settings taken from " + url + ": " + std::to_string(values_.size()) + " named integers");
   // A subscriber may subscribe another or let the service go while it runs.

@@ -46,6 +46,8 @@ class HttpRemoteSettings : public RemoteSettingsService {
   static constexpr double kTimeoutSeconds = 5;
   static constexpr std::size_t kMaxBytes = 64 * 1024;
   static constexpr int kMaxNesting = 16;
+  // Values left out of one document are logged one a line up to this many.
+  static constexpr std::size_t kMaxIgnoredLogged = 20;
 
   // The client and the settings outlive the service.
   HttpRemoteSettings(HttpClient& http, const Settings& settings);

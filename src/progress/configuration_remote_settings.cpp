@@ -25,8 +25,8 @@ void ConfigurationRemoteSettings::UpdateRemoteSettings() { service_.fetch(); }
 void ConfigurationRemoteSettings::RemoteSettingsUpdated() {
   // A setting the service does not have sets its destination to 0.
   thresholds_.NombreDeLancementsAvantReview = service_.getInt(RemoteSettingNames::NombreDeLancementsAvantReview, 0);
-  thresholds_.NombreDeGrillesFiniesAvantReview =
-      service_.getInt(RemoteSettingNames::NombreDeGrillesFiniesAvantReview, 0);
+  thresholds_.NombreDeGrillesFiniesAvantReview = service_.getInt(RemoteSettingNames::NombreDeGrillesFiniesAvantReview,
+                                                                 0);
   thresholds_.NombreDeJoursDeJeuAvantReview = service_.getInt(RemoteSettingNames::NombreDeJoursDeJeuAvantReview, 0);
   for (const char* key : {PrefKeys::Bonus_Day, PrefKeys::Bonus_Win, PrefKeys::Bonus_RefundRate,
                           PrefKeys::Help_Cost_Check, PrefKeys::Help_Cost_Fix, PrefKeys::Help_Cost_Hint})

@@ -127,7 +127,8 @@ TEST(RemoteSettingsE2E, AResumeFetchesAgainAndTheNewValuesApply) {
 
 TEST(RemoteSettingsE2E, AGameThatClosesWhileTheServerHoldsTheAnswerDoesNotWaitForIt) {
   TunedGame tuned;
-  tuned.server.setAnswer(kPath, testing_support::ServerAnswer{200, kTuning, "application/json", std::chrono::seconds(4)});
+  tuned.server.setAnswer(kPath,
+                         testing_support::ServerAnswer{200, kTuning, "application/json", std::chrono::seconds(4)});
   ASSERT_TRUE(tuned.game.started) << tuned.game.startError;
   tuned.game.run("until scene IntroScene 600\n");
   ASSERT_TRUE(tuned.framesUntil([&] { return tuned.server.requestCount() == 1; }));

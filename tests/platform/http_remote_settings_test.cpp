@@ -115,7 +115,8 @@ TEST_F(RemoteSettingsOverHttp, AnswersThatAreNoGoodDocumentChangeNothingAndTellN
   fetchAnswered(document(R"({"Bonus_Day": 5})"));
   ASSERT_EQ(updates, 1);
 
-  std::string deep = std::string(HttpRemoteSettings::kMaxNesting, '[') + std::string(HttpRemoteSettings::kMaxNesting, ']');
+  std::string deep = std::string(HttpRemoteSettings::kMaxNesting, '[') +
+                     std::string(HttpRemoteSettings::kMaxNesting, ']');
   std::string large = R"({"Bonus_Day": 9})" + std::string(HttpRemoteSettings::kMaxBytes, ' ');
   struct Case {
     const char* what;
@@ -190,6 +191,19 @@ TEST_F(RemoteSettingsOverHttp, ValuesThatAreNo32BitIntegersAreLeftOutAndTheOther
   EXPECT_TRUE(log.contains(R"("Half" is 1.5, not a 32-bit integer)")) << log.text();
   EXPECT_FALSE(log.contains(R"("Top" is)"));
   EXPECT_FALSE(log.contains(R"("Bonus_Day" is)"));
+}
+
+TEST_F(RemoteSettingsOverHttp, ADocumentFullOfBadValuesIsLoggedInAFewLines) {
+  std::string body = R"({"Bonus_Day": 5)";
+  const std::size_t bad = HttpRemoteSettings::kMaxIgnoredLogged + 10;
+  for (std::size_t i = 0; i < bad; ++i) body += ", \"bad" + std::to_string(i) + "\": \"x\"";
+  platform::LogCapture log;
+  fetchAnswered(document(body + "}"));
+  EXPECT_EQ(service->getInt("Bonus_Day", 0), 5);
+  EXPECT_TRUE(log.contains("\"bad19\" is a text")) << log.text();
+  EXPECT_FALSE(log.contains("\"bad20\"")) << log.text();
+  EXPECT_TRUE(log.contains("10 more remote settings are ignored")) << log.text();
+  EXPECT_EQ(log.lines(), static_cast<int>(HttpRemoteSettings::kMaxIgnoredLogged) + 2);
 }
 
 TEST_F(RemoteSettingsOverHttp, WithNoAddressNoRequestGoesOut) {

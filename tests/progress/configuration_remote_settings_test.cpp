@@ -26,11 +26,11 @@ struct TunedRun {
   TunedRun() {
     // The local values the start of the app writes.
     for (auto [key, value] : std::map<std::string, std::int32_t>{{PrefKeys::Bonus_Day, 1},
-                                                                   {PrefKeys::Bonus_Win, 0},
-                                                                   {PrefKeys::Bonus_RefundRate, 50},
-                                                                   {PrefKeys::Help_Cost_Check, 6},
-                                                                   {PrefKeys::Help_Cost_Fix, 10},
-                                                                   {PrefKeys::Help_Cost_Hint, 10}})
+                                                                 {PrefKeys::Bonus_Win, 0},
+                                                                 {PrefKeys::Bonus_RefundRate, 50},
+                                                                 {PrefKeys::Help_Cost_Check, 6},
+                                                                 {PrefKeys::Help_Cost_Fix, 10},
+                                                                 {PrefKeys::Help_Cost_Hint, 10}})
       prefs.setInt(key, value);
   }
   std::int32_t pref(const char* key) const { return prefs.getInt(key, -1); }
