@@ -4,9 +4,12 @@
 // nothing, and each resume fetches again.
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app_fixture.h"
 #include "board_json.h"
@@ -26,10 +29,17 @@ constexpr const char* kTuning = R"({"NombreDeLancementsAvantReview": 0, "NombreD
     "Bonus_Day": 5, "Bonus_Win": 2, "Bonus_RefundRate": 75,
     "Help-Cost-Check": 3, "Help-Cost-Fix": 4, "Help-Cost-Hint": 8})";
 
+// A game whose remote settings come from the test's server, which is ready
+// with its answer before the game starts and asks for them.
 class TunedGame {
  public:
-  explicit TunedGame(std::string grid = {})
-      : game(GameFixture::Setup{"EN", std::move(grid), {}}, {}, {"remote_settings_url=" + server.url(kPath)}) {}
+  explicit TunedGame(testing_support::ServerAnswer answer, std::string grid = {}) {
+    server.setAnswer(kPath, std::move(answer));
+    game = std::make_unique<GameFixture>(GameFixture::Setup{"EN", std::move(grid), {}}, std::filesystem::path(),
+                                         std::vector<std::string>{"remote_settings_url=" + server.url(kPath)});
+  }
+  explicit TunedGame(std::string document, std::string grid = {})
+      : TunedGame(testing_support::ServerAnswer{200, std::move(document), "application/json", {}}, std::move(grid)) {}
 
   // Steps frames through the driver, as a player's device would run them,
   // until `done` holds; false when five seconds pass first.
@@ -37,25 +47,24 @@ class TunedGame {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!done()) {
       if (std::chrono::steady_clock::now() > until) return false;
-      game.run("frames 1\n");
+      game->run("frames 1\n");
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
   }
   // Every answer asked for so far has come back and been handed to the game.
-  bool settled() { return game.app->http().pending() == 0; }
-  RunState& run() { return *game.app->engine().findKept<RunState>(); }
-  int pref(const char* key) { return game.app->prefs().getInt(key, -1); }
+  bool settled() { return game->app->http().pending() == 0; }
+  RunState& run() { return *game->app->engine().findKept<RunState>(); }
+  int pref(const char* key) { return game->app->prefs().getInt(key, -1); }
 
   LocalHttpServer server;
-  GameFixture game;
+  std::unique_ptr<GameFixture> game;
 };
 
 TEST(RemoteSettingsE2E, AnUpdateOverHttpReachesTheNineDestinations) {
-  TunedGame tuned;
-  tuned.server.serve(kPath, kTuning);
-  ASSERT_TRUE(tuned.game.started) << tuned.game.startError;
-  tuned.game.run("until scene IntroScene 600\n");
+  TunedGame tuned(kTuning);
+  ASSERT_TRUE(tuned.game->started) << tuned.game->startError;
+  tuned.game->run("until scene IntroScene 600\n");
   ASSERT_TRUE(tuned.framesUntil([&] { return tuned.pref("Bonus_Day") == 5; }));
 
   auto requests = tuned.server.requests();
@@ -66,7 +75,7 @@ TEST(RemoteSettingsE2E, AnUpdateOverHttpReachesTheNineDestinations) {
   EXPECT_EQ(tuned.run().NombreDeGrillesFiniesAvantReview, 1);
   EXPECT_EQ(tuned.run().NombreDeJoursDeJeuAvantReview, 0) << "missing from the document";
   // As the driver shows the store: every key with its type.
-  json prefs = tuned.game.one("dump prefs")["prefs"]["values"];
+  json prefs = tuned.game->one("dump prefs")["prefs"]["values"];
   EXPECT_EQ(prefs["Bonus_Day"]["int"], 5) << prefs;
   EXPECT_EQ(prefs["Bonus_Win"]["int"], 2);
   EXPECT_EQ(prefs["Bonus_RefundRate"]["int"], 75);
@@ -76,31 +85,29 @@ TEST(RemoteSettingsE2E, AnUpdateOverHttpReachesTheNineDestinations) {
 }
 
 TEST(RemoteSettingsE2E, LoweredThresholdsBringTheRatingRequestAfterTheFirstGrid) {
-  TunedGame tuned("000-04-00002.grid");
-  tuned.server.serve(kPath, kTuning);
-  ASSERT_TRUE(tuned.game.started) << tuned.game.startError;
-  tuned.game.app->prefs().setInt("EtatFeedback", 0);
-  tuned.game.run("until playing 600\n");
+  TunedGame tuned(kTuning, "000-04-00002.grid");
+  ASSERT_TRUE(tuned.game->started) << tuned.game->startError;
+  tuned.game->app->prefs().setInt("EtatFeedback", 0);
+  tuned.game->run("until playing 600\n");
   ASSERT_TRUE(tuned.framesUntil([&] { return tuned.run().NombreDeJoursDeJeuAvantReview == 0; }));
 
   std::string script;
-  for (const auto& c : testing_support::emptyCells(testing_support::board(tuned.game)))
+  for (const auto& c : testing_support::emptyCells(testing_support::board(*tuned.game)))
     script += testing_support::cellCommand(c) + "press ButtonValue" + std::to_string(c["solution"].get<int>()) + "\n";
-  tuned.game.run(script + "until messagebox 30\nanswer ^CONTINUE\nuntil messagebox 30\n");
-  json box = tuned.game.one("dump messagebox")["messagebox"];
-  EXPECT_EQ(box["title"], tuned.game.app->text().text("^RATE_TITLE")) << box;
+  tuned.game->run(script + "until messagebox 30\nanswer ^CONTINUE\nuntil messagebox 30\n");
+  json box = tuned.game->one("dump messagebox")["messagebox"];
+  EXPECT_EQ(box["title"], tuned.game->app->text().text("^RATE_TITLE")) << box;
 }
 
 TEST(RemoteSettingsE2E, ABrokenDocumentFromTheServerChangesNothing) {
   for (const char* body : {R"({"Bonus_Day": 5, "NombreDeLancementsAvantReview": 0)", R"([5])", ""}) {
     SCOPED_TRACE(body);
-    TunedGame tuned;
-    tuned.server.serve(kPath, body);
-    ASSERT_TRUE(tuned.game.started) << tuned.game.startError;
-    tuned.game.run("until scene IntroScene 600\n");
+    TunedGame tuned(body);
+    ASSERT_TRUE(tuned.game->started) << tuned.game->startError;
+    tuned.game->run("until scene IntroScene 600\n");
     int bonusBefore = tuned.pref("Bonus_Day");
     ASSERT_TRUE(tuned.framesUntil([&] { return tuned.server.requestCount() == 1 && tuned.settled(); }));
-    tuned.game.run("frames 10\n");
+    tuned.game->run("frames 10\n");
     EXPECT_EQ(tuned.pref("Bonus_Day"), bonusBefore);
     EXPECT_EQ(tuned.run().NombreDeLancementsAvantReview, 100000);
     EXPECT_EQ(tuned.run().NombreDeJoursDeJeuAvantReview, 100000);
@@ -108,16 +115,15 @@ TEST(RemoteSettingsE2E, ABrokenDocumentFromTheServerChangesNothing) {
 }
 
 TEST(RemoteSettingsE2E, AResumeFetchesAgainAndTheNewValuesApply) {
-  TunedGame tuned;
-  tuned.server.serve(kPath, kTuning);
-  ASSERT_TRUE(tuned.game.started) << tuned.game.startError;
-  tuned.game.run("until scene IntroScene 600\n");
+  TunedGame tuned(kTuning);
+  ASSERT_TRUE(tuned.game->started) << tuned.game->startError;
+  tuned.game->run("until scene IntroScene 600\n");
   ASSERT_TRUE(tuned.framesUntil([&] { return tuned.pref("Bonus_Day") == 5; }));
 
   tuned.server.serve(kPath, R"({"Bonus_Day": 7, "NombreDeJoursDeJeuAvantReview": 9})");
-  tuned.game.run("app pause\nframes 30\n");
+  tuned.game->run("app pause\nframes 30\n");
   EXPECT_EQ(tuned.server.requestCount(), 1u) << "a pause fetches nothing";
-  tuned.game.run("app resume\n");
+  tuned.game->run("app resume\n");
   ASSERT_TRUE(tuned.framesUntil([&] { return tuned.pref("Bonus_Day") == 7; }));
   EXPECT_EQ(tuned.server.requestCount(), 2u);
   EXPECT_EQ(tuned.run().NombreDeJoursDeJeuAvantReview, 9);
@@ -126,18 +132,16 @@ TEST(RemoteSettingsE2E, AResumeFetchesAgainAndTheNewValuesApply) {
 }
 
 TEST(RemoteSettingsE2E, AGameThatClosesWhileTheServerHoldsTheAnswerDoesNotWaitForIt) {
-  TunedGame tuned;
-  tuned.server.setAnswer(kPath,
-                         testing_support::ServerAnswer{200, kTuning, "application/json", std::chrono::seconds(4)});
-  ASSERT_TRUE(tuned.game.started) << tuned.game.startError;
-  tuned.game.run("until scene IntroScene 600\n");
+  TunedGame tuned(testing_support::ServerAnswer{200, kTuning, "application/json", std::chrono::seconds(4)});
+  ASSERT_TRUE(tuned.game->started) << tuned.game->startError;
+  tuned.game->run("until scene IntroScene 600\n");
   ASSERT_TRUE(tuned.framesUntil([&] { return tuned.server.requestCount() == 1; }));
-  tuned.game.run("frames 30\n");
+  tuned.game->run("frames 30\n");
   EXPECT_EQ(tuned.run().NombreDeLancementsAvantReview, 100000);
 
   auto before = std::chrono::steady_clock::now();
-  tuned.game.run("app quit\n");
-  tuned.game.app.reset();
+  tuned.game->run("app quit\n");
+  tuned.game->app.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2)) << "the held answer is not waited for";
 }
 
