@@ -36,7 +36,9 @@ class TunedGame {
   explicit TunedGame(testing_support::ServerAnswer answer, std::string grid = {}) {
     server.setAnswer(kPath, std::move(answer));
     game = std::make_unique<GameFixture>(GameFixture::Setup{"EN", std::move(grid), {}}, std::filesystem::path(),
-                                         std::vector<std::string>{"remote_settings_url=" + server.url(kPath)});
+                                         [this](Options& o) {
+                                           o.settings = {"remote_settings_url=" + server.url(kPath)};
+                                         });
   }
   explicit TunedGame(std::string document, std::string grid = {})
       : TunedGame(testing_support::ServerAnswer{200, std::move(document), "application/json", {}}, std::move(grid)) {}
