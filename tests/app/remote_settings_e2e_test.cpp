@@ -36,9 +36,7 @@ class TunedGame {
   explicit TunedGame(testing_support::ServerAnswer answer, std::string grid = {}) {
     server.setAnswer(kPath, std::move(answer));
     game = std::make_unique<GameFixture>(GameFixture::Setup{"EN", std::move(grid), {}}, std::filesystem::path(),
-                                         [this](Options& o) {
-                                           o.settings = {"remote_settings_url=" + server.url(kPath)};
-                                         });
+                                         std::vector<std::string>{"remote_settings_url=" + server.url(kPath)});
   }
   explicit TunedGame(std::string document, std::string grid = {})
       : TunedGame(testing_support::ServerAnswer{200, std::move(document), "application/json", {}}, std::move(grid)) {}
