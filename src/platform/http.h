@@ -12,7 +12,7 @@
 namespace platform {
 
 struct HttpResponse {
-  bool ok = false;    // transport succeeded and status is 2xx
+  bool ok = false;    // transport succeeded and the status is below 400
   int status = 0;     // HTTP status, 0 when no answer came
   std::string error;  // network or HTTP error text when !ok
   Bytes body;
