@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "platform/analytics_journal.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/layout_file.h"
@@ -35,6 +36,7 @@ class GameApp {
   platform::FilePreferenceStore& prefs() { return *prefs_; }
   platform::TextTable& text() { return *text_; }
   platform::LocalFileSystem& files() { return *files_; }
+  platform::AnalyticsJournal& journal() { return *journal_; }
 
   // Every script type the game's layouts may name.
   static void registerScripts(platform::ScriptRegistry& registry);
@@ -43,11 +45,15 @@ class GameApp {
   static std::string defaultAssetFolder();
 
  private:
+  // The analytics journal serves as the engine's analytics service.
+  void connectJournal(platform::Services& services);
+
   Options options_;
   std::unique_ptr<platform::LocalFileSystem> files_;
   std::unique_ptr<platform::FilePreferenceStore> prefs_;
   std::unique_ptr<platform::TextTable> text_;
   std::unique_ptr<platform::DesktopDevice> device_;
+  std::unique_ptr<platform::AnalyticsJournal> journal_;
   platform::ScriptRegistry scripts_;
   std::unique_ptr<platform::LayoutLibrary> layouts_;
   std::unique_ptr<platform::Engine> engine_;
