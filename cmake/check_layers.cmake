@@ -23,8 +23,8 @@ if(NOT IS_DIRECTORY "${SOURCE_ROOT}")
 endif()
 
 # What each layer may include besides itself, lowest layer first.
-set(layers base board rules playmodel platform platform/headless platform/sdl platform/web gridfiles reporting
-           progress play shell app)
+set(layers base board rules playmodel platform platform/headless platform/sdl platform/web platform/curl gridfiles
+           reporting progress play shell app)
 set(below_base "")
 set(below_board base)
 set(below_rules base board)
@@ -33,6 +33,7 @@ set(below_platform base)
 set(below_platform/headless base platform)
 set(below_platform/sdl base platform)
 set(below_platform/web base platform)
+set(below_platform/curl base platform)
 set(below_gridfiles base board platform)
 set(below_reporting base platform)
 set(below_progress base board rules playmodel platform gridfiles reporting)

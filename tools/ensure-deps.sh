@@ -4,8 +4,9 @@
 # Usage: tools/ensure-deps.sh build|test|bench|format
 set -euo pipefail
 
+# libcurl is the native web client.
 build=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
-       libstb-dev fonts-dejavu-core fonts-noto-cjk)
+       libstb-dev fonts-dejavu-core fonts-noto-cjk libcurl4-openssl-dev)
 # GoogleTest and Google Benchmark; the sanitizer run-times (libasan8,
 # libubsan1) come with g++ and are named for certainty. clang with libFuzzer
 # runs the grid reader's fuzz test; Mono is the .NET peer the grid files are

@@ -83,8 +83,7 @@ struct RecordedRequest {
   std::string body;         // the raw body
   FieldList fields;         // the body decoded as a form, in wire order
   FieldList headers;        // every header as received (names as the server keeps them)
-  // When it arrived: for the first request of a connection, when the
-  // connection was accepted; for a later one, when it had been read.
+  // When it arrived: when its connection was accepted.
   std::chrono::steady_clock::time_point arrived;
 
   std::string header(const std::string& name) const {
@@ -103,6 +102,7 @@ struct ServerAnswer {
   std::string body;
   std::string contentType = "text/plain";
   std::chrono::milliseconds delay{0};  // held back this long after the request arrived
+  FieldList headers = {};              // further headers ("Location", ...)
 };
 
 namespace detail {
@@ -144,6 +144,9 @@ class LocalHttpServer {
   LocalHttpServer() {
     // Enough workers that several held-back answers never hold up a prompt one.
     server_.new_task_queue = [] { return new detail::StampingPool(16); };
+    // One request a connection: each then arrives on a connection of its own,
+    // and connections are accepted in the order the client opened them.
+    server_.set_keep_alive_max_count(1);
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
       handle(request, response);
     };
@@ -211,9 +214,9 @@ class LocalHttpServer {
     setAnswer(path, ServerAnswer{200, std::move(body), std::move(contentType), std::chrono::milliseconds(0)});
   }
 
-  // Every request so far, in the order they arrived. A request on a new
-  // connection may be recorded just after one that arrived later on another:
-  // wait for the count you expect before reading the order.
+  // Every request so far, in the order they arrived. A request may be
+  // recorded just after one that arrived later on another connection: wait
+  // for the count you expect before reading the order.
   std::vector<RecordedRequest> requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
@@ -252,7 +255,11 @@ class LocalHttpServer {
       if (answer.delay.count() > 0) changed_.wait_for(lock, answer.delay, [&] { return stopping_; });
     }
     response.status = answer.status;
-    response.set_content(answer.body, answer.contentType.c_str());
+    for (const auto& [name, value] : answer.headers) response.set_header(name, value);
+    // These statuses carry no body; one sent anyway would be read as the
+    // start of the next answer on the same connection.
+    bool bodiless = answer.status < 200 || answer.status == 204 || answer.status == 304;
+    if (!bodiless) response.set_content(answer.body, answer.contentType.c_str());
   }
 
   httplib::Server server_;

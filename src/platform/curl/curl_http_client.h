@@ -1,0 +1,45 @@
+#pragma once
+// The native web client, on libcurl's multi interface and without a thread of
+// its own: a request is handed to libcurl and the call returns; poll(), at
+// each frame boundary, lets libcurl move every request on as far as it can
+// without waiting and delivers the finished ones, in the order they finished.
+//
+// Only http and https are spoken; https is always verified (certificate and
+// host name); redirects are not followed; no proxy is taken from the
+// environment, so a request goes exactly where its address says.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/http.h"
+
+namespace platform {
+
+class CurlHttpClient final : public HttpClient {
+ public:
+  // The largest answer body kept; a longer one fails the request.
+  static constexpr std::size_t kMaxBodyBytes = 1 << 20;
+
+  CurlHttpClient();
+  // Drops every request under way without calling back.
+  ~CurlHttpClient() override;
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  void get(const std::string& url, double timeoutSeconds, Callback done) override;
+  void postForm(const std::string& url, const FormFields& fields, double timeoutSeconds, Callback done) override;
+  void poll() override;
+
+  // Requests not yet delivered, refused ones included.
+  std::size_t pending() const;
+  // Requests handed to libcurl since the client was made: 0 means no
+  // connection was ever attempted.
+  std::size_t transfersStarted() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
