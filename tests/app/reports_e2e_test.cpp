@@ -60,9 +60,16 @@ TEST(PlayReports, APauseOnAGridReportsItsProgressAndAQuitReportsTheExit) {
 }
 
 TEST(PlayReports, WithoutAGridOnScreenAPauseAndAQuitReportNothing) {
-  GameFixture game;
+  {
+    GameFixture game;
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run("until scene IntroScene 600\napp pause\napp resume\napp quit\n");
+    EXPECT_EQ(statuses(game), std::vector<std::string>{});
+  }
+  // The play screen of a grid that could not be opened has no grid to report on.
+  GameFixture game(GameFixture::Setup{"EN", "000-00-99999.grid", {}});
   ASSERT_TRUE(game.started) << game.startError;
-  game.run("until scene IntroScene 600\napp pause\napp resume\napp quit\n");
+  game.run("until messagebox 600\napp pause\napp resume\napp quit\n");
   EXPECT_EQ(statuses(game), std::vector<std::string>{});
 }
 
