@@ -11,9 +11,9 @@ build=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
 # libubsan1) come with g++ and are named for certainty. clang with libFuzzer
 # runs the grid reader's fuzz test; Mono is the .NET peer the grid files are
 # checked against. cpp-httplib is the local HTTP server the web client's
-# tests talk to.
+# tests talk to; OpenSSL makes the certificate of its HTTPS test.
 test=(libgtest-dev libgmock-dev libbenchmark-dev libasan8 libubsan1
-      clang libclang-rt-14-dev mono-mcs mono-runtime libcpp-httplib-dev)
+      clang libclang-rt-14-dev mono-mcs mono-runtime libcpp-httplib-dev libssl-dev)
 case "${1:-build}" in
   build) packages=("${build[@]}") ;;
   test) packages=("${build[@]}" "${test[@]}") ;;

@@ -63,6 +63,9 @@ bool GameApp::start(std::string& error) {
   device_->setCaptureFolder(data);
   if (options_.seed) device_->seedRandom(*options_.seed);
 
+  if (!loadSettings(assets, error)) return false;
+  http_ = std::make_unique<platform::CurlHttpClient>();
+
   registerScripts(scripts_);
   // The grid named on the command line belongs to this game alone: its
   // application object gets it as it is made.
@@ -77,6 +80,8 @@ bool GameApp::start(std::string& error) {
   services.prefs = prefs_.get();
   services.text = text_.get();
   services.device = device_.get();
+  services.http = http_.get();
+  services.settings = &settings_;
   journal_ = std::make_unique<platform::AnalyticsJournal>(data, [device = device_.get()] { return device->now(); });
   connectJournal(services);
   engine_ = std::make_unique<platform::Engine>(scripts_, *layouts_, services);
@@ -85,6 +90,39 @@ bool GameApp::start(std::string& error) {
   if (!engine_->loadScreen(kStartScreen)) {
     error = "the start screen \"" + std::string(kStartScreen) + "\" cannot be loaded from " + assets;
     return false;
+  }
+  return true;
+}
+
+bool GameApp::loadSettings(const std::string& assets, std::string& error) {
+  const std::string path = base::joinPath(assets, platform::Settings::kFileName);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    platform::Log::info("no " + path + ": every setting is empty, so nothing is sent anywhere");
+  } else {
+    std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxSettingsBytes) {
+      error = "the settings file " + path + " is refused: " +
+              (ec ? "it cannot be read" : "it is longer than " + std::to_string(kMaxSettingsBytes) + " bytes");
+      return false;
+    }
+    std::optional<platform::Bytes> bytes = files_->readAllBytes(path);
+    std::string why;
+    if (!bytes) {
+      error = "the settings file " + path + " is refused: it cannot be read";
+      return false;
+    }
+    if (!settings_.load(std::string(bytes->begin(), bytes->end()), why)) {
+      error = "the settings file " + path + " is refused: " + why;
+      return false;
+    }
+  }
+  for (const std::string& argument : options_.settings) {
+    std::string why;
+    if (!settings_.setFromArgument(argument, why)) {
+      error = "--setting " + argument + ": " + why;
+      return false;
+    }
   }
   return true;
 }

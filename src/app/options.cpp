@@ -2,22 +2,32 @@
 
 #include "base/numbers.h"
 #include "platform/headless/driver.h"
+#include "platform/settings.h"
 
 const char* usageText() {
-  return "usage: wendrip [options]\n"
-         "  (no options)            open the game in a window\n"
-         "  --headless --script F   run the headless driver on command file F (- for standard input)\n"
-         "  --capture FILE.png      write a screen capture after --capture-frames frames (default 90);\n"
-         "                          with --headless and no script, capture and exit\n"
-         "  --grid NAME             open the play screen on a grid file, e.g. 000-04-00001.grid\n"
-         "  --data-dir DIR          where saved grids and preferences live\n"
-         "  --asset-dir DIR         where layouts, language files and grid files are read\n"
-         "  --lang XX               FR, DE, EN, JP, PT or ES instead of the system language\n"
-         "  --screen WxH            headless screen size in pixels (default 1080x1920)\n"
-         "  --seed N                seed of the random numbers\n"
-         "  --app-version V         version string the game reports\n"
-         "  --debug-build           behave as a debug build\n"
-         "  --dt SECONDS            headless frame duration, 0.0001 to 1 (default 1/60)\n";
+  static const std::string text = [] {
+    std::string keys;
+    for (std::string_view key : platform::Settings::knownKeys()) keys += (keys.empty() ? "" : ", ") + std::string(key);
+    return std::string(
+               "usage: wendrip [options]\n"
+               "  (no options)            open the game in a window\n"
+               "  --headless --script F   run the headless driver on command file F (- for standard input)\n"
+               "  --capture FILE.png      write a screen capture after --capture-frames frames (default 90);\n"
+               "                          with --headless and no script, capture and exit\n"
+               "  --grid NAME             open the play screen on a grid file, e.g. 000-04-00001.grid\n"
+               "  --data-dir DIR          where saved grids and preferences live\n"
+               "  --asset-dir DIR         where layouts, language files and grid files are read\n"
+               "  --lang XX               FR, DE, EN, JP, PT or ES instead of the system language\n"
+               "  --screen WxH            headless screen size in pixels (default 1080x1920)\n"
+               "  --seed N                seed of the random numbers\n"
+               "  --app-version V         version string the game reports\n"
+               "  --debug-build           behave as a debug build\n"
+               "  --dt SECONDS            headless frame duration, 0.0001 to 1 (default 1/60)\n"
+               "  --setting KEY=VALUE     replace one entry of the asset folder's settings.json (repeatable)\n"
+               "                          KEY is one of: ") +
+           keys + "\n";
+  }();
+  return text.c_str();
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -63,6 +73,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         error = "--grid takes a grid file name such as 000-04-00001.grid";
         return std::nullopt;
       }
+    } else if (a == "--setting") {
+      if (!value(v)) return std::nullopt;
+      platform::Settings check;
+      std::string why;
+      if (!check.setFromArgument(v, why)) {
+        error = "--setting: " + why;
+        return std::nullopt;
+      }
+      o.settings.push_back(v);
     } else if (a == "--capture") {
       if (!value(o.capture)) return std::nullopt;
     } else if (a == "--lang") {

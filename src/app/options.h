@@ -20,6 +20,9 @@ struct Options {
   std::string capture;      // write a screen capture here after captureFrames frames
   int captureFrames = 90;
   std::string grid;  // open the play screen on this grid file
+  // "KEY=VALUE" for each --setting, in the order given; each names a known
+  // setting, and a later one for the same key wins over the earlier.
+  std::vector<std::string> settings;
   bool help = false;
 };
 

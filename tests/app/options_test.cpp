@@ -29,6 +29,11 @@ TEST(Options, HostileValuesAreRefusedWithAClearMessage) {
       {{"--grid", "../000-04-00001.grid"}, "--grid takes a grid file name"},
       {{"--script", "play.txt"}, "--script needs --headless"},
       {{"--fly"}, "unknown option --fly"},
+      {{"--setting"}, "--setting needs a value"},
+      {{"--setting", ""}, "--setting needs a value, not an empty one"},
+      {{"--setting", "report_endpoint"}, "--setting: a setting is KEY=VALUE"},
+      {{"--setting", "=http://127.0.0.1/"}, "--setting: a setting is KEY=VALUE"},
+      {{"--setting", "store_url=x"}, "--setting: unknown setting \"store_url\""},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -44,4 +49,16 @@ TEST(Options, FrameLengthsAtTheEdgesOfTheRangeAreTaken) {
     ASSERT_TRUE(o) << dt << ": " << error;
     EXPECT_FLOAT_EQ(o->dt, std::stof(dt));
   }
+}
+
+TEST(Options, SettingsAreKeptInTheOrderGiven) {
+  std::string error;
+  auto o = parseOptions({"--setting", "report_endpoint=http://127.0.0.1:1/a", "--headless", "--setting",
+                         "remote_settings_url=", "--setting", "report_endpoint=http://127.0.0.1:1/b"},
+                        error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->settings, (std::vector<std::string>{"report_endpoint=http://127.0.0.1:1/a",
+                                                   "remote_settings_url=", "report_endpoint=http://127.0.0.1:1/b"}));
+  EXPECT_NE(std::string(usageText()).find("--setting KEY=VALUE"), std::string::npos);
+  EXPECT_NE(std::string(usageText()).find("analytics_collector_url"), std::string::npos);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,8 +48,8 @@ struct Frames {
 TEST(CurlHttpClient, PostsTheFormFieldsInTheirOrder) {
   LocalHttpServer server;
   CurlHttpClient client;
-  const FormFields fields = {{"ID", "4f2a"}, {"zone", "é & = + %"}, {"a", ""}, {"level", "#03-00042#"},
-                             {"Command", "K_PID1"}};
+  const FormFields fields = {
+      {"ID", "4f2a"}, {"zone", "é & = + %"}, {"a", ""}, {"level", "#03-00042#"}, {"Command", "K_PID1"}};
   std::optional<HttpResponse> got;
   client.postForm(server.url("/report"), fields, 1.0, [&](const HttpResponse& r) { got = r; });
   EXPECT_FALSE(got) << "an outcome arrives at a poll, never inside the call";
@@ -145,7 +146,7 @@ TEST(CurlHttpClient, TellsHttpErrorsFromAnswers) {
     const char* error;
   };
   const Case cases[] = {
-      {200, true, ""}, {204, true, ""}, {302, true, ""}, {399, true, ""},
+      {200, true, ""},          {204, true, ""},          {302, true, ""},          {399, true, ""},
       {400, false, "HTTP 400"}, {404, false, "HTTP 404"}, {500, false, "HTTP 500"}, {503, false, "HTTP 503"},
   };
   LocalHttpServer server;
@@ -166,7 +167,8 @@ TEST(CurlHttpClient, TellsHttpErrorsFromAnswers) {
 TEST(CurlHttpClient, AClosedPortIsANetworkError) {
   CurlHttpClient client;
   std::optional<HttpResponse> got;
-  client.postForm(testing_support::closedPortUrl("/report"), {{"k", "v"}}, 1.0, [&](const HttpResponse& r) { got = r; });
+  client.postForm(testing_support::closedPortUrl("/report"), {{"k", "v"}}, 1.0,
+                  [&](const HttpResponse& r) { got = r; });
   ASSERT_TRUE(Frames().runUntil(client, [&] { return got.has_value(); }));
   EXPECT_FALSE(got->ok);
   EXPECT_EQ(got->status, 0);
@@ -227,6 +229,7 @@ TEST(CurlHttpClient, RefusesEveryAddressButHttpAndHttps) {
   EXPECT_EQ(answered, 0) << "refusals arrive at a poll too";
   client.poll();
   EXPECT_EQ(answered, 2 * static_cast<int>(std::size(schemes)));
+  EXPECT_EQ(client.requestsAsked(), 2 * std::size(schemes));
   EXPECT_EQ(client.transfersStarted(), 0u);
   EXPECT_EQ(client.pending(), 0u);
   std::this_thread::sleep_for(50ms);
@@ -240,13 +243,49 @@ TEST(CurlHttpClient, GoingAwayDropsWhatIsUnderWayWithoutACall) {
   auto start = Clock::now();
   {
     CurlHttpClient client;
-    for (int i = 0; i < 3; ++i) client.postForm(server.url("/report"), {{"n", std::to_string(i)}}, 5.0, [&](const HttpResponse&) { ++calls; });
+    for (int i = 0; i < 3; ++i)
+      client.postForm(server.url("/report"), {{"n", std::to_string(i)}}, 5.0, [&](const HttpResponse&) { ++calls; });
     client.get("ftp://127.0.0.1/", 1.0, [&](const HttpResponse&) { ++calls; });
     ASSERT_TRUE(Frames().runUntil(client, [&] { return server.requestCount() == 3; }));
     EXPECT_EQ(client.pending(), 3u);
   }
   EXPECT_EQ(calls, 1) << "only the refusal, delivered at a poll before the client went";
   EXPECT_LT(Clock::now() - start, 1500ms);
+}
+
+}  // namespace
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvironmentVariable {
+ public:
+  EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~EnvironmentVariable() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(CurlHttpClient, GoesStraightToTheAddressWhateverProxyTheEnvironmentNames) {
+  LocalHttpServer server;
+  std::string proxy = testing_support::closedPortUrl();
+  EnvironmentVariable http("http_proxy", proxy), all("ALL_PROXY", proxy), none("no_proxy", "");
+  CurlHttpClient client;
+  std::optional<HttpResponse> got;
+  client.postForm(server.url("/report"), {{"k", "v"}}, 1.0, [&](const HttpResponse& r) { got = r; });
+  ASSERT_TRUE(Frames().runUntil(client, [&] { return got.has_value(); }));
+  EXPECT_TRUE(got->ok) << got->error;
+  EXPECT_EQ(server.requestCount(), 1u);
 }
 
 }  // namespace

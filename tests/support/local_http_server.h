@@ -147,9 +147,7 @@ class LocalHttpServer {
     // One request a connection: each then arrives on a connection of its own,
     // and connections are accepted in the order the client opened them.
     server_.set_keep_alive_max_count(1);
-    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-      handle(request, response);
-    };
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
     server_.Get(".*", handler);
     server_.Post(".*", handler);
     server_.Put(".*", handler);

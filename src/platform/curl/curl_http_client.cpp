@@ -29,13 +29,14 @@ bool curlReady() {
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+  return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
            return a == std::tolower(static_cast<unsigned char>(b));
          });
 }
 
-bool isWebAddress(std::string_view url) { return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://"); }
+bool isWebAddress(std::string_view url) {
+  return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
+}
 
 // A request without a time limit could stay under way for the whole run, so
 // there always is one: at least a millisecond, at most ten minutes.
@@ -68,6 +69,7 @@ struct CurlHttpClient::Impl {
   std::map<CURL*, std::unique_ptr<Transfer>> running;
   // Outcomes waiting for the next poll, in the order they came.
   std::deque<std::pair<Callback, HttpResponse>> ready;
+  std::size_t asked = 0;
   std::size_t started = 0;
 
   static std::size_t receive(char* data, std::size_t size, std::size_t count, void* user) {
@@ -89,6 +91,7 @@ struct CurlHttpClient::Impl {
 
   // `form` is null for a GET.
   void start(const std::string& url, const std::string* form, double timeoutSeconds, Callback done) {
+    ++asked;
     if (!isWebAddress(url)) {
       fail(std::move(done), "only http and https addresses are allowed, not \"" + url + "\"");
       return;
@@ -206,8 +209,7 @@ void CurlHttpClient::get(const std::string& url, double timeoutSeconds, Callback
   impl_->start(url, nullptr, timeoutSeconds, std::move(done));
 }
 
-void CurlHttpClient::postForm(const std::string& url, const FormFields& fields, double timeoutSeconds,
-                              Callback done) {
+void CurlHttpClient::postForm(const std::string& url, const FormFields& fields, double timeoutSeconds, Callback done) {
   std::string form = encodeForm(fields);
   impl_->start(url, &form, timeoutSeconds, std::move(done));
 }
@@ -223,6 +225,8 @@ void CurlHttpClient::poll() {
 }
 
 std::size_t CurlHttpClient::pending() const { return impl_->running.size() + impl_->ready.size(); }
+
+std::size_t CurlHttpClient::requestsAsked() const { return impl_->asked; }
 
 std::size_t CurlHttpClient::transfersStarted() const { return impl_->started; }
 

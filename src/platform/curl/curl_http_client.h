@@ -33,6 +33,8 @@ class CurlHttpClient final : public HttpClient {
 
   // Requests not yet delivered, refused ones included.
   std::size_t pending() const;
+  // Every get and postForm since the client was made, refused ones included.
+  std::size_t requestsAsked() const;
   // Requests handed to libcurl since the client was made: 0 means no
   // connection was ever attempted.
   std::size_t transfersStarted() const;
