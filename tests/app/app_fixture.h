@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,8 +26,10 @@ class GameFixture {
 
   explicit GameFixture(std::string lang = "EN") : GameFixture(Setup{std::move(lang), {}, {}}) {}
 
-  // An asset folder other than the built one, when given.
-  explicit GameFixture(Setup setup, const std::filesystem::path& assetDir = {}) {
+  // An asset folder other than the built one, when given; `adjust` changes
+  // the options further (settings, the debug-build flag) before the game starts.
+  explicit GameFixture(Setup setup, const std::filesystem::path& assetDir = {},
+                       const std::function<void(Options&)>& adjust = {}) {
     ownsData = setup.dataDir.empty();
     dataDir = ownsData ? std::filesystem::temp_directory_path() /
                              ("wendrip-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))
@@ -40,6 +43,7 @@ class GameFixture {
     o.dataDir = dataDir.string();
     o.lang = std::move(lang);
     o.seed = 1;
+    if (adjust) adjust(o);
     app = std::make_unique<GameApp>(o);
     std::string error;
     started = app->start(error);
