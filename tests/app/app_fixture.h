@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,10 +25,10 @@ class GameFixture {
 
   explicit GameFixture(std::string lang = "EN") : GameFixture(Setup{std::move(lang), {}, {}}) {}
 
-  // An asset folder other than the built one, when given; `adjust` changes
-  // the options further (settings, the debug-build flag) before the game starts.
+  // An asset folder other than the built one, when given, and settings as
+  // --setting KEY=VALUE gives them; a debug build as --debug-build makes one.
   explicit GameFixture(Setup setup, const std::filesystem::path& assetDir = {},
-                       const std::function<void(Options&)>& adjust = {}) {
+                       std::vector<std::string> settings = {}, bool debugBuild = false) {
     ownsData = setup.dataDir.empty();
     dataDir = ownsData ? std::filesystem::temp_directory_path() /
                              ("wendrip-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))
@@ -43,7 +42,8 @@ class GameFixture {
     o.dataDir = dataDir.string();
     o.lang = std::move(lang);
     o.seed = 1;
-    if (adjust) adjust(o);
+    o.settings = std::move(settings);
+    o.debugBuild = debugBuild;
     app = std::make_unique<GameApp>(o);
     std::string error;
     started = app->start(error);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,13 +39,11 @@ std::string field(const testing_support::RecordedRequest& request, const std::st
 // A game whose reports go to the server's "/report" and "/test-report".
 std::unique_ptr<GameFixture> reportingGame(const LocalHttpServer& server, bool debugBuild = false,
                                            std::vector<std::string> more = {}) {
-  return std::make_unique<GameFixture>(GameFixture::Setup{"EN", kGrid, {}}, std::filesystem::path(),
-                                       [&](Options& o) {
-                                         o.settings = {"report_endpoint=" + server.url("/report"),
-                                                       "report_test_endpoint=" + server.url("/test-report")};
-                                         for (auto& s : more) o.settings.push_back(s);
-                                         o.debugBuild = debugBuild;
-                                       });
+  std::vector<std::string> settings = {"report_endpoint=" + server.url("/report"),
+                                       "report_test_endpoint=" + server.url("/test-report")};
+  settings.insert(settings.end(), more.begin(), more.end());
+  return std::make_unique<GameFixture>(GameFixture::Setup{"EN", kGrid, {}}, std::filesystem::path(), settings,
+                                       debugBuild);
 }
 
 // Steps frames, a little apart in real time, until `done` holds or the time runs out.
@@ -145,10 +144,9 @@ TEST(ReportsOnTheWire, AnErrorStatusAndAClosedPortGiveTheErrorLine) {
   for (bool closed : {false, true}) {
     LocalHttpServer server;
     server.setStatus(500);
-    auto game = std::make_unique<GameFixture>(
-        GameFixture::Setup{"EN", kGrid, {}}, std::filesystem::path(), [&](Options& o) {
-          o.settings = {"report_endpoint=" + (closed ? testing_support::closedPortUrl("/report") : server.url("/report"))};
-        });
+    const std::string endpoint = closed ? testing_support::closedPortUrl("/report") : server.url("/report");
+    auto game = std::make_unique<GameFixture>(GameFixture::Setup{"EN", kGrid, {}}, std::filesystem::path(),
+                                              std::vector<std::string>{"report_endpoint=" + endpoint});
     ASSERT_TRUE(game->started) << game->startError;
     game->run("until playing 600\n");
     platform::LogCapture log;
