@@ -208,10 +208,12 @@ void AnalyticsJournal::deliverFrom(bool rotated) {
   std::weak_ptr<bool> alive = alive_;
   http_->postForm(url_, fields, kDeliveryTimeoutSeconds, [this, alive, batch](const HttpResponse& response) {
     if (alive.expired()) return;
-    if (!response.ok)
+    // A collector out of reach is told once, not at every try.
+    if (!response.ok && !collectorFailing_)
       Log::info("the analytics collector did not take the journal (" +
                 (response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error) +
-                "); it goes again later");
+                "); it goes again later, quietly until it is taken");
+    collectorFailing_ = !response.ok;
     delivered(batch, response.ok);
   });
 }

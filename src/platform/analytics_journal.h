@@ -101,7 +101,8 @@ class AnalyticsJournal : public AnalyticsService {
   Delivered delivered_;
   InFlight inFlight_;
   std::uint64_t rotations_ = 0;
-  bool delivering_ = false;  // a delivery was ever started
+  bool delivering_ = false;        // a delivery was ever started
+  bool collectorFailing_ = false;  // the last delivery failed and was logged
   double lastDelivery_ = 0;
   // Answers that come after the journal went find this expired.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -147,11 +147,14 @@ TEST_F(Collector, NewLinesGoInOneBatchWithOneDeliveryUnderWayAndAFewSecondsApart
 TEST_F(Collector, AFailedDeliveryGoesAgainAndAfterASuccessTheNextRunSendsNothingTwice) {
   journal.recordEvent("K-Start", {{"ID", "1"}});
   journal.tick(0);
+  platform::LogCapture log;
   http.answer(0, RecordingHttpClient::status(500));
   journal.tick(10);
   ASSERT_EQ(http.calls.size(), 2u);
   EXPECT_EQ(events(1), line("1"));
   http.answer(1, RecordingHttpClient::networkError("Connection refused"));
+  // A collector out of reach is logged once.
+  EXPECT_EQ(log.lines(), 1) << log.text();
   journal.recordEvent("K-Start", {{"ID", "2"}});
   journal.tick(20);
   ASSERT_EQ(http.calls.size(), 3u);
