@@ -7,7 +7,8 @@
 const char* usageText() {
   static const std::string text = [] {
     std::string keys;
-    for (std::string_view key : platform::Settings::knownKeys()) keys += (keys.empty() ? "" : ", ") + std::string(key);
+    for (std::string_view key : platform::Settings::knownKeys())
+      keys += "                            " + std::string(key) + "\n";
     return std::string(
                "usage: wendrip [options]\n"
                "  (no options)            open the game in a window\n"
@@ -24,8 +25,8 @@ const char* usageText() {
                "  --debug-build           behave as a debug build\n"
                "  --dt SECONDS            headless frame duration, 0.0001 to 1 (default 1/60)\n"
                "  --setting KEY=VALUE     replace one entry of the asset folder's settings.json (repeatable)\n"
-               "                          KEY is one of: ") +
-           keys + "\n";
+               "                          KEY is one of:\n") +
+           keys;
   }();
   return text.c_str();
 }
