@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "platform/log.h"
 
 using nlohmann::json;
 using testing_support::GameFixture;
@@ -71,6 +72,29 @@ TEST(PlayReports, WithoutAGridOnScreenAPauseAndAQuitReportNothing) {
   ASSERT_TRUE(game.started) << game.startError;
   game.run("until messagebox 600\napp pause\napp resume\napp quit\n");
   EXPECT_EQ(statuses(game), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayReports, AJournalThatCannotBeWrittenLosesTheEventsAndTheGameGoesOn) {
+  auto data = std::filesystem::temp_directory_path() / ("wendrip-journal-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  // A folder where the journal should be.
+  std::filesystem::create_directories(data / "analytics.jsonl");
+  {
+    GameFixture game(GameFixture::Setup{"EN", kGrid, data});
+    ASSERT_TRUE(game.started) << game.startError;
+    platform::LogCapture log;
+    game.run("until playing 600\napp pause\napp resume\nwait 1\napp pause\napp resume\nframes 10\n");
+    EXPECT_EQ(statuses(game), (std::vector<std::string>{"grid PauseGrid", "grid PauseGrid"}));
+    EXPECT_TRUE(log.contains("analytics event is lost")) << log.text();
+    EXPECT_TRUE(std::filesystem::is_directory(data / "analytics.jsonl"));
+    // The grid was saved all the same.
+    EXPECT_TRUE(std::filesystem::exists(data / kGrid));
+  }
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace
