@@ -14,6 +14,7 @@
 #include "app_fixture.h"
 #include "local_http_server.h"
 #include "platform/log.h"
+#include "shell/start_script.h"
 
 using nlohmann::json;
 using testing_support::GameFixture;
@@ -109,6 +110,22 @@ TEST(ReportsOnTheWire, ReportsOfOneFrameArriveInCallOrderAndAMiscReportNamesItsC
   EXPECT_EQ(field(requests[1], "RealDuration"), "1");
   EXPECT_EQ(field(requests[2], "LEvent"), "PauseGrid");
   EXPECT_EQ(field(requests[2], "RealDuration"), "0");
+}
+
+TEST(ReportsOnTheWire, AReportWithoutFieldsIsAPostWithAnEmptyBody) {
+  LocalHttpServer server;
+  auto game = reportingGame(server);
+  ASSERT_TRUE(game->started) << game->startError;
+  game->run("frames 2\n");
+  StartScript* app = game->app->engine().findKept<StartScript>();
+  ASSERT_NE(app, nullptr);
+  platform::LogCapture log;
+  app->sendXMLtoHTTP({});
+  ASSERT_TRUE(framesUntil(*game, [&] { return log.contains("Données envoyées!"); })) << log.text();
+  auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].body, "");
 }
 
 TEST(ReportsOnTheWire, ASlowServerIsGivenUpAfterASecondWhileTheFramesKeepComing) {
