@@ -64,8 +64,7 @@ class AnalyticsJournal : public AnalyticsService {
   const std::string& path() const { return path_; }
 
   // One line of the journal, without its line end.
-  static std::string formatLine(const LocalDateTime& when, const std::string& name,
-                                const EventParameters& parameters);
+  static std::string formatLine(const LocalDateTime& when, const std::string& name, const EventParameters& parameters);
 
  private:
   struct Delivered {

@@ -10,8 +10,10 @@ std::int32_t wholeSeconds(float seconds) {
   if (std::isnan(seconds)) return 0;
   // Compared as doubles: the float nearest to the 32-bit maximum lies above it.
   const double t = std::trunc(static_cast<double>(seconds));
-  if (t >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-  if (t <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  if (t >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    return std::numeric_limits<std::int32_t>::max();
+  if (t <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(t);
 }
 

@@ -21,11 +21,11 @@ struct RunFacts {
   std::int32_t DerniereGrilleJouee = 0;
   // The usage counters and the coin balance as the reports read them: -1
   // when the store has none.
-  std::int32_t launches = -1;        // "NombreDeLancements"
-  std::int32_t daysPlayed = -1;      // "NombreDeJoursLances"
-  std::int32_t gridsWon = -1;        // "NombreDePartiesGagnees"
-  std::int32_t gridsWonTotal = -1;   // "NombreDePartiesGagneesTotal"
-  std::int32_t coins = -1;           // "Coins"
+  std::int32_t launches = -1;       // "NombreDeLancements"
+  std::int32_t daysPlayed = -1;     // "NombreDeJoursLances"
+  std::int32_t gridsWon = -1;       // "NombreDePartiesGagnees"
+  std::int32_t gridsWonTotal = -1;  // "NombreDePartiesGagneesTotal"
+  std::int32_t coins = -1;          // "Coins"
 };
 
 // What the device says at the time of a report.

@@ -59,8 +59,8 @@ bool framesUntil(GameFixture& game, const std::function<bool()>& done,
   return true;
 }
 
-const std::vector<std::string> kGridReportFields = {"ID",      "LEvent", "Time", "Season", "GridFile",
-                                                    "duration", "Version", "Screen", "Lang", "OS",
+const std::vector<std::string> kGridReportFields = {"ID",       "LEvent",       "Time",   "Season", "GridFile",
+                                                    "duration", "Version",      "Screen", "Lang",   "OS",
                                                     "Model",    "RealDuration", "Command"};
 
 TEST(ReportsOnTheWire, APauseOnAGridSendsOneGridReportToTheEndpointOfTheBuild) {
@@ -71,7 +71,8 @@ TEST(ReportsOnTheWire, APauseOnAGridSendsOneGridReportToTheEndpointOfTheBuild) {
     game->run("until playing 600\nwait 2.5\napp pause\n");
     ASSERT_TRUE(framesUntil(*game, [&] { return server.requestCount() >= 1; })) << debugBuild;
     // Nothing more comes.
-    framesUntil(*game, [] { return false; }, std::chrono::milliseconds(300));
+    framesUntil(
+        *game, [] { return false; }, std::chrono::milliseconds(300));
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u) << debugBuild;
     const auto& report = requests[0];
@@ -94,8 +95,9 @@ TEST(ReportsOnTheWire, ReportsOfOneFrameArriveInCallOrderAndAMiscReportNamesItsC
   auto game = reportingGame(server);
   ASSERT_TRUE(game->started) << game->startError;
   // The help menu's opening carries the counters.
-  game->run("until playing 600\npress ButtonReset\nuntil messagebox 60\nanswer ^HELP_ZONE_TITLE\n"
-            "until widget PanelMenuDeroulantAidePayante 60\n");
+  game->run(
+      "until playing 600\npress ButtonReset\nuntil messagebox 60\nanswer ^HELP_ZONE_TITLE\n"
+      "until widget PanelMenuDeroulantAidePayante 60\n");
   ASSERT_TRUE(framesUntil(*game, [&] { return server.requestCount() >= 1; }));
   // Two reports in the same frame: two pauses, the second one after no screen time.
   game->run("wait 1.5\napp pause\napp resume\napp pause\n");

@@ -47,8 +47,9 @@ TEST(AnalyticsJournal, EachEventIsOneLineWithItsTimeNameAndParametersInOrder) {
   again.recordEvent("K-Start", {});
   auto lines = linesOf(TempFolder::readText(data / "analytics.jsonl"));
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0],
-            R"({"time":"2026-12-24 09:04:33","event":"K-GridEvent","parameters":[["ID","42"],["LEvent","PauseGrid"],["Grid","7"]]})");
+  EXPECT_EQ(
+      lines[0],
+      R"({"time":"2026-12-24 09:04:33","event":"K-GridEvent","parameters":[["ID","42"],["LEvent","PauseGrid"],["Grid","7"]]})");
   auto second = nlohmann::json::parse(lines[1]);
   EXPECT_EQ(second["parameters"][0][0], "\"quoted\"");
   EXPECT_EQ(second["parameters"][0][1], "café");

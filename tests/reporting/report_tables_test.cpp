@@ -51,7 +51,8 @@ TEST(ReportTables, EachTableHasItsKeysAndValuesInOrder) {
     Pairs want;
   };
   const std::vector<Case> cases = {
-      {"grid event", reporting::gridEventParameters(run, device, "Finished", 1234.7f),
+      {"grid event",
+       reporting::gridEventParameters(run, device, "Finished", 1234.7f),
        {{"ID", "123456789"},
         {"LEvent", "Finished"},
         {"Time", "09h"},
@@ -60,7 +61,8 @@ TEST(ReportTables, EachTableHasItsKeysAndValuesInOrder) {
         {"Grid", "42"},
         {"GridFile", "03-00042"},
         {"duration", "1230"}}},
-      {"grid web report", reporting::gridWebReport(run, device, "Finished", 1234.7f, 61.9f),
+      {"grid web report",
+       reporting::gridWebReport(run, device, "Finished", 1234.7f, 61.9f),
        {{"ID", "123456789"},
         {"LEvent", "Finished"},
         {"Time", "2024/05/17 09:04:33"},
@@ -74,14 +76,16 @@ TEST(ReportTables, EachTableHasItsKeysAndValuesInOrder) {
         {"Model", "Desktop x86_64"},
         {"RealDuration", "61"},
         {"Command", "K_PID3"}}},
-      {"start event", reporting::startEventParameters(run, device, "FirstStart"),
+      {"start event",
+       reporting::startEventParameters(run, device, "FirstStart"),
        {{"ID", "123456789"},
         {"LEvent", "FirstStart"},
         {"Time", "09h"},
         {"Width", "1080"},
         {"Height", "2340"},
         {"Lang", "French"}}},
-      {"start web report", reporting::startWebReport(run, device, "FirstStart"),
+      {"start web report",
+       reporting::startWebReport(run, device, "FirstStart"),
        {{"ID", "123456789"},
         {"LEvent", "FirstStart"},
         {"Time", "2024/05/17 09:04:33"},
@@ -91,7 +95,8 @@ TEST(ReportTables, EachTableHasItsKeysAndValuesInOrder) {
         {"OS", "Linux 6.1"},
         {"Model", "Desktop x86_64"},
         {"Command", "K_PID2"}}},
-      {"misc event", reporting::miscEventParameters(run, device, "Help-Open"),
+      {"misc event",
+       reporting::miscEventParameters(run, device, "Help-Open"),
        {{"ID", "123456789"},
         {"LEvent", "Help-Open"},
         {"Time", "09h"},
@@ -99,7 +104,8 @@ TEST(ReportTables, EachTableHasItsKeysAndValuesInOrder) {
         {"NombreDeJoursLances", "4"},
         {"NombreDePartiesGagnees", "2"},
         {"FIN", "$"}}},
-      {"misc web report with the counters", reporting::miscWebReport(run, device, "Help-Open", true),
+      {"misc web report with the counters",
+       reporting::miscWebReport(run, device, "Help-Open", true),
        {{"ID", "123456789"},
         {"LEvent", "Help-Open"},
         {"Time", "2024/05/17 09:04:33"},
@@ -114,7 +120,8 @@ TEST(ReportTables, EachTableHasItsKeysAndValuesInOrder) {
         {"Lang", "French"},
         {"OS", "Linux 6.1"},
         {"Model", "Desktop x86_64"}}},
-      {"misc web report without them", reporting::miscWebReport(run, device, "ExitApp", false),
+      {"misc web report without them",
+       reporting::miscWebReport(run, device, "ExitApp", false),
        {{"ID", "123456789"},
         {"LEvent", "ExitApp"},
         {"Time", "2024/05/17 09:04:33"},
@@ -133,13 +140,15 @@ TEST(ReportTables, WithoutCountersInTheStoreEveryCounterReadsMinusOne) {
   const RunFacts empty;
   const DeviceFacts device = aDevice();
   const Pairs event = reporting::miscEventParameters(empty, device, "CreditPage");
-  EXPECT_EQ(Pairs(event.begin() + 3, event.end()),
-            (Pairs{{"NombreDeLancements", "-1"}, {"NombreDeJoursLances", "-1"}, {"NombreDePartiesGagnees", "-1"},
-                   {"FIN", "$"}}));
+  EXPECT_EQ(Pairs(event.begin() + 3, event.end()), (Pairs{{"NombreDeLancements", "-1"},
+                                                          {"NombreDeJoursLances", "-1"},
+                                                          {"NombreDePartiesGagnees", "-1"},
+                                                          {"FIN", "$"}}));
   const Pairs web = reporting::miscWebReport(empty, device, "Help-Open", true);
   EXPECT_EQ(Pairs(web.begin() + 3, web.begin() + 8),
             (Pairs{{"Lanc", "-1"}, {"Jours", "-1"}, {"Gagnees", "-1"}, {"TotGagne", "-1"}, {"Banners", "-1"}}));
-  EXPECT_EQ(reporting::gridEventParameters(empty, device, "QuitGrid", 0)[0], (std::pair<std::string, std::string>{"ID", "-1"}));
+  EXPECT_EQ(reporting::gridEventParameters(empty, device, "QuitGrid", 0)[0],
+            (std::pair<std::string, std::string>{"ID", "-1"}));
 }
 
 TEST(ReportTables, DurationsAreTruncatedAndBucketedByTen) {
