@@ -7,6 +7,7 @@
 #include "base/paths.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
+#include "platform/settings.h"
 #include "play/play_scripts.h"
 #include "progress/coins.h"
 #include "shell/shell_scripts.h"
@@ -83,7 +84,10 @@ bool GameApp::start(std::string& error) {
   services.settings = &settings_;
   remoteSettings_ = std::make_unique<platform::HttpRemoteSettings>(*http_, settings_);
   services.remoteSettings = remoteSettings_.get();
+  journal_ = std::make_unique<platform::AnalyticsJournal>(data, [device = device_.get()] { return device->now(); });
+  connectJournal(services);
   engine_ = std::make_unique<platform::Engine>(scripts_, *layouts_, services);
+  engine_->onFrame([journal = journal_.get(), engine = engine_.get()](float) { journal->tick(engine->time()); });
   setLanguage(options_.lang.empty() ? device_->systemLanguage() : options_.lang);
   if (!engine_->loadScreen(kStartScreen)) {
     error = "the start screen \"" + std::string(kStartScreen) + "\" cannot be loaded from " + assets;
@@ -123,6 +127,13 @@ bool GameApp::loadSettings(const std::string& assets, std::string& error) {
     }
   }
   return true;
+}
+
+void GameApp::connectJournal(platform::Services& services) {
+  // The events are kept in the data folder, and go to a collector only when its address is set.
+  std::string collector = services.settings ? services.settings->get(platform::SettingKeys::AnalyticsCollectorUrl) : "";
+  journal_->setCollector(services.http, std::move(collector));
+  services.analytics = journal_.get();
 }
 
 void GameApp::setLanguage(const std::string& code) {

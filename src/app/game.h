@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "platform/analytics_journal.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -44,6 +45,7 @@ class GameApp {
   platform::LocalFileSystem& files() { return *files_; }
   const platform::Settings& settings() const { return settings_; }
   platform::CurlHttpClient& http() { return *http_; }
+  platform::AnalyticsJournal& journal() { return *journal_; }
 
   // Every script type the game's layouts may name.
   static void registerScripts(platform::ScriptRegistry& registry);
@@ -54,6 +56,8 @@ class GameApp {
  private:
   // The asset folder's settings file, then the command line's --setting.
   bool loadSettings(const std::string& assets, std::string& error);
+  // The analytics journal serves as the engine's analytics service.
+  void connectJournal(platform::Services& services);
 
   Options options_;
   std::unique_ptr<platform::LocalFileSystem> files_;
@@ -62,6 +66,7 @@ class GameApp {
   std::unique_ptr<platform::DesktopDevice> device_;
   platform::Settings settings_;
   std::unique_ptr<platform::CurlHttpClient> http_;
+  std::unique_ptr<platform::AnalyticsJournal> journal_;
   platform::ScriptRegistry scripts_;
   std::unique_ptr<platform::LayoutLibrary> layouts_;
   std::unique_ptr<platform::Engine> engine_;

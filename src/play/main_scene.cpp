@@ -195,11 +195,14 @@ void MainScene::update() {
 void MainScene::onApplicationPause(bool paused) {
   if (!paused) return;
   if (!savedForGood_) SaveBinaryGrid(false);
+  // Only a grid on screen has progress to tell.
+  if (gridOnScreen()) reportGridProgress("PauseGrid");
   if (RunState* app = run()) app->TimeInMainScene = 0;
 }
 
 void MainScene::onApplicationQuit() {
   if (!savedForGood_) SaveBinaryGrid(false);
+  if (gridOnScreen()) analytics().AnalyticsMiscEventsFlurry("ExitApp", false);
 }
 
 void MainScene::onDestroy() {

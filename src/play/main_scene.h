@@ -239,6 +239,8 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   RunState* run() const;
   platform::Widget* findWidget(const char* name);
   bool ready() const { return boardCreated && !gridOpenFailed_ && !Board.empty(); }
+  // A grid was read and opened on the board, though its cells may still be building.
+  bool gridOnScreen() const { return !gridOpenFailed_ && !Board.empty(); }
   void failToOpen(const std::string& why);
   // LoadBinaryBoard with the outcome of the read; a record with problems
   // counts as NotAGrid.

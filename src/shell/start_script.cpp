@@ -6,9 +6,12 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/http.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/remote_settings.h"
+#include "platform/settings.h"
+#include "reporting/analytics_static_class.h"
 #include "shell/preference_keys.h"
 
 using platform::Log;
@@ -41,6 +44,12 @@ void StartScript::awake() {
     return;
   }
   inCharge_ = true;
+  // Every screen of the run reports through these reports, and their web
+  // reports go out through this object, so they outlive any change of screen.
+  analytics = std::make_shared<reporting::AnalyticsStaticClass>(
+      engine(), reporting::AnalyticsStaticClass::Sources{
+                    [this] { return reportFacts(); },
+                    [this](const platform::FormFields& fields) { sendXMLtoHTTP(fields); }});
   if (const platform::FileSystem* files = engine().services().files) {
     dataFolder = files->dataFolder();
     assetFolder = files->assetFolder();
@@ -165,4 +174,53 @@ void StartScript::ToggleFullscreen(bool /*fullscreen*/) {
     device->setFullScreen(true);
   else
     Log::error("ToggleFullscreen: the engine has no device");
+}
+
+reporting::RunFacts StartScript::reportFacts() const {
+  reporting::RunFacts facts;
+  facts.RandomID = RandomID;
+  facts.DerniereSaisonJouee = DerniereSaisonJouee;
+  facts.DernierNiveauJoue = DernierNiveauJoue;
+  facts.DerniereGrilleJouee = DerniereGrilleJouee;
+  if (const platform::PreferenceStore* p = engine().services().prefs) {
+    auto counter = [p](const char* key) { return p->getInt(key, defaultInt(key, PrefReader::Reports)); };
+    facts.launches = counter(PrefKeys::NombreDeLancements);
+    facts.daysPlayed = counter(PrefKeys::NombreDeJoursLances);
+    facts.gridsWon = counter(PrefKeys::NombreDePartiesGagnees);
+    facts.gridsWonTotal = counter(PrefKeys::NombreDePartiesGagneesTotal);
+    facts.coins = counter(PrefKeys::Coins);
+  }
+  return facts;
+}
+
+void StartScript::sendXMLtoHTTP(const platform::FormFields& fields) {
+  // The client runs the request on its own and answers at a frame boundary.
+  SaveXml2(fields);
+}
+
+void StartScript::SaveXml2(const platform::FormFields& fields) {
+  const platform::Services& services = engine().services();
+  const bool debug = services.device && services.device->isDebugBuild();
+  const char* key = debug ? platform::SettingKeys::ReportTestEndpoint : platform::SettingKeys::ReportEndpoint;
+  const std::string endpoint = services.settings ? services.settings->get(key) : std::string();
+  if (endpoint.empty()) {
+    Log::info(std::string("a web report is dropped: the setting ") + key + " is empty");
+    return;
+  }
+  if (!services.http) {
+    Log::info("a web report is dropped: the engine has no web client");
+    return;
+  }
+  // The outcome is only logged, so the request keeps nothing of this object
+  // and may finish after it.
+  services.http->postForm(endpoint, fields, kReportTimeoutSeconds, [](const platform::HttpResponse& response) {
+    const bool failed = !response.error.empty() || response.status == 0 || response.status >= 400;
+    if (!failed) {
+      Log::info(kReportSentLine);
+      return;
+    }
+    std::string why = response.error;
+    if (why.empty()) why = response.status == 0 ? "no answer" : "HTTP " + std::to_string(response.status);
+    Log::warning(kReportFailedLine + why);
+  });
 }

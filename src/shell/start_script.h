@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/http.h"
 #include "platform/script.h"
 #include "play/run_state.h"
 #include "progress/configuration_remote_settings.h"
 #include "progress/rating.h"
+#include "reporting/report_tables.h"
 #include "shell/season_catalogue.h"
 
 namespace platform {
@@ -97,6 +99,18 @@ class StartScript : public platform::Script, public RunState {
   // Exclusive full screen, whatever the argument.
   void ToggleFullscreen(bool fullscreen);
 
+  // One web report: its fields go to the report endpoint as a form, and the
+  // call returns at once. The outcome is only logged.
+  void sendXMLtoHTTP(const platform::FormFields& fields);
+  // The report itself: the test endpoint on a debug build, the production one
+  // otherwise; dropped with a log line when that setting is empty. One
+  // request with a second for all of it, never retried.
+  void SaveXml2(const platform::FormFields& fields);
+
+  // What the reports read of the run: the identifier, the last season, level
+  // and grid, and the counters of the store as reports read them.
+  reporting::RunFacts reportFacts() const;
+
  private:
   // The engine's preference store, or null (logged) when it has none.
   platform::PreferenceStore* prefs(const char* forWhat) const;
@@ -111,6 +125,12 @@ class StartScript : public platform::Script, public RunState {
   // second application object.
   std::unique_ptr<ConfigurationRemoteSettings> remoteSettings_;
 };
+
+// The outcome lines of a web report.
+inline constexpr char kReportFailedLine[] = "erreur d'envoi des données: ";
+inline constexpr char kReportSentLine[] = "Données envoyées!";
+// A web report has this long for all of it, connection included.
+inline constexpr double kReportTimeoutSeconds = 1.0;
 
 // The identifier's draw excludes this upper bound.
 inline constexpr std::int32_t kRandomIdBound = 2147483637;

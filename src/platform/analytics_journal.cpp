@@ -1,0 +1,234 @@
+#include "platform/analytics_journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "base/paths.h"
+#include "platform/atomic_write.h"
+#include "platform/http.h"
+#include "platform/log.h"
+
+namespace platform {
+
+namespace {
+
+// The size of a regular file, 0 when there is none.
+std::uint64_t fileSize(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+// Up to `count` bytes of a file from `offset`; fewer at its end, none when it cannot be read.
+std::string readAt(const std::string& path, std::uint64_t offset, std::uint64_t count) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string bytes(static_cast<std::size_t>(count), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return bytes;
+}
+
+std::string errorText() { return std::strerror(errno); }
+
+}  // namespace
+
+AnalyticsJournal::AnalyticsJournal(std::string dataFolder, Clock clock)
+    : folder_(std::move(dataFolder)),
+      path_(base::joinPath(folder_, kFileName)),
+      rotatedPath_(base::joinPath(folder_, kRotatedFileName)),
+      deliveredPath_(base::joinPath(folder_, kDeliveredFileName)),
+      clock_(std::move(clock)) {
+  size_ = fileSize(path_);
+  rotatedSize_ = fileSize(rotatedPath_);
+  // A line cut short by a crash is closed before the next one starts.
+  if (size_ > 0) needsLineEnd_ = readAt(path_, size_ - 1, 1) != "\n";
+  loadDelivered();
+}
+
+AnalyticsJournal::~AnalyticsJournal() = default;
+
+std::string AnalyticsJournal::formatLine(const LocalDateTime& when, const std::string& name,
+                                         const EventParameters& parameters) {
+  // Pairs in an array keep their order, which an object would not promise.
+  nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
+  for (const auto& [key, value] : parameters) pairs.push_back({key, value});
+  nlohmann::ordered_json line;
+  line["time"] = formatDateTime(when);
+  line["event"] = name;
+  line["parameters"] = std::move(pairs);
+  // Bytes that are not UTF-8 become U+FFFD rather than an exception.
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void AnalyticsJournal::recordEvent(const std::string& name, const EventParameters& parameters) {
+  std::string line = formatLine(clock_ ? clock_() : LocalDateTime{}, name, parameters) + "\n";
+  if (needsLineEnd_) line.insert(0, "\n");
+  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    writeFailed(errorText());
+    return;
+  }
+  // One append of a few hundred bytes: the frame hardly notices it.
+  std::size_t written = 0;
+  std::string why;
+  while (written < line.size()) {
+    ssize_t n = ::write(fd, line.data() + written, line.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      why = n < 0 ? errorText() : "nothing was written";
+      break;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0) size_ = static_cast<std::uint64_t>(info.st_size);
+  ::close(fd);
+  if (written < line.size()) {
+    if (written > 0) needsLineEnd_ = true;
+    writeFailed(why);
+    return;
+  }
+  needsLineEnd_ = false;
+  if (failing_) Log::info("the analytics journal is written again");
+  failing_ = false;
+  if (size_ > kRotateBytes) rotate();
+}
+
+void AnalyticsJournal::writeFailed(const std::string& why) {
+  if (failing_) return;
+  failing_ = true;
+  Log::warning("an analytics event is lost: " + path_ + " cannot be written (" + why +
+               "); the next ones are lost quietly until it can");
+}
+
+void AnalyticsJournal::rotate() {
+  if (::rename(path_.c_str(), rotatedPath_.c_str()) != 0) {
+    Log::warning("the analytics journal cannot pass to " + rotatedPath_ + " (" + errorText() + "); it grows on");
+    return;
+  }
+  if (!url_.empty() && delivered_.rotated < rotatedSize_)
+    Log::warning("the older analytics journal went before the collector had all of it");
+  delivered_.rotated = delivered_.current;
+  rotatedSize_ = size_;
+  delivered_.current = 0;
+  size_ = 0;
+  ++rotations_;
+  saveDelivered();
+}
+
+void AnalyticsJournal::loadDelivered() {
+  ReadResult read = readWholeFile(deliveredPath_, 4096);
+  if (read.status == ReadStatus::Missing) return;  // nothing delivered yet
+  const std::string text(read.bytes.begin(), read.bytes.end());
+  auto doc = nlohmann::json::parse(text, nullptr, false);
+  auto offset = [&doc](const char* key) -> std::uint64_t {
+    const auto it = doc.find(key);
+    return it != doc.end() && it->is_number_unsigned() ? it->get<std::uint64_t>() : 0;
+  };
+  if (doc.is_discarded() || !doc.is_object()) {
+    Log::warning("the analytics delivery mark " + deliveredPath_ + " is unreadable; the journal goes out whole");
+    return;
+  }
+  // A mark past the end of its file belongs to a file that was replaced.
+  delivered_.current = offset("current");
+  delivered_.rotated = offset("rotated");
+  if (delivered_.current > size_) delivered_.current = 0;
+  if (delivered_.rotated > rotatedSize_) delivered_.rotated = 0;
+}
+
+void AnalyticsJournal::saveDelivered() {
+  nlohmann::json doc = {{"current", delivered_.current}, {"rotated", delivered_.rotated}};
+  if (!writeFileAtomically(deliveredPath_, doc.dump()))
+    Log::warning("the analytics delivery mark cannot be written to " + deliveredPath_);
+}
+
+void AnalyticsJournal::setCollector(HttpClient* http, std::string url) {
+  http_ = http;
+  url_ = std::move(url);
+}
+
+void AnalyticsJournal::tick(double now) {
+  if (!http_ || url_.empty() || inFlight_.active) return;
+  if (delivering_ && now - lastDelivery_ < kDeliveryIntervalSeconds) return;
+  // The older lines go first.
+  bool rotated = delivered_.rotated < rotatedSize_;
+  if (!rotated && delivered_.current >= size_) return;
+  delivering_ = true;
+  lastDelivery_ = now;
+  deliverFrom(rotated);
+}
+
+void AnalyticsJournal::deliverFrom(bool rotated) {
+  const std::string& file = rotated ? rotatedPath_ : path_;
+  std::uint64_t& mark = rotated ? delivered_.rotated : delivered_.current;
+  std::uint64_t& size = rotated ? rotatedSize_ : size_;
+  const std::uint64_t offset = mark;
+  std::string chunk = readAt(file, offset, kBatchBytes);
+  if (chunk.empty()) {
+    // The file went or shrank under the journal: start again from what is there.
+    size = fileSize(file);
+    mark = std::min(mark, size);
+    if (mark == offset) mark = size;
+    return;
+  }
+  // A mark inside a line (a file changed by hand) starts at the next line.
+  std::size_t start = 0;
+  if (offset > 0 && readAt(file, offset - 1, 1) != "\n") {
+    std::size_t lineEnd = chunk.find('\n');
+    start = lineEnd == std::string::npos ? chunk.size() : lineEnd + 1;
+  }
+  std::size_t last = chunk.rfind('\n');
+  if (last == std::string::npos || last + 1 <= start) {
+    // No whole line in a full batch: a line longer than any event makes is skipped.
+    if (chunk.size() == kBatchBytes || start > 0) {
+      if (chunk.size() == kBatchBytes) Log::warning("an over-long line of the analytics journal is not delivered");
+      mark = offset + (start > 0 ? start : chunk.size());
+      saveDelivered();
+    }
+    return;
+  }
+  InFlight batch{true, rotated, offset + last + 1, rotations_};
+  inFlight_ = batch;
+  FormFields fields = {{kEventsField, chunk.substr(start, last - start)}};
+  std::weak_ptr<bool> alive = alive_;
+  http_->postForm(url_, fields, kDeliveryTimeoutSeconds, [this, alive, batch](const HttpResponse& response) {
+    if (alive.expired()) return;
+    // A collector out of reach is told once, not at every try.
+    if (!response.ok && !collectorFailing_)
+      Log::info("the analytics collector did not take the journal (" +
+                (response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error) +
+                "); it goes again later, quietly until it is taken");
+    collectorFailing_ = !response.ok;
+    delivered(batch, response.ok);
+  });
+}
+
+void AnalyticsJournal::delivered(const InFlight& batch, bool ok) {
+  inFlight_.active = false;
+  if (!ok) return;
+  std::uint64_t* mark = nullptr;
+  if (batch.rotation == rotations_)
+    mark = batch.fromRotated ? &delivered_.rotated : &delivered_.current;
+  else if (batch.rotation + 1 == rotations_ && !batch.fromRotated)
+    mark = &delivered_.rotated;  // the file it came from passed to the older name meanwhile
+  if (!mark) return;             // its file is gone
+  *mark = std::max(*mark, batch.end);
+  saveDelivered();
+}
+
+}  // namespace platform
