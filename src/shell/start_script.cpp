@@ -47,9 +47,9 @@ void StartScript::awake() {
   // Every screen of the run reports through these reports, and their web
   // reports go out through this object, so they outlive any change of screen.
   analytics = std::make_shared<reporting::AnalyticsStaticClass>(
-      engine(), reporting::AnalyticsStaticClass::Sources{
-                    [this] { return reportFacts(); },
-                    [this](const platform::FormFields& fields) { sendXMLtoHTTP(fields); }});
+      engine(),
+      reporting::AnalyticsStaticClass::Sources{[this] { return reportFacts(); },
+                                               [this](const platform::FormFields& fields) { sendXMLtoHTTP(fields); }});
   if (const platform::FileSystem* files = engine().services().files) {
     dataFolder = files->dataFolder();
     assetFolder = files->assetFolder();

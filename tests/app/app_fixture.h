@@ -27,8 +27,8 @@ class GameFixture {
 
   // An asset folder other than the built one, when given, and settings as
   // --setting KEY=VALUE gives them; a debug build as --debug-build makes one.
-  explicit GameFixture(Setup setup, const std::filesystem::path& assetDir = {},
-                       std::vector<std::string> settings = {}, bool debugBuild = false) {
+  explicit GameFixture(Setup setup, const std::filesystem::path& assetDir = {}, std::vector<std::string> settings = {},
+                       bool debugBuild = false) {
     ownsData = setup.dataDir.empty();
     dataDir = ownsData ? std::filesystem::temp_directory_path() /
                              ("wendrip-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))
