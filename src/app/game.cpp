@@ -69,9 +69,14 @@ bool GameApp::start(std::string& error) {
   registerScripts(scripts_);
   // The grid named on the command line belongs to this game alone: its
   // application object gets it as it is made.
-  scripts_.add<StartScript>("StartScript", [grid = options_.grid] {
+  // Without --lang the application object chooses the system language, as a
+  // player's app does. The log stays on for the headless driver and debug
+  // builds, whose output and tests read it; a player's release run drops it.
+  scripts_.add<StartScript>("StartScript", [this] {
     auto app = std::make_unique<StartScript>();
-    app->gridToOpenAtStart = grid;
+    app->gridToOpenAtStart = options_.grid;
+    if (options_.lang.empty()) app->chooseLanguage = [this](const std::string& code) { setLanguage(code); };
+    app->keepDiagnosticLog = options_.headless || options_.debugBuild;
     return app;
   });
   layouts_ = std::make_unique<platform::LayoutLibrary>(*files_);

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "base/numbers.h"
 #include "base/saturating.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/http.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/remote_settings.h"
@@ -35,7 +37,72 @@ void addOne(platform::PreferenceStore& prefs, const char* key, PrefReader reader
   prefs.setInt(key, base::saturatingAdd(prefs.getInt(key, defaultInt(key, reader)), 1));
 }
 
+// The value a start writes, from the catalogue's description of it.
+void writeValue(platform::PreferenceStore& store, const PreferenceKeyInfo& key, const StartValue& value,
+                const std::string& version) {
+  const std::string name(key.name);
+  switch (value.source) {
+    case StartSource::AppVersion:
+      store.setString(name, version);
+      return;
+    case StartSource::InterstitialsFlag: {
+      // Interstitials came with the versions after 1.0.4.
+      auto parsed = parseAppVersion(version);
+      store.setString(name, parsed && compareAppVersions(*parsed, {1, 0, 4, 0}) > 0 ? "true" : "");
+      return;
+    }
+    case StartSource::RandomIdentifier:
+      // Drawn by GetRandomID, which also keeps it in the object.
+      return;
+    case StartSource::Literal:
+      break;
+  }
+  if (const auto* i = std::get_if<std::int32_t>(&value.value))
+    store.setInt(name, *i);
+  else if (const auto* f = std::get_if<float>(&value.value))
+    store.setFloat(name, *f);
+  else if (const auto* text = std::get_if<std::string_view>(&value.value))
+    store.setString(name, std::string(*text));
+}
+
+// One column of the catalogue: the values a start writes at that moment.
+void writeStartValues(platform::PreferenceStore& store, std::optional<StartValue> PreferenceKeyInfo::*column,
+                      const std::string& version) {
+  for (const PreferenceKeyInfo& key : preferenceKeys()) {
+    const std::optional<StartValue>& value = key.*column;
+    if (!value) continue;
+    if (column == &PreferenceKeyInfo::whenAbsent && store.hasKey(std::string(key.name))) continue;
+    // The version bookkeeping writes "Version" itself, as it reports the change.
+    if (column == &PreferenceKeyInfo::atEveryStart && key.name == PrefKeys::Version) continue;
+    writeValue(store, key, *value, version);
+  }
+}
+
 }  // namespace
+
+std::optional<std::array<std::int32_t, 4>> parseAppVersion(const std::string& text) {
+  std::array<std::int32_t, 4> parts{};
+  std::size_t count = 0, at = 0;
+  while (true) {
+    const std::size_t dot = text.find('.', at);
+    const std::string part = text.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+    long long n = 0;
+    if (count == parts.size() || part.empty() || part.find_first_not_of("0123456789") != std::string::npos ||
+        !base::parseWholeNumber(part, 0, 2147483647, n))
+      return std::nullopt;
+    parts[count++] = static_cast<std::int32_t>(n);
+    if (dot == std::string::npos) break;
+    at = dot + 1;
+  }
+  if (count < 2) return std::nullopt;
+  return parts;
+}
+
+int compareAppVersions(const std::array<std::int32_t, 4>& a, const std::array<std::int32_t, 4>& b) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
 
 void StartScript::awake() {
   if (StartScript* first = engine().findKept<StartScript>(); first && first != this) {
@@ -50,19 +117,66 @@ void StartScript::awake() {
       engine(),
       reporting::AnalyticsStaticClass::Sources{[this] { return reportFacts(); },
                                                [this](const platform::FormFields& fields) { sendXMLtoHTTP(fields); }});
+  platform::Device* device = engine().services().device;
+  if (device) {
+    device->setNavigationBarVisible(true);
+    device->setStatusBarVisible(true);
+    if (chooseLanguage) chooseLanguage(device->systemLanguage());
+  }
+  NombreDeGrillesParNiveaux = kMaxGridsPerLevel;
   if (const platform::FileSystem* files = engine().services().files) {
     dataFolder = files->dataFolder();
     assetFolder = files->assetFolder();
   } else {
     Log::error("the application object has no folders: the engine has no file system");
   }
+  NombreDeNiveaux = kLevelsPerSeason;
+  lastLevels.clear();
+  DerniereSaisonJouee = 0;
+  DernierNiveauJoue = -1;
+  platform::PreferenceStore* store = prefs("the start-up");
+  if (store) prepareStore(*store);
+  NombreDeLancementsAvantReview = 100000;
+  NombreDeGrillesFiniesAvantReview = 100000;
+  NombreDeJoursDeJeuAvantReview = 100000;
+  PageDuStoreAndroid = storePageLink(kApplicationId);
+  if (store) writeStartValues(*store, &PreferenceKeyInfo::atEveryStart, appVersion());
   startRemoteSettings();
+  CommonStartTasks();
+  // Sent at every start, with nothing in it: the endpoint counts the starts.
+  sendXMLtoHTTP({});
+  if (!keepDiagnosticLog) {
+    Log::info("the diagnostic log is off for the rest of the run");
+    Log::setEnabled(false);
+  }
   // The switch happens at a later frame boundary, after everything set up here.
   if (!gridToOpenAtStart.empty()) {
     openGridAtStart(gridToOpenAtStart);
     return;
   }
   engine().loadScreenAsync("IntroScene");
+}
+
+void StartScript::prepareStore(platform::PreferenceStore& store) {
+  RandomID = store.getInt(PrefKeys::RandomID, defaultInt(PrefKeys::RandomID, PrefReader::StartUp));
+  const std::string version = appVersion();
+  if (!parseAppVersion(version)) Log::error("the app version \"" + version + "\" is no version number");
+  const bool firstStart = !store.hasKey(PrefKeys::RandomID);
+  if (firstStart) {
+    GetRandomID();
+    SetEtatFeedback(EtatFeedBackValues::ToBeAsked);
+    writeStartValues(store, &PreferenceKeyInfo::onFirstStart, version);
+    ClearFeedbackPreferences();
+    analytics->AnalyticsFirstStartEventFlurry(kFirstStartStatus);
+  }
+  writeStartValues(store, &PreferenceKeyInfo::whenAbsent, version);
+  firstVideoShown = store.getInt(PrefKeys::FirstVideoShown, defaultInt(PrefKeys::FirstVideoShown, PrefReader::StartUp));
+  timeSpentBetweenVideos =
+      store.getFloat(PrefKeys::TimeSpentBetweenVideos, defaultFloat(PrefKeys::TimeSpentBetweenVideos, PrefReader::StartUp));
+  if (store.getString(PrefKeys::Version, defaultString(PrefKeys::Version, PrefReader::StartUp)) != version) {
+    store.setString(PrefKeys::Version, version);
+    if (!firstStart) analytics->AnalyticsFirstStartEventFlurry(kVersionUpdatedStatus);
+  }
 }
 
 void StartScript::openGridAtStart(const std::string& fileName) {
@@ -108,8 +222,39 @@ void StartScript::startRemoteSettings() {
 }
 
 void StartScript::onApplicationPause(bool paused) {
+  // The play screen saves its own grid on a pause; only a resume has work here.
+  if (paused || !inCharge_) return;
+  GetRandomID();
   // Values changed on the maker's side while the app slept arrive at a later frame.
-  if (!paused && remoteSettings_) remoteSettings_->UpdateRemoteSettings();
+  if (remoteSettings_) remoteSettings_->UpdateRemoteSettings();
+  CommonStartTasks();
+}
+
+void StartScript::update() {
+  if (!inCharge_) return;
+  TestCounter = base::saturatingAdd(TestCounter, 1);
+  if (TestCounter % kVideoTimerSaveFrames == 0)
+    if (platform::PreferenceStore* store = engine().services().prefs)
+      store->setFloat(PrefKeys::TimeSpentBetweenVideos, timeSpentBetweenVideos);
+  if (engine().keyPressed(platform::Key::Space)) Screenshots::TakeScreenshot(engine());
+}
+
+void Screenshots::TakeScreenshot(platform::Engine& engine) {
+  platform::Device* device = engine.services().device;
+  if (!device) {
+    Log::error("no screen capture: the engine has no device");
+    return;
+  }
+  const std::string path = std::string(kScreenshotFolder) + "/ScreenShot_" + std::to_string(engine.screenWidth()) + "x" +
+                           std::to_string(engine.screenHeight()) + "_" + std::to_string(device->randomInt(0, 999999)) +
+                           ".png";
+  // The device resolves the relative path in the data folder and logs a failure.
+  device->captureScreen(path);
+}
+
+std::string StartScript::appVersion() const {
+  const platform::Device* device = engine().services().device;
+  return device ? device->appVersion() : std::string();
 }
 
 platform::PreferenceStore* StartScript::prefs(const char* forWhat) const {

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,9 @@
 #include "shell/season_catalogue.h"
 
 namespace platform {
+class Engine;
 class PreferenceStore;
-}
+}  // namespace platform
 
 // The grid picker's page memory: for each level and season, the first grid
 // of the page it showed last. Kept for the run only.
@@ -52,6 +55,13 @@ class StartScript : public platform::Script, public RunState {
   // handed over by the front end that makes this object: the run opens it on
   // the play screen instead of the intro screen, at the level its name gives.
   std::string gridToOpenAtStart;
+  // Set by a front end whose command line did not force a language: the
+  // start-up hands it the system language to show the texts in.
+  std::function<void(const std::string& code)> chooseLanguage;
+  // The diagnostic log goes off at the end of the start-up only when this is
+  // false: the front end clears it for a player's release run, and keeps it
+  // for tests, tools and debug builds, which read the log.
+  bool keepDiagnosticLog = true;
 
   std::int32_t NombreDeNiveaux = kLevelsPerSeason;
   std::int32_t NombreDeGrillesParNiveaux = kMaxGridsPerLevel;
@@ -76,12 +86,17 @@ class StartScript : public platform::Script, public RunState {
   StartScript(const StartScript&) = delete;
   StartScript& operator=(const StartScript&) = delete;
 
+  // The start-up sequence, in the first application object only.
   void awake() override;
   // Goes straight to the play screen on that grid file.
   void openGridAtStart(const std::string& fileName);
   void start() override;
-  // A resume asks for the remote settings again.
+  // A resume draws an identifier if the store lost it, asks for the remote
+  // settings again and counts one more launch.
   void onApplicationPause(bool paused) override;
+  // The frame counter, the advertising timer saved every 50th frame, and the
+  // space key's screen capture.
+  void update() override;
 
   const LastLevelsTable& LastLevels() const { return lastLevels; }
   void LastLevels(const LastLevelsTable& table) { lastLevels = table; }
@@ -118,6 +133,11 @@ class StartScript : public platform::Script, public RunState {
   // Subscribes this run to the remote settings and asks for them, when the
   // engine has the service.
   void startRemoteSettings();
+  // The store's part of the start-up: the first-start values, the version
+  // bookkeeping and the values written when absent and at every start.
+  void prepareStore(platform::PreferenceStore& store);
+  // The device's version string; empty without a device.
+  std::string appVersion() const;
 
   // False on a second application object, which leaves the run to the first.
   bool inCharge_ = false;
@@ -134,3 +154,22 @@ inline constexpr double kReportTimeoutSeconds = 1.0;
 
 // The identifier's draw excludes this upper bound.
 inline constexpr std::int32_t kRandomIdBound = 2147483637;
+
+// The start reports' statuses.
+inline constexpr char kFirstStartStatus[] = "FirstStart";
+inline constexpr char kVersionUpdatedStatus[] = "VersionUpdated";
+// The advertising timer is saved on every frame whose count is a multiple of this.
+inline constexpr std::int32_t kVideoTimerSaveFrames = 50;
+// Screen captures go to this folder, relative to the data folder.
+inline constexpr char kScreenshotFolder[] = "Screenshots";
+
+// A version number of two to four dot-separated whole numbers ("1.0.4.0");
+// nullopt for any other text. Missing parts count as 0.
+std::optional<std::array<std::int32_t, 4>> parseAppVersion(const std::string& text);
+// -1, 0 or 1 as `a` is below, equal to or above `b`, part by part as numbers.
+int compareAppVersions(const std::array<std::int32_t, 4>& a, const std::array<std::int32_t, 4>& b);
+
+// Saves a capture of the whole screen as a PNG file in the screenshot folder.
+struct Screenshots {
+  static void TakeScreenshot(platform::Engine& engine);
+};

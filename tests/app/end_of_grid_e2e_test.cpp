@@ -193,10 +193,12 @@ TEST(DailyBonus, ConsecutiveDaysAGapAndAClockSetBack) {
 TEST(DailyBonus, TheCoinPanelCountsThenFadesAndGoes) {
   GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
   ASSERT_TRUE(game.started) << game.startError;
+  // The bonus as remote settings would have set it, once the start-up is over.
+  game.run(kOpen);
   game.app->prefs().setInt("Bonus_Day", 7);
   game.app->prefs().setInt("Coins", 100);
   game.app->prefs().setString("DateDernierLancement", "2026-03-01");
-  game.run(std::string(kOpen) + "now 2026-03-02T08:00:00\npress Pieces\nframes 1\n");
+  game.run("now 2026-03-02T08:00:00\npress Pieces\nframes 1\n");
   EXPECT_EQ(pref(game, "Coins"), 107);
   json panel = game.one("dump widget PanelDisplayCoins");
   ASSERT_TRUE(panel.contains("widget")) << panel;
@@ -283,10 +285,11 @@ TEST(EndOfGrid, WithoutAMessageBoxNothingIsAskedAndNothingBreaks) {
   {
     GameFixture game(GameFixture::Setup{"EN", kGrid, data}, assets);
     ASSERT_TRUE(game.started) << game.startError;
+    game.run(kOpen);
     game.app->prefs().setInt("Bonus_Day", 2);
     game.app->prefs().setInt("Coins", 10);
     game.app->prefs().setString("DateDernierLancement", "2026-03-01");
-    game.run(std::string(kOpen) + "press ButtonReset\npress ButtonQuit\nkey back\nframes 2\n");
+    game.run("press ButtonReset\npress ButtonQuit\nkey back\nframes 2\n");
     EXPECT_EQ(game.one("scene")["scene"], "MainScene");
     EXPECT_FALSE(game.one("dump widget PanelHideInteractions")["widget"]["touch"]);
     game.run("now 2026-03-02T10:00:00\npress Pieces\nframes 2\n");
@@ -323,7 +326,8 @@ TEST(EndOfGrid, AHintOnTheLastCellEndsTheGridAsTheHelpMenuCloses) {
   game.run(script + "press ButtonReset\nuntil messagebox 60\nanswer ^HELP_ZONE_TITLE\npress BoutonConseil\nframes 2\n");
   EXPECT_TRUE(emptyCells(board(game)).empty());
   EXPECT_TRUE(game.one("dump messagebox")["messagebox"].is_null());
-  EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), -1);
+  // Still the first start's 0: no win is counted while the menu is open.
+  EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), 0);
   game.run("press BoutonFermerMenu\nuntil messagebox 30\n");
   EXPECT_EQ(game.one("dump messagebox")["messagebox"]["title"], game.app->text().text("^TITRE_BRAVO"));
   EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), 1);

@@ -36,28 +36,31 @@ TEST(PlayReports, APauseOnAGridReportsItsProgressAndAQuitReportsTheExit) {
   GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
   ASSERT_TRUE(game.started) << game.startError;
   game.run("until playing 600\nwait 3\napp pause\n");
+  // A first start reports itself before anything else.
   json reports = game.one("dump reports")["reports"];
-  ASSERT_EQ(reports.size(), 1u) << reports.dump();
-  EXPECT_EQ(reports[0]["status"], "PauseGrid");
-  EXPECT_EQ(reports[0]["kind"], "grid");
-  EXPECT_GE(reports[0]["time"].get<float>(), 2.9f);
-  EXPECT_GE(reports[0]["timeInMainScene"].get<float>(), 2.9f);
+  ASSERT_EQ(reports.size(), 2u) << reports.dump();
+  EXPECT_EQ(reports[0]["status"], "FirstStart");
+  EXPECT_EQ(reports[1]["status"], "PauseGrid");
+  EXPECT_EQ(reports[1]["kind"], "grid");
+  EXPECT_GE(reports[1]["time"].get<float>(), 2.9f);
+  EXPECT_GE(reports[1]["timeInMainScene"].get<float>(), 2.9f);
   // The screen time counts again from the pause.
   game.run("app resume\nwait 1\napp pause\napp resume\napp quit\n");
   reports = game.one("dump reports")["reports"];
-  ASSERT_EQ(reports.size(), 3u) << reports.dump();
-  EXPECT_LT(reports[1]["timeInMainScene"].get<float>(), 1.5f);
-  EXPECT_EQ(reports[2]["kind"], "misc");
-  EXPECT_EQ(reports[2]["status"], "ExitApp");
-  EXPECT_EQ(reports[2]["sendAll"], false);
+  ASSERT_EQ(reports.size(), 4u) << reports.dump();
+  EXPECT_LT(reports[2]["timeInMainScene"].get<float>(), 1.5f);
+  EXPECT_EQ(reports[3]["kind"], "misc");
+  EXPECT_EQ(reports[3]["status"], "ExitApp");
+  EXPECT_EQ(reports[3]["sendAll"], false);
 
   auto lines = journalLines(game.dataDir);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0]["event"], "K-GridEvent");
-  EXPECT_EQ(lines[0]["parameters"][1], json::array({"LEvent", "PauseGrid"}));
-  EXPECT_EQ(lines[0]["parameters"][6], json::array({"GridFile", "04-00002"}));
-  EXPECT_EQ(lines[2]["event"], "K-MiscEvent");
-  EXPECT_EQ(lines[2]["parameters"].back(), json::array({"FIN", "$"}));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0]["event"], "K-Start");
+  EXPECT_EQ(lines[1]["event"], "K-GridEvent");
+  EXPECT_EQ(lines[1]["parameters"][1], json::array({"LEvent", "PauseGrid"}));
+  EXPECT_EQ(lines[1]["parameters"][6], json::array({"GridFile", "04-00002"}));
+  EXPECT_EQ(lines[3]["event"], "K-MiscEvent");
+  EXPECT_EQ(lines[3]["parameters"].back(), json::array({"FIN", "$"}));
 }
 
 TEST(PlayReports, WithoutAGridOnScreenAPauseAndAQuitReportNothing) {
@@ -65,13 +68,13 @@ TEST(PlayReports, WithoutAGridOnScreenAPauseAndAQuitReportNothing) {
     GameFixture game;
     ASSERT_TRUE(game.started) << game.startError;
     game.run("until scene IntroScene 600\napp pause\napp resume\napp quit\n");
-    EXPECT_EQ(statuses(game), std::vector<std::string>{});
+    EXPECT_EQ(statuses(game), std::vector<std::string>{"start FirstStart"});
   }
   // The play screen of a grid that could not be opened has no grid to report on.
   GameFixture game(GameFixture::Setup{"EN", "000-00-99999.grid", {}});
   ASSERT_TRUE(game.started) << game.startError;
   game.run("until messagebox 600\napp pause\napp resume\napp quit\n");
-  EXPECT_EQ(statuses(game), std::vector<std::string>{});
+  EXPECT_EQ(statuses(game), std::vector<std::string>{"start FirstStart"});
 }
 
 }  // namespace
@@ -88,7 +91,7 @@ TEST(PlayReports, AJournalThatCannotBeWrittenLosesTheEventsAndTheGameGoesOn) {
     ASSERT_TRUE(game.started) << game.startError;
     platform::LogCapture log;
     game.run("until playing 600\napp pause\napp resume\nwait 1\napp pause\napp resume\nframes 10\n");
-    EXPECT_EQ(statuses(game), (std::vector<std::string>{"grid PauseGrid", "grid PauseGrid"}));
+    EXPECT_EQ(statuses(game), (std::vector<std::string>{"start FirstStart", "grid PauseGrid", "grid PauseGrid"}));
     EXPECT_TRUE(log.contains("analytics event is lost")) << log.text();
     EXPECT_TRUE(std::filesystem::is_directory(data / "analytics.jsonl"));
     // The grid was saved all the same.

@@ -37,6 +37,21 @@ std::string field(const testing_support::RecordedRequest& request, const std::st
   return "<none>";
 }
 
+// Every start sends two web reports of its own: the start report and an empty form.
+constexpr std::size_t kStartRequests = 2;
+
+bool fromTheStart(const testing_support::RecordedRequest& request) {
+  return request.body.empty() || field(request, "LEvent") == "FirstStart";
+}
+
+// The requests the case caused, once the start's own have come too.
+std::vector<testing_support::RecordedRequest> caseRequests(const LocalHttpServer& server) {
+  std::vector<testing_support::RecordedRequest> out;
+  for (auto& r : server.requests())
+    if (!fromTheStart(r)) out.push_back(std::move(r));
+  return out;
+}
+
 // A game whose reports go to the server's "/report" and "/test-report".
 std::unique_ptr<GameFixture> reportingGame(const LocalHttpServer& server, bool debugBuild = false,
                                            std::vector<std::string> more = {}) {
@@ -69,11 +84,12 @@ TEST(ReportsOnTheWire, APauseOnAGridSendsOneGridReportToTheEndpointOfTheBuild) {
     auto game = reportingGame(server, debugBuild);
     ASSERT_TRUE(game->started) << game->startError;
     game->run("until playing 600\nwait 2.5\napp pause\n");
-    ASSERT_TRUE(framesUntil(*game, [&] { return server.requestCount() >= 1; })) << debugBuild;
+    ASSERT_TRUE(framesUntil(*game, [&] { return server.requestCount() >= kStartRequests + 1; })) << debugBuild;
     // Nothing more comes.
     framesUntil(
         *game, [] { return false; }, std::chrono::milliseconds(300));
-    auto requests = server.requests();
+    EXPECT_EQ(server.requestCount(), kStartRequests + 1);
+    auto requests = caseRequests(server);
     ASSERT_EQ(requests.size(), 1u) << debugBuild;
     const auto& report = requests[0];
     EXPECT_EQ(report.method, "POST");
@@ -98,11 +114,11 @@ TEST(ReportsOnTheWire, ReportsOfOneFrameArriveInCallOrderAndAMiscReportNamesItsC
   game->run(
       "until playing 600\npress ButtonReset\nuntil messagebox 60\nanswer ^HELP_ZONE_TITLE\n"
       "until widget PanelMenuDeroulantAidePayante 60\n");
-  ASSERT_TRUE(framesUntil(*game, [&] { return server.requestCount() >= 1; }));
+  ASSERT_TRUE(framesUntil(*game, [&] { return server.requestCount() >= kStartRequests + 1; }));
   // Two reports in the same frame: two pauses, the second one after no screen time.
   game->run("wait 1.5\napp pause\napp resume\napp pause\n");
-  ASSERT_TRUE(framesUntil(*game, [&] { return server.requestCount() >= 3; }));
-  auto requests = server.requests();
+  ASSERT_TRUE(framesUntil(*game, [&] { return server.requestCount() >= kStartRequests + 3; }));
+  auto requests = caseRequests(server);
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(field(requests[0], "LEvent"), "Help-Open");
   EXPECT_EQ(names(requests[0].fields),
@@ -114,20 +130,28 @@ TEST(ReportsOnTheWire, ReportsOfOneFrameArriveInCallOrderAndAMiscReportNamesItsC
   EXPECT_EQ(field(requests[2], "RealDuration"), "0");
 }
 
-TEST(ReportsOnTheWire, AReportWithoutFieldsIsAPostWithAnEmptyBody) {
+TEST(ReportsOnTheWire, EveryStartSendsItsStartReportAndAFormWithoutFieldsAsAPostWithAnEmptyBody) {
   LocalHttpServer server;
   auto game = reportingGame(server);
   ASSERT_TRUE(game->started) << game->startError;
-  game->run("frames 2\n");
+  ASSERT_TRUE(framesUntil(*game, [&] { return server.requestCount() >= kStartRequests; }));
+  int empty = 0, firstStart = 0;
+  for (const auto& r : server.requests()) {
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "/report");
+    if (r.body.empty()) ++empty;
+    if (field(r, "LEvent") == "FirstStart") ++firstStart;
+  }
+  EXPECT_EQ(empty, 1);
+  EXPECT_EQ(firstStart, 1);
   StartScript* app = game->app->engine().findKept<StartScript>();
   ASSERT_NE(app, nullptr);
-  platform::LogCapture log;
   app->sendXMLtoHTTP({});
-  ASSERT_TRUE(framesUntil(*game, [&] { return log.contains("Données envoyées!"); })) << log.text();
+  ASSERT_TRUE(framesUntil(*game, [&] { return server.requestCount() >= kStartRequests + 1; }));
   auto requests = server.requests();
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].method, "POST");
-  EXPECT_EQ(requests[0].body, "");
+  ASSERT_EQ(requests.size(), kStartRequests + 1);
+  EXPECT_EQ(requests.back().method, "POST");
+  EXPECT_EQ(requests.back().body, "");
 }
 
 TEST(ReportsOnTheWire, ASlowServerIsGivenUpAfterASecondWhileTheFramesKeepComing) {
@@ -192,19 +216,19 @@ TEST(ReportsOnTheWire, TheJournalGoesToTheCollectorWhenItsAddressIsSet) {
   auto game = reportingGame(server, false, {"analytics_collector_url=" + server.url("/collect")});
   ASSERT_TRUE(game->started) << game->startError;
   game->run("until playing 600\napp pause\n");
+  // The start report, then the pause's.
   auto collected = [&] {
-    for (const auto& r : server.requests())
-      if (r.path == "/collect") return true;
-    return false;
+    std::vector<std::string> events;
+    for (const auto& r : server.requests()) {
+      if (r.path != "/collect") continue;
+      EXPECT_EQ(names(r.fields), std::vector<std::string>{"events"});
+      json line = json::parse(field(r, "events"));
+      events.push_back(line["event"].get<std::string>() + " " + line["parameters"][1][1].get<std::string>());
+    }
+    return events;
   };
-  ASSERT_TRUE(framesUntil(*game, collected));
-  for (const auto& r : server.requests()) {
-    if (r.path != "/collect") continue;
-    EXPECT_EQ(names(r.fields), std::vector<std::string>{"events"});
-    json line = json::parse(field(r, "events"));
-    EXPECT_EQ(line["event"], "K-GridEvent");
-    EXPECT_EQ(line["parameters"][1], json::array({"LEvent", "PauseGrid"}));
-  }
+  ASSERT_TRUE(framesUntil(*game, [&] { return collected().size() >= 2; }));
+  EXPECT_EQ(collected(), (std::vector<std::string>{"K-Start FirstStart", "K-GridEvent PauseGrid"}));
 }
 
 }  // namespace

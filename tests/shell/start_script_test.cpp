@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <optional>
 #include <memory>
 
 #include "../platform/memory_files.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/layout_file.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -30,6 +33,12 @@ class Shell {
   Shell() : layouts(files) {
     WakeCounter::wakes = 0;
     registerShellScripts(registry);
+    // As a front end hands its application object what the command line says.
+    registry.add<StartScript>("StartScript", std::function<std::unique_ptr<StartScript>()>([this] {
+                                auto app = std::make_unique<StartScript>();
+                                if (setUp) setUp(*app);
+                                return app;
+                              }));
     registry.add<WakeCounter>("WakeCounter");
     files.putLayout("Screens/StartScene", R"({"root": {"name": "StartScene", "anchor": "stretch", "children": [
         {"name": "Application", "anchor": "stretch", "scripts": ["StartScript"]},
@@ -53,11 +62,32 @@ class Shell {
   }
   // The application object the engine keeps, as the screens find it.
   StartScript* app() const { return engine->findKept<StartScript>(); }
+  // The app goes to the background, or comes back, and one frame passes.
+  void pause(bool paused) {
+    platform::InputEvent e;
+    e.type = platform::InputEvent::Type::Pause;
+    e.paused = paused;
+    engine->handle(e);
+    engine->step(kDt);
+  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine->step(kDt);
   }
 
+  // The store a second start of the app finds: what this one left.
+  void copyStoreTo(platform::PreferenceStore& other) const {
+    for (const std::string& key : prefs.keys()) {
+      switch (prefs.typeOf(key)) {
+        case platform::PreferenceType::Int: other.setInt(key, prefs.getInt(key, 0)); break;
+        case platform::PreferenceType::Float: other.setFloat(key, prefs.getFloat(key, 0)); break;
+        case platform::PreferenceType::String: other.setString(key, prefs.getString(key, "")); break;
+        case platform::PreferenceType::None: break;
+      }
+    }
+  }
+
   static constexpr float kDt = 1.0f / 60;
+  std::function<void(StartScript&)> setUp;
   testing_support::MemoryFileSystem files;
   platform::MemoryPreferenceStore prefs;
   platform::DesktopDevice device;
@@ -78,8 +108,6 @@ TEST(StartScript, WakesAsTheApplicationObjectAndSurvivesTheIntroScreen) {
   EXPECT_EQ(app->assetFolder, "/assets");
   // Moving the object out of the screen must not cost its siblings their wake-up.
   EXPECT_EQ(WakeCounter::wakes, 2);
-  // Waking writes nothing to the store: that is the start-up's business.
-  EXPECT_TRUE(shell.prefs.keys().empty());
 
   app->NomDeLaGrille = "000-03-00042.grid";
   app->DerniereSaisonJouee = 2;
@@ -226,6 +254,8 @@ TEST(StartScript, DailyTasksCountLaunchesDaysAndResetThePrivacyQuestion) {
     Shell shell;
     StartScript* app = shell.start();
     ASSERT_NE(app, nullptr);
+    // The counters as the case has them, whatever the start-up wrote.
+    shell.prefs.deleteAll();
     if (c.lastDay) shell.prefs.setString("DernierJourLance", c.lastDay);
     if (c.days >= 0) shell.prefs.setInt("NombreDeJoursLances", c.days);
     if (c.launches >= 0) shell.prefs.setInt("NombreDeLancements", c.launches);
@@ -250,6 +280,169 @@ TEST(StartScript, FullScreenWhateverTheArgument) {
   ASSERT_NE(app, nullptr);
   app->ToggleFullscreen(false);
   EXPECT_TRUE(shell.device.fullScreen());
+}
+
+// What a first start leaves in the store: every first-start value of the
+// catalogue, then the counting of this first launch.
+TEST(StartUp, AFirstStartFillsTheStoreFromTheCatalogue) {
+  Shell shell;
+  shell.device.setAppVersion("1.2.0");
+  StartScript* app = shell.start();
+  ASSERT_NE(app, nullptr);
+  for (const PreferenceKeyInfo& key : preferenceKeys()) {
+    const std::string name(key.name);
+    SCOPED_TRACE(name);
+    if (key.onFirstStart || key.whenAbsent || key.atEveryStart) {
+      EXPECT_TRUE(shell.prefs.hasKey(name));
+      EXPECT_EQ(shell.prefs.typeOf(name), key.type);
+    } else {
+      EXPECT_FALSE(shell.prefs.hasKey(name));
+    }
+  }
+  const std::int32_t id = shell.prefs.getInt("RandomID", -1);
+  EXPECT_GE(id, 0);
+  EXPECT_EQ(app->RandomID, id);
+  EXPECT_EQ(app->EtatFeedback, 0);
+  const std::pair<const char*, std::int32_t> ints[] = {
+      {"EtatFeedback", 0},        {"NombreDePartiesGagneesTotal", 0},     {"NombreDePartiesGagnees", 0},
+      {"NombreDeLancements", 1},  {"NombreDeJoursLances", 1},             {"NombreDeJoursAvantDemandePrivacy", 1},
+      {"Coins", 100},             {"FirstVideoShown", 0},                 {"Bonus_Day", 1},
+      {"Bonus_Win", 0},           {"Bonus_RefundRate", 50},               {"Help-Cost-Check", 6},
+      {"Help-Cost-Fix", 10},      {"Help-Cost-Hint", 10}};
+  for (auto [key, value] : ints) EXPECT_EQ(shell.prefs.getInt(key, -7), value) << key;
+  const std::pair<const char*, const char*> texts[] = {
+      {"DernierJourLance", "2024-06-11"}, {"PrivacyStatus", "UNDEFINED"}, {"FirstVersion", "1.2.0"},
+      {"Version", "1.2.0"},              {"CanHaveAds", "true"},         {"CanHaveInterstitials", "true"}};
+  for (auto [key, value] : texts) EXPECT_EQ(shell.prefs.getString(key, "?"), value) << key;
+  EXPECT_EQ(shell.prefs.getFloat("TimeSpentBetweenVideos", -1), 0.0f);
+  // The run's state starts where a player's run starts.
+  EXPECT_EQ(app->DernierNiveauJoue, -1);
+  EXPECT_EQ(app->NombreDeGrillesParNiveaux, 500);
+  EXPECT_EQ(app->NombreDeNiveaux, 11);
+  EXPECT_TRUE(shell.device.systemBars().statusBarVisible);
+  EXPECT_TRUE(shell.device.systemBars().navigationBarVisible);
+}
+
+TEST(StartUp, ALaterStartKeepsTheFirstValuesAndRefreshesTheStartOnes) {
+  Shell first;
+  first.device.setAppVersion("1.0.5");
+  ASSERT_NE(first.start(), nullptr);
+  const std::int32_t id = first.prefs.getInt("RandomID", -1);
+
+  Shell second;
+  first.copyStoreTo(second.prefs);
+  // A remote value stored in the last run, and coins spent.
+  second.prefs.setInt("Bonus_Day", 9);
+  second.prefs.setInt("Coins", 40);
+  second.prefs.setString("PrivacyStatus", "PRIVACY_NOT_REQUESTED");
+  second.device.setAppVersion("1.0.12");
+  StartScript* app = second.start();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->RandomID, id);
+  EXPECT_EQ(second.prefs.getInt("RandomID", -1), id);
+  EXPECT_EQ(second.prefs.getInt("Bonus_Day", -1), 1);
+  EXPECT_EQ(second.prefs.getInt("Coins", -1), 40);
+  EXPECT_EQ(second.prefs.getString("PrivacyStatus", ""), "PRIVACY_NOT_REQUESTED");
+  EXPECT_EQ(second.prefs.getString("FirstVersion", ""), "1.0.5");
+  EXPECT_EQ(second.prefs.getString("Version", ""), "1.0.12");
+  // The same day: one day, two launches.
+  EXPECT_EQ(second.prefs.getInt("NombreDeJoursLances", -1), 1);
+  EXPECT_EQ(second.prefs.getInt("NombreDeLancements", -1), 2);
+  EXPECT_EQ(second.prefs.getString("CanHaveAds", ""), "true");
+}
+
+TEST(StartUp, AStoreOfAnOldVersionGetsWhatItLacksAndIsNoFirstStart) {
+  Shell shell;
+  shell.prefs.setInt("RandomID", 1234);
+  shell.prefs.setInt("NombreDeLancements", 30);
+  shell.prefs.setInt("NombreDePartiesGagnees", 8);
+  shell.prefs.setInt("EtatFeedback", 2);
+  shell.device.setAppVersion("1.0.4");
+  StartScript* app = shell.start();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->RandomID, 1234);
+  EXPECT_EQ(shell.prefs.getString("FirstVersion", ""), "1.0.4.0");
+  EXPECT_EQ(shell.prefs.getInt("Coins", -1), 100);
+  EXPECT_EQ(shell.prefs.getString("PrivacyStatus", ""), "PRIVACY_NOT_REQUESTED");
+  EXPECT_EQ(shell.prefs.getInt("NombreDeJoursAvantDemandePrivacy", -1), 1);
+  EXPECT_EQ(shell.prefs.getString("Version", ""), "1.0.4");
+  // None of the first start's resets.
+  EXPECT_EQ(shell.prefs.getInt("NombreDeLancements", -1), 31);
+  EXPECT_EQ(shell.prefs.getInt("NombreDePartiesGagnees", -1), 8);
+  EXPECT_EQ(shell.prefs.getInt("EtatFeedback", -1), 2);
+  EXPECT_FALSE(shell.prefs.hasKey("CanHaveAds"));
+  EXPECT_EQ(shell.prefs.getString("CanHaveInterstitials", "?"), "");
+}
+
+TEST(StartUp, InterstitialsComeWithTheVersionsAfter104ComparedAsNumbers) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1.0.4", ""}, {"1.0.4.0", ""}, {"1.0.3.9", ""}, {"1.0.5", "true"}, {"1.0.10", "true"},
+      {"1.0.4.1", "true"}, {"2.0", "true"}, {"1.0", ""}, {"not a version", ""}};
+  for (auto [version, flag] : cases) {
+    SCOPED_TRACE(version);
+    Shell shell;
+    shell.device.setAppVersion(version);
+    ASSERT_NE(shell.start(), nullptr);
+    EXPECT_EQ(shell.prefs.getString("CanHaveInterstitials", "?"), flag);
+  }
+}
+
+TEST(StartUp, VersionNumbersAreTwoToFourWholeNumbers) {
+  using V = std::array<std::int32_t, 4>;
+  EXPECT_EQ(parseAppVersion("1.0.4.0"), (V{1, 0, 4, 0}));
+  EXPECT_EQ(parseAppVersion("3.12"), (V{3, 12, 0, 0}));
+  for (const char* bad : {"", "1", "1.", ".1", "1..2", "1.2.3.4.5", "1.-2", "1.2a", "1.99999999999", " 1.2"})
+    EXPECT_EQ(parseAppVersion(bad), std::nullopt) << bad;
+  EXPECT_LT(compareAppVersions(V{1, 0, 9, 0}, V{1, 0, 10, 0}), 0);
+  EXPECT_GT(compareAppVersions(V{2, 0, 0, 0}, V{1, 9, 9, 9}), 0);
+  EXPECT_EQ(compareAppVersions(V{1, 0, 4, 0}, V{1, 0, 4, 0}), 0);
+}
+
+TEST(StartUp, AResumeCountsALaunchAndDrawsALostIdentifier) {
+  Shell shell;
+  StartScript* app = shell.start();
+  ASSERT_NE(app, nullptr);
+  shell.pause(true);
+  EXPECT_EQ(shell.prefs.getInt("NombreDeLancements", -1), 1) << "a pause counts nothing";
+  shell.prefs.deleteKey("RandomID");
+  shell.pause(false);
+  EXPECT_EQ(shell.prefs.getInt("NombreDeLancements", -1), 2);
+  EXPECT_EQ(shell.prefs.getInt("NombreDeJoursLances", -1), 1);
+  EXPECT_TRUE(shell.prefs.hasKey("RandomID"));
+  EXPECT_EQ(app->RandomID, shell.prefs.getInt("RandomID", -1));
+}
+
+TEST(StartUp, TheAdvertisingTimerIsSavedEveryFiftiethFrame) {
+  Shell shell;
+  StartScript* app = shell.start();
+  ASSERT_NE(app, nullptr);
+  const int counted = app->TestCounter;
+  app->timeSpentBetweenVideos = 12.5f;
+  shell.frames(kVideoTimerSaveFrames - counted - 1);
+  EXPECT_EQ(shell.prefs.getFloat("TimeSpentBetweenVideos", -1), 0.0f);
+  shell.frames(1);
+  EXPECT_EQ(app->TestCounter, kVideoTimerSaveFrames);
+  EXPECT_EQ(shell.prefs.getFloat("TimeSpentBetweenVideos", -1), 12.5f);
+}
+
+TEST(StartUp, TheLanguageAndTheLogFollowTheFrontEnd) {
+  std::string chosen;
+  {
+    Shell shell;
+    shell.setUp = [&chosen](StartScript& app) {
+      app.chooseLanguage = [&chosen](const std::string& code) { chosen = code; };
+      app.keepDiagnosticLog = false;
+    };
+    platform::LogCapture log;
+    ASSERT_NE(shell.start(), nullptr);
+    EXPECT_FALSE(platform::Log::enabled()) << "a release run switches the log off";
+    platform::Log::setEnabled(true);
+  }
+  EXPECT_EQ(chosen, platform::DesktopDevice().systemLanguage());
+  // Without a chooser the language the front end forced stays, and the log is kept.
+  Shell shell;
+  ASSERT_NE(shell.start(), nullptr);
+  EXPECT_TRUE(platform::Log::enabled());
 }
 
 TEST(LastLevelsTable, PagesAreKeptPerLevelAndSeasonAndOutsideIsRefused) {

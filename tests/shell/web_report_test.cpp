@@ -61,6 +61,11 @@ class ReportingRun {
     engine->setScreenSize(1080, 2340);
     engine->loadScreen("StartScene");
     engine->step(1.0f / 60);
+    // What the start-up sent is kept apart; the cases count from here.
+    startEvents = std::move(events.events);
+    events.events.clear();
+    startCalls = std::move(http.calls);
+    http.calls.clear();
   }
   StartScript& app() const { return *engine->findKept<StartScript>(); }
 
@@ -70,6 +75,8 @@ class ReportingRun {
   RecordingHttpClient http;
   platform::Settings settings;
   RecordedEvents events;
+  std::vector<RecordedEvents::Event> startEvents;
+  std::vector<RecordingHttpClient::Call> startCalls;
   platform::ScriptRegistry registry;
   platform::LayoutLibrary layouts;
   std::unique_ptr<platform::Engine> engine;
@@ -86,6 +93,8 @@ TEST(WebReport, EveryReportRecordsItsEventThenSendsItsFormToTheEndpoint) {
   app.DernierNiveauJoue = 3;
   app.DerniereGrilleJouee = 42;
   run.prefs.setInt("Coins", 85);
+  run.prefs.deleteKey("NombreDePartiesGagnees");
+  run.prefs.deleteKey("NombreDePartiesGagneesTotal");
 
   app.analytics->AnalyticsAvancementGrilleFlurry("PauseGrid", 1234.7f, 61.2f);
   app.analytics->AnalyticsMiscEventsFlurry("Help-Open", true);
@@ -112,13 +121,29 @@ TEST(WebReport, EveryReportRecordsItsEventThenSendsItsFormToTheEndpoint) {
   EXPECT_EQ(grid[5], (std::pair<std::string, std::string>{"duration", "1234"}));
   EXPECT_EQ(grid[6], (std::pair<std::string, std::string>{"Version", "1.2.0"}));
   EXPECT_EQ(grid.back(), (std::pair<std::string, std::string>{"Command", "K_PID3"}));
-  // The counters come from the store: the coins it has, -1 for what it lacks.
+  // The counters come from the store: the first launch and day the start-up
+  // counted, the coins it has, -1 for what it lacks.
   const Pairs& misc = run.http.calls[1].fields;
   EXPECT_EQ(Pairs(misc.begin() + 3, misc.begin() + 8),
-            (Pairs{{"Lanc", "-1"}, {"Jours", "-1"}, {"Gagnees", "-1"}, {"TotGagne", "-1"}, {"Banners", "85"}}));
+            (Pairs{{"Lanc", "1"}, {"Jours", "1"}, {"Gagnees", "-1"}, {"TotGagne", "-1"}, {"Banners", "85"}}));
   EXPECT_EQ(run.http.calls[2].fields.back(), (std::pair<std::string, std::string>{"Command", "K_PID2"}));
-  ASSERT_EQ(reports->reports().size(), 3u);
-  EXPECT_EQ(reports->reports()[0].status, "PauseGrid");
+  // After the start report of the start-up.
+  ASSERT_EQ(reports->reports().size(), 4u);
+  EXPECT_EQ(reports->reports()[0].status, "FirstStart");
+  EXPECT_EQ(reports->reports()[1].status, "PauseGrid");
+}
+
+TEST(WebReport, AFirstStartSendsItsStartReportThenAnEmptyForm) {
+  ReportingRun run;
+  ASSERT_EQ(run.startEvents.size(), 1u);
+  EXPECT_EQ(run.startEvents[0].name, "K-Start");
+  ASSERT_EQ(run.startCalls.size(), 2u);
+  EXPECT_EQ(run.startCalls[0].fields.back(), (std::pair<std::string, std::string>{"Command", "K_PID2"}));
+  // The identifier drawn at the start goes with the first report already.
+  EXPECT_EQ(run.startCalls[0].fields.front(),
+            (std::pair<std::string, std::string>{"ID", std::to_string(run.prefs.getInt("RandomID", -1))}));
+  EXPECT_EQ(run.startCalls[1].url, "http://127.0.0.1:9/report");
+  EXPECT_TRUE(run.startCalls[1].fields.empty());
 }
 
 TEST(WebReport, ADebugBuildReportsToTheTestEndpoint) {
