@@ -26,9 +26,10 @@ class GameFixture {
   explicit GameFixture(std::string lang = "EN") : GameFixture(Setup{std::move(lang), {}, {}}) {}
 
   // An asset folder other than the built one, when given, and settings as
-  // --setting KEY=VALUE gives them; a debug build as --debug-build makes one.
+  // --setting KEY=VALUE gives them; a debug build as --debug-build makes one;
+  // a version other than the build's as --app-version names it.
   explicit GameFixture(Setup setup, const std::filesystem::path& assetDir = {}, std::vector<std::string> settings = {},
-                       bool debugBuild = false) {
+                       bool debugBuild = false, std::string appVersion = {}) {
     ownsData = setup.dataDir.empty();
     dataDir = ownsData ? std::filesystem::temp_directory_path() /
                              ("wendrip-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))
@@ -44,6 +45,7 @@ class GameFixture {
     o.seed = 1;
     o.settings = std::move(settings);
     o.debugBuild = debugBuild;
+    o.appVersion = std::move(appVersion);
     app = std::make_unique<GameApp>(o);
     std::string error;
     started = app->start(error);

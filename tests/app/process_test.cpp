@@ -180,6 +180,26 @@ TEST(GameProcess, AScriptThatEndsWithoutQuittingSavesItsGrid) {
   EXPECT_EQ(savedDigit(data, entry), entry.digit);
 }
 
+TEST(GameProcess, TheSpaceKeySavesAPngCaptureInTheScreenshotFolder) {
+  TempFolder data, scripts;
+  TempFolder::writeText(scripts / "capture.txt", "until scene IntroScene 600\nkey space\nframes 2\n");
+  std::vector<std::string> args = {"--headless", "--script", scripts / "capture.txt", "--data-dir", data.path(),
+                                   "--asset-dir", WENDRIP_ASSET_DIR, "--lang", "EN", "--seed", "1"};
+  GameProcess game({args});
+  ASSERT_TRUE(game.started());
+  int status = game.finish();
+  ASSERT_TRUE(exitedCleanly(status)) << describe(status, game);
+  std::vector<std::filesystem::path> captures;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(data / "Screenshots", ec))
+    captures.push_back(entry.path());
+  ASSERT_EQ(captures.size(), 1u) << game.errors;
+  const std::string name = captures[0].filename().string();
+  EXPECT_EQ(name.rfind("ScreenShot_1080x1920_", 0), 0u) << name;
+  EXPECT_EQ(captures[0].extension(), ".png");
+  EXPECT_EQ(TempFolder::readText(captures[0].string()).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
 TEST(GameProcess, SigtermAndSigintEndTheGameThroughItsQuitPath) {
   Entry entry = firstEmptyCell();
   for (int sig : {SIGTERM, SIGINT}) {
