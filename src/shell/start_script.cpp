@@ -42,9 +42,7 @@ void writeValue(platform::PreferenceStore& store, const PreferenceKeyInfo& key, 
                 const std::string& version) {
   const std::string name(key.name);
   switch (value.source) {
-    case StartSource::AppVersion:
-      store.setString(name, version);
-      return;
+    case StartSource::AppVersion: store.setString(name, version); return;
     case StartSource::InterstitialsFlag: {
       // Interstitials came with the versions after 1.0.4.
       auto parsed = parseAppVersion(version);
@@ -54,8 +52,7 @@ void writeValue(platform::PreferenceStore& store, const PreferenceKeyInfo& key, 
     case StartSource::RandomIdentifier:
       // Drawn by GetRandomID, which also keeps it in the object.
       return;
-    case StartSource::Literal:
-      break;
+    case StartSource::Literal: break;
   }
   if (const auto* i = std::get_if<std::int32_t>(&value.value))
     store.setInt(name, *i);
@@ -171,8 +168,8 @@ void StartScript::prepareStore(platform::PreferenceStore& store) {
   }
   writeStartValues(store, &PreferenceKeyInfo::whenAbsent, version);
   firstVideoShown = store.getInt(PrefKeys::FirstVideoShown, defaultInt(PrefKeys::FirstVideoShown, PrefReader::StartUp));
-  timeSpentBetweenVideos =
-      store.getFloat(PrefKeys::TimeSpentBetweenVideos, defaultFloat(PrefKeys::TimeSpentBetweenVideos, PrefReader::StartUp));
+  timeSpentBetweenVideos = store.getFloat(PrefKeys::TimeSpentBetweenVideos,
+                                          defaultFloat(PrefKeys::TimeSpentBetweenVideos, PrefReader::StartUp));
   if (store.getString(PrefKeys::Version, defaultString(PrefKeys::Version, PrefReader::StartUp)) != version) {
     store.setString(PrefKeys::Version, version);
     if (!firstStart) analytics->AnalyticsFirstStartEventFlurry(kVersionUpdatedStatus);
@@ -245,9 +242,9 @@ void Screenshots::TakeScreenshot(platform::Engine& engine) {
     Log::error("no screen capture: the engine has no device");
     return;
   }
-  const std::string path = std::string(kScreenshotFolder) + "/ScreenShot_" + std::to_string(engine.screenWidth()) + "x" +
-                           std::to_string(engine.screenHeight()) + "_" + std::to_string(device->randomInt(0, 999999)) +
-                           ".png";
+  const std::string path = std::string(kScreenshotFolder) + "/ScreenShot_" + std::to_string(engine.screenWidth()) +
+                           "x" + std::to_string(engine.screenHeight()) + "_" +
+                           std::to_string(device->randomInt(0, 999999)) + ".png";
   // The device resolves the relative path in the data folder and logs a failure.
   device->captureScreen(path);
 }

@@ -183,8 +183,10 @@ TEST(GameProcess, AScriptThatEndsWithoutQuittingSavesItsGrid) {
 TEST(GameProcess, TheSpaceKeySavesAPngCaptureInTheScreenshotFolder) {
   TempFolder data, scripts;
   TempFolder::writeText(scripts / "capture.txt", "until scene IntroScene 600\nkey space\nframes 2\n");
-  std::vector<std::string> args = {"--headless", "--script", scripts / "capture.txt", "--data-dir", data.path(),
-                                   "--asset-dir", WENDRIP_ASSET_DIR, "--lang", "EN", "--seed", "1"};
+  std::vector<std::string> args = {"--headless",      "--script",  scripts / "capture.txt",
+                                   "--data-dir",      data.path(), "--asset-dir",
+                                   WENDRIP_ASSET_DIR, "--lang",    "EN",
+                                   "--seed",          "1"};
   GameProcess game({args});
   ASSERT_TRUE(game.started());
   int status = game.finish();

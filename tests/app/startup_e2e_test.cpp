@@ -25,8 +25,7 @@ std::filesystem::path freshFolder(const std::string& what) {
 std::vector<std::string> statuses(GameFixture& game) {
   std::vector<std::string> out;
   const json reports = game.one("dump reports")["reports"];
-  for (const auto& r : reports)
-    out.push_back(r["kind"].get<std::string>() + " " + r["status"].get<std::string>());
+  for (const auto& r : reports) out.push_back(r["kind"].get<std::string>() + " " + r["status"].get<std::string>());
   return out;
 }
 
@@ -50,11 +49,16 @@ TEST(StartUpE2E, AFirstStartFillsTheStoreWithEveryFirstStartValue) {
       SCOPED_TRACE(std::string(key.name));
       ASSERT_TRUE(prefs.contains(std::string(key.name))) << prefs;
     }
-    const std::pair<const char*, int> ints[] = {
-        {"EtatFeedback", 0},       {"NombreDePartiesGagneesTotal", 0}, {"NombreDePartiesGagnees", 0},
-        {"NombreDeLancements", 1}, {"NombreDeJoursLances", 1},         {"NombreDeJoursAvantDemandePrivacy", 1},
-        {"Coins", 100},            {"FirstVideoShown", 0},             {"Bonus_Day", 1},
-        {"Help-Cost-Check", 6}};
+    const std::pair<const char*, int> ints[] = {{"EtatFeedback", 0},
+                                                {"NombreDePartiesGagneesTotal", 0},
+                                                {"NombreDePartiesGagnees", 0},
+                                                {"NombreDeLancements", 1},
+                                                {"NombreDeJoursLances", 1},
+                                                {"NombreDeJoursAvantDemandePrivacy", 1},
+                                                {"Coins", 100},
+                                                {"FirstVideoShown", 0},
+                                                {"Bonus_Day", 1},
+                                                {"Help-Cost-Check", 6}};
     for (auto [key, value] : ints) EXPECT_EQ(prefs[key]["int"], value) << key;
     const std::pair<const char*, const char*> texts[] = {{"PrivacyStatus", "UNDEFINED"},
                                                          {"FirstVersion", "1.3.0"},

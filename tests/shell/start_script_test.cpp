@@ -6,8 +6,8 @@
 
 #include <functional>
 #include <limits>
-#include <optional>
 #include <memory>
+#include <optional>
 
 #include "../platform/memory_files.h"
 #include "platform/device.h"
@@ -303,16 +303,27 @@ TEST(StartUp, AFirstStartFillsTheStoreFromTheCatalogue) {
   EXPECT_GE(id, 0);
   EXPECT_EQ(app->RandomID, id);
   EXPECT_EQ(app->EtatFeedback, 0);
-  const std::pair<const char*, std::int32_t> ints[] = {
-      {"EtatFeedback", 0},        {"NombreDePartiesGagneesTotal", 0},     {"NombreDePartiesGagnees", 0},
-      {"NombreDeLancements", 1},  {"NombreDeJoursLances", 1},             {"NombreDeJoursAvantDemandePrivacy", 1},
-      {"Coins", 100},             {"FirstVideoShown", 0},                 {"Bonus_Day", 1},
-      {"Bonus_Win", 0},           {"Bonus_RefundRate", 50},               {"Help-Cost-Check", 6},
-      {"Help-Cost-Fix", 10},      {"Help-Cost-Hint", 10}};
+  const std::pair<const char*, std::int32_t> ints[] = {{"EtatFeedback", 0},
+                                                       {"NombreDePartiesGagneesTotal", 0},
+                                                       {"NombreDePartiesGagnees", 0},
+                                                       {"NombreDeLancements", 1},
+                                                       {"NombreDeJoursLances", 1},
+                                                       {"NombreDeJoursAvantDemandePrivacy", 1},
+                                                       {"Coins", 100},
+                                                       {"FirstVideoShown", 0},
+                                                       {"Bonus_Day", 1},
+                                                       {"Bonus_Win", 0},
+                                                       {"Bonus_RefundRate", 50},
+                                                       {"Help-Cost-Check", 6},
+                                                       {"Help-Cost-Fix", 10},
+                                                       {"Help-Cost-Hint", 10}};
   for (auto [key, value] : ints) EXPECT_EQ(shell.prefs.getInt(key, -7), value) << key;
-  const std::pair<const char*, const char*> texts[] = {
-      {"DernierJourLance", "2024-06-11"}, {"PrivacyStatus", "UNDEFINED"}, {"FirstVersion", "1.2.0"},
-      {"Version", "1.2.0"},              {"CanHaveAds", "true"},         {"CanHaveInterstitials", "true"}};
+  const std::pair<const char*, const char*> texts[] = {{"DernierJourLance", "2024-06-11"},
+                                                       {"PrivacyStatus", "UNDEFINED"},
+                                                       {"FirstVersion", "1.2.0"},
+                                                       {"Version", "1.2.0"},
+                                                       {"CanHaveAds", "true"},
+                                                       {"CanHaveInterstitials", "true"}};
   for (auto [key, value] : texts) EXPECT_EQ(shell.prefs.getString(key, "?"), value) << key;
   EXPECT_EQ(shell.prefs.getFloat("TimeSpentBetweenVideos", -1), 0.0f);
   // The run's state starts where a player's run starts.
@@ -375,9 +386,9 @@ TEST(StartUp, AStoreOfAnOldVersionGetsWhatItLacksAndIsNoFirstStart) {
 }
 
 TEST(StartUp, InterstitialsComeWithTheVersionsAfter104ComparedAsNumbers) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"1.0.4", ""}, {"1.0.4.0", ""}, {"1.0.3.9", ""}, {"1.0.5", "true"}, {"1.0.10", "true"},
-      {"1.0.4.1", "true"}, {"2.0", "true"}, {"1.0", ""}, {"not a version", ""}};
+  const std::pair<const char*, const char*> cases[] = {{"1.0.4", ""},     {"1.0.4.0", ""},    {"1.0.3.9", ""},
+                                                       {"1.0.5", "true"}, {"1.0.10", "true"}, {"1.0.4.1", "true"},
+                                                       {"2.0", "true"},   {"1.0", ""},        {"not a version", ""}};
   for (auto [version, flag] : cases) {
     SCOPED_TRACE(version);
     Shell shell;
