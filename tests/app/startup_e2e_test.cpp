@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "platform/device.h"
 #include "shell/preference_keys.h"
 
 using nlohmann::json;
@@ -34,6 +35,9 @@ std::unique_ptr<GameFixture> startOn(const std::filesystem::path& data, const st
   auto game = std::make_unique<GameFixture>(GameFixture::Setup{"EN", {}, data}, std::filesystem::path(),
                                             std::vector<std::string>{}, false, version);
   EXPECT_TRUE(game->started) << game->startError;
+  // Every start of a test lies on one day, whatever the clock says, so a run
+  // across midnight counts the same days.
+  if (game->started) game->app->device().setNow(platform::LocalDateTime{2026, 6, 15, 12, 0, 0});
   game->run(kToIntro);
   return game;
 }
@@ -67,7 +71,7 @@ TEST(StartUpE2E, AFirstStartFillsTheStoreWithEveryFirstStartValue) {
                                                          {"CanHaveInterstitials", "true"}};
     for (auto [key, value] : texts) EXPECT_EQ(prefs[key]["string"], value) << key;
     EXPECT_GE(prefs["RandomID"]["int"].get<int>(), 0);
-    EXPECT_EQ(prefs["DernierJourLance"]["string"].get<std::string>().size(), 10u);
+    EXPECT_EQ(prefs["DernierJourLance"]["string"], "2026-06-15");
     EXPECT_EQ(statuses(*game), std::vector<std::string>{"start FirstStart"});
     // The store is on disk before the player does anything.
     EXPECT_TRUE(std::filesystem::exists(data / GameApp::kPreferenceFile));
