@@ -30,6 +30,31 @@ int nextPageMemory(int remembered, int gridCount) {
 
 int previousPageMemory(int remembered) { return std::max(remembered - kGridsPerPage, 0); }
 
+int levelGridCount(const StartScript& run) {
+  const int season = run.DerniereSaisonJouee;
+  if (season < 0 || season >= static_cast<int>(run.ListeSaisons.size())) return 0;
+  return run.ListeSaisons[static_cast<std::size_t>(season)].nombreDeGrillesEffectives;
+}
+
+GridPage currentGridPage(StartScript& run) {
+  const int level = run.DernierNiveauJoue, season = run.DerniereSaisonJouee;
+  const GridPage page = gridPageFor(run.lastLevels.get(level, season), levelGridCount(run));
+  run.lastLevels.set(level, season, page.remembered);
+  return page;
+}
+
+GridPage nextGridPage(StartScript& run) {
+  const int level = run.DernierNiveauJoue, season = run.DerniereSaisonJouee;
+  run.lastLevels.set(level, season, nextPageMemory(run.lastLevels.get(level, season), levelGridCount(run)));
+  return currentGridPage(run);
+}
+
+GridPage previousGridPage(StartScript& run) {
+  const int level = run.DernierNiveauJoue, season = run.DerniereSaisonJouee;
+  run.lastLevels.set(level, season, previousPageMemory(run.lastLevels.get(level, season)));
+  return currentGridPage(run);
+}
+
 GridButtonLook gridButtonLook(const BinaryGrid& saved, const std::string& inProgressText) {
   GridButtonLook look;
   if (saved.sizeX < 0 && saved.sizeY < 0) return look;

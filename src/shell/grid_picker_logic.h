@@ -36,6 +36,15 @@ GridPage gridPageFor(int remembered, int gridCount);
 int nextPageMemory(int remembered, int gridCount);
 int previousPageMemory(int remembered);
 
+// The same on the run's page memory `lastLevels`, for its current season and
+// level: the page to show (the memory corrected when it lay outside the
+// level), and the steps of "ButtonUp" and "ButtonDown". A season outside the
+// catalogue has no grids.
+int levelGridCount(const StartScript& run);
+GridPage currentGridPage(StartScript& run);
+GridPage nextGridPage(StartScript& run);
+GridPage previousGridPage(StartScript& run);
+
 // A saved grid's state on its button: 0 never opened, 1 in progress and never
 // finished, 2 finished and not in progress, 3 finished before and in progress
 // again. The time label alternates between `string1` and `string2`.

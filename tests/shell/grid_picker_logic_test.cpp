@@ -81,6 +81,36 @@ TEST(GridPickerPages, NextAndPreviousStayInsideTheLevel) {
   EXPECT_EQ(gridPageFor(memory, 500).firstGrid, 0);
 }
 
+TEST(GridPickerPages, AreRememberedPerLevelAndSeason) {
+  StartScript run;
+  run.DerniereSaisonJouee = 0;
+  run.DernierNiveauJoue = 4;
+  EXPECT_EQ(currentGridPage(run).firstGrid, 0);
+  for (int i = 0; i < 40; ++i) nextGridPage(run);
+  const GridPage last = currentGridPage(run);
+  EXPECT_EQ(last.firstGrid, 495);
+  EXPECT_EQ(last.shown, 5);
+  EXPECT_FALSE(last.upVisible);
+  EXPECT_EQ(previousGridPage(run).firstGrid, 480);
+  EXPECT_EQ(run.lastLevels.get(4, 0), 484);
+  // Another level of the season keeps its own page.
+  run.DernierNiveauJoue = 5;
+  EXPECT_EQ(currentGridPage(run).firstGrid, 0);
+  // Season 1 has one page of 10; a memory beyond it is put back to the first page.
+  run.DerniereSaisonJouee = 1;
+  run.lastLevels.set(5, 1, 12);
+  const GridPage only = currentGridPage(run);
+  EXPECT_EQ(only.firstGrid, 0);
+  EXPECT_EQ(only.shown, 10);
+  EXPECT_FALSE(only.upVisible);
+  EXPECT_FALSE(only.downVisible);
+  EXPECT_EQ(run.lastLevels.get(5, 1), 0);
+  EXPECT_EQ(nextGridPage(run).firstGrid, 0);
+  // A season outside the catalogue shows nothing.
+  run.DerniereSaisonJouee = 7;
+  EXPECT_EQ(currentGridPage(run).shown, 0);
+}
+
 TEST(GridButtonLooks, FollowTheSavedGrid) {
   struct Row {
     const char* what;
