@@ -1,0 +1,107 @@
+#include "shell/grid_picker_logic.h"
+
+#include <algorithm>
+
+#include "board/grid_names.h"
+#include "board/time_to_string.h"
+#include "gridfiles/grid_files.h"
+#include "shell/start_script.h"
+
+namespace {
+// A time under this is no time at all: the grid was never finished.
+constexpr float kNoTime = 0.01f;
+}  // namespace
+
+GridPage gridPageFor(int remembered, int gridCount) {
+  GridPage page;
+  if (gridCount <= 0) return page;
+  page.remembered = (remembered < 0 || remembered >= gridCount) ? 0 : remembered;
+  page.firstGrid = page.remembered / kGridsPerPage * kGridsPerPage;
+  page.shown = std::min(kGridsPerPage, gridCount - page.firstGrid);
+  page.upVisible = page.firstGrid + kGridsPerPage < gridCount;
+  page.downVisible = page.firstGrid >= kGridsPerPage;
+  return page;
+}
+
+int nextPageMemory(int remembered, int gridCount) {
+  int v = remembered + kGridsPerPage;
+  return v > gridCount - 1 ? std::max(gridCount - 1, 0) : v;
+}
+
+int previousPageMemory(int remembered) { return std::max(remembered - kGridsPerPage, 0); }
+
+int levelGridCount(const StartScript& run) {
+  const int season = run.DerniereSaisonJouee;
+  if (season < 0 || season >= static_cast<int>(run.ListeSaisons.size())) return 0;
+  return run.ListeSaisons[static_cast<std::size_t>(season)].nombreDeGrillesEffectives;
+}
+
+GridPage currentGridPage(StartScript& run) {
+  const int level = run.DernierNiveauJoue, season = run.DerniereSaisonJouee;
+  const GridPage page = gridPageFor(run.lastLevels.get(level, season), levelGridCount(run));
+  run.lastLevels.set(level, season, page.remembered);
+  return page;
+}
+
+GridPage nextGridPage(StartScript& run) {
+  const int level = run.DernierNiveauJoue, season = run.DerniereSaisonJouee;
+  run.lastLevels.set(level, season, nextPageMemory(run.lastLevels.get(level, season), levelGridCount(run)));
+  return currentGridPage(run);
+}
+
+GridPage previousGridPage(StartScript& run) {
+  const int level = run.DernierNiveauJoue, season = run.DerniereSaisonJouee;
+  run.lastLevels.set(level, season, previousPageMemory(run.lastLevels.get(level, season)));
+  return currentGridPage(run);
+}
+
+GridButtonLook gridButtonLook(const BinaryGrid& saved, const std::string& inProgressText) {
+  GridButtonLook look;
+  if (saved.sizeX < 0 && saved.sizeY < 0) return look;
+  const std::string best = TimeToString::ConvertTimeToString(saved.bestDuration);
+  if (saved.bestDuration <= kNoTime) {
+    look.ButtonStatus = 1;
+    look.string1 = look.string2 = inProgressText;
+  } else if (saved.duration > kNoTime) {
+    look.ButtonStatus = 3;
+    look.string1 = best;
+    look.string2 = inProgressText;
+  } else {
+    look.ButtonStatus = 2;
+    look.string1 = look.string2 = best;
+  }
+  look.inProgressImage = look.ButtonStatus <= 1;
+  look.finishedImage = look.ButtonStatus >= 1;
+  look.finishedIcon = saved.bestDuration > kNoTime;
+  return look;
+}
+
+const std::array<float, 32> kGridPulseAlpha = {
+    0.0f,   0.01f,  0.038f, 0.084f, 0.146f, 0.222f, 0.309f, 0.402f, 0.5f,   0.598f, 0.691f,
+    0.778f, 0.854f, 0.916f, 0.962f, 0.99f,  0.999f, 0.99f,  0.962f, 0.916f, 0.854f, 0.778f,
+    0.691f, 0.598f, 0.5f,   0.402f, 0.309f, 0.222f, 0.146f, 0.084f, 0.038f, 0.01f};
+
+SavedGridCounts countSavedGrids(const platform::FileSystem& files, int season, int level) {
+  SavedGridCounts counts;
+  for (const auto& name : files.list(files.dataFolder(), savedGridPattern(season, level))) {
+    const BinaryGrid saved = LoadGrids::GetGridInfo(files, name);
+    // A saved grid that cannot be read is logged by its reader and counted nowhere.
+    if (saved.sizeX < 0 && saved.sizeY < 0) continue;
+    if (saved.finished || saved.bestDuration >= kNoTime)
+      ++counts.grillesFinies;
+    else
+      ++counts.grillesCommencees;
+  }
+  return counts;
+}
+
+std::string gridNumberLabel(const std::string& levelTitle, int grid) {
+  return levelTitle + " #" + std::to_string(grid + 1);
+}
+
+void openGridOnRun(StartScript& run, int grid, const std::string& levelTitle) {
+  run.DerniereGrilleJouee = grid;
+  run.NomDeLaGrille = gridFileName(run.DerniereSaisonJouee, run.DernierNiveauJoue, grid);
+  run.NoDeLaGrille = gridNumberLabel(levelTitle, grid);
+  run.GrilleDidacticiel = 0;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// What the grid picker shows, without its widgets: which grids a page holds,
+// whether the page buttons are offered, how a grid button looks for its saved
+// grid, the level's finished and in-progress counts, and what opening a grid
+// tells the play screen.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "board/binary_grid.h"
+#include "platform/files.h"
+
+class StartScript;
+
+// Grid buttons per row and rows per page.
+inline constexpr int kGridsPerRow = 3;
+inline constexpr int kGridRowsPerPage = 5;
+inline constexpr int kGridsPerPage = kGridsPerRow * kGridRowsPerPage;
+
+// The page that the remembered first grid `remembered` falls in, for a level
+// of `gridCount` grids. A remembered grid outside the level (negative, or at
+// or beyond its last grid) goes back to the first page, so a page never
+// shows grids that do not exist.
+struct GridPage {
+  int remembered = 0;  // the page memory after the check
+  int firstGrid = 0;   // a multiple of kGridsPerPage
+  int shown = 0;       // buttons shown, the rest hidden
+  bool upVisible = false;    // a next page exists
+  bool downVisible = false;  // a previous page exists
+};
+GridPage gridPageFor(int remembered, int gridCount);
+
+// The page memory after "ButtonUp" and "ButtonDown": one page on, never past
+// the level's last grid, and one page back, never before the first.
+int nextPageMemory(int remembered, int gridCount);
+int previousPageMemory(int remembered);
+
+// The same on the run's page memory `lastLevels`, for its current season and
+// level: the page to show (the memory corrected when it lay outside the
+// level), and the steps of "ButtonUp" and "ButtonDown". A season outside the
+// catalogue has no grids.
+int levelGridCount(const StartScript& run);
+GridPage currentGridPage(StartScript& run);
+GridPage nextGridPage(StartScript& run);
+GridPage previousGridPage(StartScript& run);
+
+// A saved grid's state on its button: 0 never opened, 1 in progress and never
+// finished, 2 finished and not in progress, 3 finished before and in progress
+// again. The time label alternates between `string1` and `string2`.
+struct GridButtonLook {
+  std::int32_t ButtonStatus = 0;
+  std::string string1, string2;
+  bool inProgressImage = true;  // "ImageGrilleEnCours"
+  bool finishedImage = false;   // "ImageGrilleFinie"
+  bool finishedIcon = false;    // "Finished"
+};
+// `saved` is what LoadGrids::GetGridInfo gave for the grid; `inProgressText`
+// the text of "^IN_PROGRESS".
+GridButtonLook gridButtonLook(const BinaryGrid& saved, const std::string& inProgressText);
+
+// The pulse of a grid in progress, one entry a frame.
+extern const std::array<float, 32> kGridPulseAlpha;
+
+// Saved grids of a level in the data folder: a grid finished once counts as
+// finished even while it is played again.
+struct SavedGridCounts {
+  std::int32_t grillesCommencees = 0;
+  std::int32_t grillesFinies = 0;
+};
+SavedGridCounts countSavedGrids(const platform::FileSystem& files, int season, int level);
+
+// The play screen's grid label: the level title, " #", then the 1-based grid
+// number ("Medium #43" for grid 42).
+std::string gridNumberLabel(const std::string& levelTitle, int grid);
+
+// Points the run at grid `grid` of its current season and level, as a press on
+// its button does before the play screen loads: the grid to open, its label,
+// the grid last played, and no tutorial.
+void openGridOnRun(StartScript& run, int grid, const std::string& levelTitle);
