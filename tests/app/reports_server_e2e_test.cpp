@@ -159,7 +159,20 @@ TEST(ReportsOnTheWire, ASlowServerIsGivenUpAfterASecondWhileTheFramesKeepComing)
   server.setDelay(std::chrono::seconds(2));
   auto game = reportingGame(server);
   ASSERT_TRUE(game->started) << game->startError;
+  platform::LogCapture startLog;
   game->run("until playing 600\n");
+  // The start's own reports meet the slow server first: they are given up
+  // before the pause's report is timed.
+  ASSERT_TRUE(server.waitForRequests(1));
+  const std::size_t atStart = server.requestCount();
+  auto failures = [&startLog] {
+    std::size_t n = 0;
+    for (std::size_t at = startLog.text().find("erreur d'envoi"); at != std::string::npos;
+         at = startLog.text().find("erreur d'envoi", at + 1))
+      ++n;
+    return n;
+  };
+  ASSERT_TRUE(framesUntil(*game, [&] { return failures() >= atStart; })) << startLog.text();
   platform::LogCapture log;
   game->run("app pause\n");
   const auto sent = Clock::now();
