@@ -73,7 +73,7 @@ Finish finishOnce(const std::filesystem::path& data, float seconds) {
   Finish f{b["timeElapsedSinceStartOfTheGrid"], 0, game.one("dump messagebox")["messagebox"]["text"]};
   EXPECT_TRUE(b["timerInPause"]);
   EXPECT_TRUE(b["gridFinishing"]);
-  game.run("answer ^CONTINUE\nuntil scene IntroScene 60\n");
+  game.run("answer ^CONTINUE\nuntil scene GridPicker 60\n");
   BinaryGrid saved = savedGrid(data / kGrid);
   EXPECT_TRUE(saved.finished);
   EXPECT_EQ(saved.duration, 0.0f);
@@ -141,7 +141,7 @@ TEST(EndOfGrid, OneCompletionCountsOneWinAndSavesOnce) {
   // screen comes writes nothing over it.
   game.run("answer ^CONTINUE\napp pause\n");
   EXPECT_TRUE(savedGrid(data / kGrid).finished);
-  game.run("until scene IntroScene 60\n");
+  game.run("until scene GridPicker 60\n");
   std::filesystem::remove_all(data);
 }
 
@@ -248,7 +248,7 @@ TEST(RatingRequest, AskedOnceTheThresholdsAreMetAndAnsweredForGood) {
     EXPECT_TRUE(savedGrid(data / kGrid).finished);
     game.run("app pause\n");
     EXPECT_TRUE(savedGrid(data / kGrid).finished);
-    game.run(std::string("answer ") + c.answer + "\nuntil scene IntroScene 60\n");
+    game.run(std::string("answer ") + c.answer + "\nuntil scene GridPicker 60\n");
     EXPECT_EQ(pref(game, "EtatFeedback"), c.state);
     EXPECT_EQ(run->EtatFeedback, c.state);
     EXPECT_EQ(links.size(), c.linkOpened ? 1u : 0u);
@@ -269,7 +269,7 @@ TEST(RatingRequest, NeverAskedWithTheThresholdsOfAStart) {
   game.app->prefs().setInt("EtatFeedback", 0);
   game.run(kOpen);
   solve(game, 0.5f);
-  game.run("answer ^CONTINUE\nuntil scene IntroScene 60\n");
+  game.run("answer ^CONTINUE\nuntil scene GridPicker 60\n");
   EXPECT_EQ(pref(game, "EtatFeedback"), 0);
 }
 
