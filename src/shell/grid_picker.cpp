@@ -87,6 +87,8 @@ void GridPicker::createBoutonsGrille(std::vector<platform::Widget*>& list) {
       platform::Log::error("grid picker: no grid button made from \"" + std::string(kGridButtonTemplate) + "\"");
       return;
     }
+    // Named by their place on the page, so that each can be told apart.
+    button->setName("BoutonGrille" + std::to_string(k + 1));
     placeButton(*button, k % kGridsPerRow);
     button->setActive(false);
     list.push_back(button);
