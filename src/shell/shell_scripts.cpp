@@ -1,6 +1,13 @@
 #include "shell/shell_scripts.h"
 
 #include "platform/script.h"
+#include "shell/grid_button.h"
+#include "shell/grid_picker.h"
 #include "shell/start_script.h"
 
-void registerShellScripts(platform::ScriptRegistry& registry) { registry.add<StartScript>("StartScript"); }
+void registerShellScripts(platform::ScriptRegistry& registry) {
+  registry.add<StartScript>("StartScript");
+  registry.add<GridPicker>("GridPicker");
+  registry.add<GridButton>("GridButton");
+  registry.add<GridTimeDisplay>("GridTimeDisplay");
+}

@@ -8,11 +8,13 @@
 
 #include "app_fixture.h"
 #include "board/grid_codec.h"
+#include "board/time_to_string.h"
 #include "board_json.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "play/main_scene.h"
 #include "play/run_state.h"
+#include "shell/grid_button.h"
 
 using nlohmann::json;
 using testing_support::board;
@@ -73,11 +75,28 @@ Finish finishOnce(const std::filesystem::path& data, float seconds) {
   Finish f{b["timeElapsedSinceStartOfTheGrid"], 0, game.one("dump messagebox")["messagebox"]["text"]};
   EXPECT_TRUE(b["timerInPause"]);
   EXPECT_TRUE(b["gridFinishing"]);
-  game.run("answer ^CONTINUE\nuntil scene IntroScene 60\n");
+  game.run("answer ^CONTINUE\nuntil scene GridPicker 60\n");
   BinaryGrid saved = savedGrid(data / kGrid);
   EXPECT_TRUE(saved.finished);
   EXPECT_EQ(saved.duration, 0.0f);
   f.best = saved.bestDuration;
+  // The grid picker shows it finished with its best time, without the pulse
+  // of a grid in progress.
+  game.run("frames 1\n");
+  platform::Widget* root = game.app->engine().screenRoot();
+  platform::Widget* shown = root ? root->findDescendant("BoutonGrille3") : nullptr;
+  GridButton* button = shown ? shown->script<GridButton>() : nullptr;
+  EXPECT_NE(button, nullptr);
+  if (button) {
+    EXPECT_EQ(button->grid, 2);
+    EXPECT_EQ(button->ButtonStatus, 2);
+    EXPECT_EQ(button->string1, TimeToString::ConvertTimeToString(saved.bestDuration));
+    EXPECT_EQ(button->string2, button->string1);
+    EXPECT_TRUE(button->IconFinished && button->IconFinished->activeSelf());
+  }
+  platform::Widget* finishedCount = root ? root->findDescendant("TextGrillesFinies") : nullptr;
+  EXPECT_TRUE(finishedCount && finishedCount->label &&
+              finishedCount->label->text == game.app->text().text("^AFFICHAGE_NOMBRE_DE_GRILLES_FINIES") + " 1 / 500");
   // Stored back from its givens: no cell to find holds a digit.
   for (int x = 0; x < 9; ++x)
     for (int y = 0; y < 9; ++y)
@@ -141,7 +160,7 @@ TEST(EndOfGrid, OneCompletionCountsOneWinAndSavesOnce) {
   // screen comes writes nothing over it.
   game.run("answer ^CONTINUE\napp pause\n");
   EXPECT_TRUE(savedGrid(data / kGrid).finished);
-  game.run("until scene IntroScene 60\n");
+  game.run("until scene GridPicker 60\n");
   std::filesystem::remove_all(data);
 }
 
@@ -248,7 +267,7 @@ TEST(RatingRequest, AskedOnceTheThresholdsAreMetAndAnsweredForGood) {
     EXPECT_TRUE(savedGrid(data / kGrid).finished);
     game.run("app pause\n");
     EXPECT_TRUE(savedGrid(data / kGrid).finished);
-    game.run(std::string("answer ") + c.answer + "\nuntil scene IntroScene 60\n");
+    game.run(std::string("answer ") + c.answer + "\nuntil scene GridPicker 60\n");
     EXPECT_EQ(pref(game, "EtatFeedback"), c.state);
     EXPECT_EQ(run->EtatFeedback, c.state);
     EXPECT_EQ(links.size(), c.linkOpened ? 1u : 0u);
@@ -269,7 +288,7 @@ TEST(RatingRequest, NeverAskedWithTheThresholdsOfAStart) {
   game.app->prefs().setInt("EtatFeedback", 0);
   game.run(kOpen);
   solve(game, 0.5f);
-  game.run("answer ^CONTINUE\nuntil scene IntroScene 60\n");
+  game.run("answer ^CONTINUE\nuntil scene GridPicker 60\n");
   EXPECT_EQ(pref(game, "EtatFeedback"), 0);
 }
 

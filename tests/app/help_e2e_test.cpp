@@ -343,12 +343,11 @@ TEST(GridCommands, QuitSavesAndLeavesAndTheBackKeyAsksTheSame) {
     // The quit button, answered yes: saved, then the grid picker asked for.
     game.run("press ButtonQuit\nuntil messagebox 60\n");
     expected = board(game);
-    platform::LogCapture log;
     game.run("answer ^YES\n");
     EXPECT_TRUE(std::filesystem::exists(data / kLevel4Grid));
-    EXPECT_TRUE(log.contains("\"GridPicker\"")) << log.text();
     EXPECT_TRUE(reported(game, "QuitGrid"));
-    game.run("until scene IntroScene 60\n");
+    game.run("until scene GridPicker 60\n");
+    EXPECT_EQ(game.one("scene")["scene"], "GridPicker");
   }
   GameFixture again(GameFixture::Setup{"EN", kLevel4Grid, data});
   ASSERT_TRUE(again.started) << again.startError;

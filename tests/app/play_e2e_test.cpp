@@ -222,8 +222,8 @@ TEST(PlayScreen, AGridThatCannotBeOpenedSaysSoAndSavesNothing) {
     // Input meanwhile does nothing, and pausing writes no saved grid.
     game.run("app pause\napp resume\n");
     EXPECT_FALSE(std::filesystem::exists(data / "000-00-99999.grid"));
-    game.run("answer ^CONTINUE\nuntil scene IntroScene 600\n");
-    EXPECT_EQ(game.one("scene")["scene"], "IntroScene");
+    game.run("answer ^CONTINUE\nuntil scene GridPicker 600\n");
+    EXPECT_EQ(game.one("scene")["scene"], "GridPicker");
   }
   std::filesystem::remove_all(data);
 }

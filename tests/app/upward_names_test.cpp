@@ -186,6 +186,16 @@ TEST(ShippedScreens, AnswerEveryNameTheirScriptsSendUpward) {
     ASSERT_TRUE(game.started) << game.startError;
     ASSERT_TRUE(playUntilBuilt(game, [&] { check.walkGame(game.app->engine()); }));
   }
+  // The grid picker after a grid is left: its buttons are instanced from
+  // their template when the screen starts.
+  {
+    GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run("until playing 600\npress ButtonQuit\nuntil messagebox 60\nanswer ^YES\nuntil scene GridPicker 600\n");
+    game.run("frames 1\n");
+    check.walkGame(game.app->engine());
+  }
+  EXPECT_TRUE(check.met("GridTimeDisplay", "Button"));
   EXPECT_TRUE(check.met("ScriptCase", "Board"));
   EXPECT_TRUE(check.met("FakeCase", "CoverBoard"));
   EXPECT_TRUE(check.met("MessageBoxScript", "Overlay"));

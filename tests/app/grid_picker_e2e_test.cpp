@@ -1,0 +1,97 @@
+// The grid picker as a player meets it: back from a grid, with that grid in
+// progress or finished on its button, and a press on a button that opens the
+// grid on the play screen.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app_fixture.h"
+#include "board/time_to_string.h"
+#include "platform/engine.h"
+#include "platform/text_table.h"
+#include "shell/grid_button.h"
+#include "shell/start_script.h"
+
+using testing_support::GameFixture;
+
+namespace {
+
+constexpr const char* kLeaveGrid =
+    "until playing 600\npress ButtonQuit\nuntil messagebox 60\nanswer ^YES\nuntil scene GridPicker 600\nframes 1\n";
+
+platform::Widget* onScreen(GameFixture& game, const std::string& name) {
+  platform::Widget* root = game.app->engine().screenRoot();
+  platform::Widget* w = root ? root->findDescendant(name) : nullptr;
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+std::string textOf(GameFixture& game, const std::string& name) {
+  platform::Widget* w = onScreen(game, name);
+  return w && w->label ? w->label->text : std::string();
+}
+
+GridButton* gridButton(GameFixture& game, int place) {
+  platform::Widget* w = onScreen(game, "BoutonGrille" + std::to_string(place));
+  return w ? w->script<GridButton>() : nullptr;
+}
+
+}  // namespace
+
+TEST(GridPickerScreen, AGridLeftShowsInProgressAndAPressOpensAnother) {
+  GameFixture game(GameFixture::Setup{"EN", "000-04-00001.grid", {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run(kLeaveGrid);
+  ASSERT_EQ(game.one("scene")["scene"], "GridPicker");
+  auto& texts = game.app->text();
+  EXPECT_EQ(textOf(game, "TextAffichageNiveau"), texts.text("^Level04"));
+  EXPECT_EQ(textOf(game, "TextSaison"), texts.text("^PACK0_NAME"));
+  EXPECT_EQ(textOf(game, "TextGrillesFinies"), texts.text("^AFFICHAGE_NOMBRE_DE_GRILLES_FINIES") + " 0 / 500");
+  EXPECT_EQ(textOf(game, "TextGrillesCommencees"), texts.text("^AFFICHAGE_NOMBRE_DE_GRILLES_COMMENCEES") + " 1");
+
+  // The grid left is the second button, in progress; its neighbours were never opened.
+  GridButton* left = gridButton(game, 2);
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->grid, 1);
+  EXPECT_EQ(left->ButtonStatus, 1);
+  EXPECT_EQ(left->string1, texts.text("^IN_PROGRESS"));
+  for (int place : {1, 3, 15}) {
+    GridButton* other = gridButton(game, place);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->grid, place - 1);
+    EXPECT_EQ(other->ButtonStatus, 0) << place;
+  }
+  platform::Widget* number = onScreen(game, "BoutonGrille15")->findChild("Button/GridText");
+  ASSERT_TRUE(number && number->label);
+  EXPECT_EQ(number->label->text, "15");
+  EXPECT_FALSE(onScreen(game, "ButtonDown")->activeSelf());
+  EXPECT_TRUE(onScreen(game, "ButtonUp")->activeSelf());
+
+  // The fifth button opens grid 4 on the play screen.
+  game.run("press BoutonGrille5\nuntil playing 600\n");
+  EXPECT_EQ(game.one("scene")["scene"], "MainScene");
+  StartScript* run = game.app->engine().findKept<StartScript>();
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->NomDeLaGrille, "000-04-00004.grid");
+  EXPECT_EQ(run->DerniereGrilleJouee, 4);
+  EXPECT_EQ(run->NoDeLaGrille, texts.text("^Level04") + " #5");
+  EXPECT_EQ(run->GrilleDidacticiel, 0);
+}
+
+TEST(GridPickerScreen, PagesStepAndTheBackKeyLeavesForTheTitleUntilLevelsCanBePicked) {
+  GameFixture game(GameFixture::Setup{"EN", "000-04-00001.grid", {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run(kLeaveGrid);
+  game.run("press ButtonUp\nframes 1\n");
+  GridButton* first = gridButton(game, 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->grid, 15);
+  EXPECT_TRUE(onScreen(game, "ButtonDown")->activeSelf());
+  game.run("press ButtonDown\nframes 1\n");
+  EXPECT_EQ(gridButton(game, 1)->grid, 0);
+  EXPECT_FALSE(onScreen(game, "ButtonDown")->activeSelf());
+  game.run("key back\nuntil scene IntroScene 60\n");
+  EXPECT_EQ(game.one("scene")["scene"], "IntroScene");
+}
