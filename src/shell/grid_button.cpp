@@ -65,8 +65,8 @@ void GridButton::initGridButton(std::int32_t gridNumber, const std::string& file
   if (GridTime) paint(*GridTime, GridTimeColor);
 
   grid = gridNumber;
-  const GridButtonLook look =
-      gridButtonLook(LoadGrids::GetGridInfo(engine().files(), fileName), engine().text().text("^IN_PROGRESS"));
+  const GridButtonLook look = gridButtonLook(LoadGrids::GetGridInfo(engine().files(), fileName),
+                                             engine().text().text("^IN_PROGRESS"));
   ButtonStatus = look.ButtonStatus;
   string1 = look.string1;
   string2 = look.string2;

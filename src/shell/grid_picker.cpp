@@ -31,7 +31,9 @@ StartScript* GridPicker::app() const { return engine().findKept<StartScript>(); 
 std::string GridPicker::levelTitle() const { return engine().text().text(levelTitleKey(NiveauEnCours)); }
 
 void GridPicker::onEnable() {
-  subscription_ = GridButton::BoutonGrilleClique.subscribe([this](std::int32_t grid) { LeBoutonGrilleAEteClique(grid); });
+  subscription_ = GridButton::BoutonGrilleClique.subscribe([this](std::int32_t grid) {
+    LeBoutonGrilleAEteClique(grid);
+  });
 }
 
 void GridPicker::onDisable() {

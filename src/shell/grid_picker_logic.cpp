@@ -76,10 +76,10 @@ GridButtonLook gridButtonLook(const BinaryGrid& saved, const std::string& inProg
   return look;
 }
 
-const std::array<float, 32> kGridPulseAlpha = {
-    0.0f,   0.01f,  0.038f, 0.084f, 0.146f, 0.222f, 0.309f, 0.402f, 0.5f,   0.598f, 0.691f,
-    0.778f, 0.854f, 0.916f, 0.962f, 0.99f,  0.999f, 0.99f,  0.962f, 0.916f, 0.854f, 0.778f,
-    0.691f, 0.598f, 0.5f,   0.402f, 0.309f, 0.222f, 0.146f, 0.084f, 0.038f, 0.01f};
+const std::array<float, 32> kGridPulseAlpha = {0.0f,   0.01f,  0.038f, 0.084f, 0.146f, 0.222f, 0.309f, 0.402f,
+                                               0.5f,   0.598f, 0.691f, 0.778f, 0.854f, 0.916f, 0.962f, 0.99f,
+                                               0.999f, 0.99f,  0.962f, 0.916f, 0.854f, 0.778f, 0.691f, 0.598f,
+                                               0.5f,   0.402f, 0.309f, 0.222f, 0.146f, 0.084f, 0.038f, 0.01f};
 
 SavedGridCounts countSavedGrids(const platform::FileSystem& files, int season, int level) {
   SavedGridCounts counts;

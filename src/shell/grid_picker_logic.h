@@ -23,9 +23,9 @@ inline constexpr int kGridsPerPage = kGridsPerRow * kGridRowsPerPage;
 // or beyond its last grid) goes back to the first page, so a page never
 // shows grids that do not exist.
 struct GridPage {
-  int remembered = 0;  // the page memory after the check
-  int firstGrid = 0;   // a multiple of kGridsPerPage
-  int shown = 0;       // buttons shown, the rest hidden
+  int remembered = 0;        // the page memory after the check
+  int firstGrid = 0;         // a multiple of kGridsPerPage
+  int shown = 0;             // buttons shown, the rest hidden
   bool upVisible = false;    // a next page exists
   bool downVisible = false;  // a previous page exists
 };

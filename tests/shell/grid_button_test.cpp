@@ -25,7 +25,8 @@ const char* kButtonScreen = R"({"referenceResolution": [1080, 1920], "root": {"n
 
 class GridButtonOnScreen : public ::testing::Test {
  protected:
-  GridButtonOnScreen() : text(files), layouts(files), engine(registry, layouts, platform::Services{&files, nullptr, &text}) {
+  GridButtonOnScreen()
+      : text(files), layouts(files), engine(registry, layouts, platform::Services{&files, nullptr, &text}) {
     files.put("/assets/lang/EN.json", R"({"^IN_PROGRESS": "Playing"})");
     text.setLanguage("EN");
     platform::registerPlatformScripts(registry);
