@@ -84,18 +84,35 @@ std::optional<LocalDateTime> parseDateTime(std::string_view text) {
 
 // ---- language ----
 
+namespace {
+
+// The languages the game speaks: the locale's language, the game's code, and
+// the language's English name. English stands in for every other one.
+struct GameLanguage {
+  std::string_view locale, code, englishName;
+};
+constexpr GameLanguage kGameLanguages[] = {{"fr", "FR", "French"},   {"de", "DE", "German"},
+                                           {"ja", "JP", "Japanese"}, {"pt", "PT", "Portuguese"},
+                                           {"es", "ES", "Spanish"},  {"en", "EN", "English"}};
+constexpr const GameLanguage& kEnglish = kGameLanguages[5];
+
+}  // namespace
+
 std::string languageForLocale(std::string_view locale) {
   std::string language;
   for (char c : locale) {
     if (c == '_' || c == '-' || c == '.' || c == '@') break;
     language.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   }
-  if (language == "fr") return "FR";
-  if (language == "de") return "DE";
-  if (language == "ja") return "JP";
-  if (language == "pt") return "PT";
-  if (language == "es") return "ES";
-  return "EN";
+  for (const GameLanguage& l : kGameLanguages)
+    if (l.locale == language) return std::string(l.code);
+  return std::string(kEnglish.code);
+}
+
+std::string languageName(std::string_view code) {
+  for (const GameLanguage& l : kGameLanguages)
+    if (l.code == code) return std::string(l.englishName);
+  return std::string(kEnglish.englishName);
 }
 
 // ---- random numbers ----

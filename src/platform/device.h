@@ -32,6 +32,9 @@ std::optional<LocalDateTime> parseDateTime(std::string_view text);
 // The game's language code for a locale name such as "ja_JP.UTF-8":
 // "FR", "DE", "JP", "PT", "ES", and "EN" for every other language.
 std::string languageForLocale(std::string_view locale);
+// The English name of one of the game's language codes ("JP" gives
+// "Japanese"); "English" for any other text.
+std::string languageName(std::string_view code);
 
 enum class ScreenSleep { SystemSetting, NeverSleep };
 

@@ -21,10 +21,6 @@
 
 using platform::Log;
 
-namespace {
-constexpr const char* kUnlimited = "∞";
-}  // namespace
-
 void MainScene::GridFinishedAction() {
   GridModified = true;
   UpdateHelpZone();
@@ -64,7 +60,7 @@ void MainScene::MessageBoxCallbackGrilleFinie(const std::string&) {
 }
 
 void MainScene::UpdateNombreDeCoins() {
-  if (NombreDeChecks) NombreDeChecks->setText(kUnlimited);
+  if (NombreDeChecks) NombreDeChecks->setText(MainScene::kUnlimited);
   UpdateCoinsDisplay();
 }
 

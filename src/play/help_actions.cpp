@@ -24,7 +24,6 @@
 namespace {
 constexpr const char* kContinue = "^CONTINUE";
 constexpr const char* kCreditsPrefix = "^HELP_ZONE_CREDITS";
-constexpr const char* kUnlimited = "∞";
 }  // namespace
 
 // ---- Help zone and blocking highlights ------------------------------------
@@ -159,7 +158,7 @@ void MainScene::DisplayMenuAide() {
 }
 
 void MainScene::UpdateCoinsDisplay() {
-  if (TextCoins) TextCoins->setText(text(kCreditsPrefix) + kUnlimited);
+  if (TextCoins) TextCoins->setText(text(kCreditsPrefix) + MainScene::kUnlimited);
 }
 
 void MainScene::CloseMenuAide() {

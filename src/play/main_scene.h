@@ -40,6 +40,8 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   static constexpr const char* kBlackCell = "Prefabs/UneCaseNoirePrefab";
   static constexpr const char* kClueCell = "Prefabs/UneCaseIndicePrefab";
   static constexpr const char* kCoverCell = "Prefabs/UneFakeCasePrefab";
+  // Every help is free: the balance and the check counter read as unlimited.
+  static constexpr const char* kUnlimited = "∞";
 
   // The controller of the screen on display, or null.
   static MainScene* current(platform::Engine& engine);
