@@ -29,7 +29,6 @@ void ReportLog::keep(Report report) {
   platform::Log::info(std::string("report ") + kindName(report.kind) + " \"" + report.status + "\"");
   if (reports_.size() == kKept) reports_.pop_front();
   reports_.push_back(std::move(report));
-  ++count_;
 }
 
 }  // namespace reporting

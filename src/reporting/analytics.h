@@ -48,13 +48,10 @@ class ReportLog : public Analytics {
   void AnalyticsMiscEventsFlurry(const std::string& LEvent, bool sendAll) override;
 
   const std::deque<Report>& reports() const { return reports_; }
-  // Reports made since the log was opened, the dropped ones included.
-  std::uint64_t count() const { return count_; }
 
  private:
   void keep(Report report);
   std::deque<Report> reports_;
-  std::uint64_t count_ = 0;
 };
 
 }  // namespace reporting
