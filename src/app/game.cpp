@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/home_screen.h"
 #include "base/paths.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
@@ -30,7 +29,6 @@ void GameApp::registerScripts(platform::ScriptRegistry& registry) {
   registerShellScripts(registry);
   registerProgressScripts(registry);
   registerPlayScripts(registry);
-  registry.add<HomeScreen>("HomeScreen");
 }
 
 std::string GameApp::defaultDataFolder() {

@@ -9,7 +9,9 @@ namespace platform {
 const std::vector<std::string_view>& Settings::knownKeys() {
   static const std::vector<std::string_view> keys = {SettingKeys::ReportEndpoint, SettingKeys::ReportTestEndpoint,
                                                      SettingKeys::RemoteSettingsUrl,
-                                                     SettingKeys::AnalyticsCollectorUrl};
+                                                     SettingKeys::AnalyticsCollectorUrl, SettingKeys::StoreUrl,
+                                                     SettingKeys::ContactMail,           SettingKeys::SocialPage,
+                                                     SettingKeys::PrivacyUrl};
   return keys;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The settings of the build: addresses the game talks to, read from the
+// The settings of the build: addresses the game talks to and links it opens, read from the
 // asset folder's "settings.json" and overridden from the command line with
 // --setting KEY=VALUE. Only the known keys exist; an unknown one is refused.
 // The shipped values are empty: with them the game opens no connection.
@@ -16,6 +16,13 @@ inline constexpr char ReportEndpoint[] = "report_endpoint";
 inline constexpr char ReportTestEndpoint[] = "report_test_endpoint";
 inline constexpr char RemoteSettingsUrl[] = "remote_settings_url";
 inline constexpr char AnalyticsCollectorUrl[] = "analytics_collector_url";
+// Links the player opens on request: the store page with the application id,
+// the maker's contact address (a bare address, no "mailto:"), the maker's
+// page on a social network and the privacy policy (web addresses).
+inline constexpr char StoreUrl[] = "store_url";
+inline constexpr char ContactMail[] = "contact_mail";
+inline constexpr char SocialPage[] = "social_page";
+inline constexpr char PrivacyUrl[] = "privacy_url";
 }  // namespace SettingKeys
 
 class Settings {

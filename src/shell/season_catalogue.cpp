@@ -76,8 +76,10 @@ std::vector<structSaison> buildSeasonCatalogue() {
 }
 
 std::string levelTitleKey(int level) {
+  // Two digits after the sign: level -1, "no level yet", is "^Level-01".
   char digits[16];
-  std::snprintf(digits, sizeof digits, "%02d", level);
+  const long long magnitude = level < 0 ? -static_cast<long long>(level) : level;
+  std::snprintf(digits, sizeof digits, "%s%02lld", level < 0 ? "-" : "", magnitude);
   return std::string("^Level") + digits;
 }
 

@@ -56,7 +56,7 @@ constexpr std::int32_t levelMaskFromBinary(std::string_view digits) {
 std::vector<structSaison> buildSeasonCatalogue();
 
 // Text key of a level's title: "^Level" and the level in two digits
-// ("^Level00" to "^Level10").
+// ("^Level00" to "^Level10"; "^Level-01" before any level was opened).
 std::string levelTitleKey(int level);
 
 // The grid file names the catalogue implies, season by season, level by

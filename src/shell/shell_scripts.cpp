@@ -1,8 +1,11 @@
 #include "shell/shell_scripts.h"
 
 #include "platform/script.h"
+#include "shell/credits.h"
 #include "shell/grid_button.h"
 #include "shell/grid_picker.h"
+#include "shell/intro_scene.h"
+#include "shell/scene_effects.h"
 #include "shell/start_script.h"
 
 void registerShellScripts(platform::ScriptRegistry& registry) {
@@ -10,4 +13,11 @@ void registerShellScripts(platform::ScriptRegistry& registry) {
   registry.add<GridPicker>("GridPicker");
   registry.add<GridButton>("GridButton");
   registry.add<GridTimeDisplay>("GridTimeDisplay");
+  registry.add<IntroScene>("IntroScene");
+  registry.add<Credits>("Credits");
+  registry.add<PanelPrivacy>("PanelPrivacy");
+  registry.add<SceneTransition1>("SceneTransition1");
+  registry.add<Didact>("Didact");
+  registry.add<EffetFond>("EffetFond");
+  registry.add<BoutonClignotte>("BoutonClignotte");
 }

@@ -136,7 +136,10 @@ void StartScript::awake() {
   NombreDeLancementsAvantReview = 100000;
   NombreDeGrillesFiniesAvantReview = 100000;
   NombreDeJoursDeJeuAvantReview = 100000;
-  PageDuStoreAndroid = storePageLink(kApplicationId);
+  // The store page is a setting of the build; a run without settings (a
+  // test's engine) keeps the built-in link.
+  const platform::Settings* settings = engine().services().settings;
+  PageDuStoreAndroid = settings ? settings->get(platform::SettingKeys::StoreUrl) : storePageLink(kApplicationId);
   if (store) writeStartValues(*store, &PreferenceKeyInfo::atEveryStart, appVersion());
   startRemoteSettings();
   CommonStartTasks();

@@ -110,17 +110,13 @@ TEST(Driver, UntilStepsToTheFirstFrameOnWhichTheConditionHolds) {
   json held = game.one("until scene IntroScene 0");
   EXPECT_EQ(held["frames"], 0);
   EXPECT_EQ(game.app->engine().frameCount(), before);
-  EXPECT_EQ(game.one("until widget Card/ButtonQuit 0")["frames"], 0);
+  EXPECT_EQ(game.one("until widget Card/ButtonPlay 0")["frames"], 0);
 
   // One that never comes steps exactly its limit, then fails.
   int status = 0;
   game.run("until messagebox 25\n", &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(game.app->engine().frameCount(), before + 25);
-
-  // The quit question opens a message box.
-  auto out = game.run("press ButtonQuitPressed\nuntil messagebox 600\ndump messagebox\n");
-  EXPECT_TRUE(out[2]["messagebox"].is_object());
 }
 
 TEST(Driver, UntilReadyWaitsForThePlayScreensBoard) {

@@ -42,15 +42,15 @@ TEST(FrameChanges, APlayScreenWithOnlyItsTimerRunningChangesOnceASecond) {
   EXPECT_LE(changedFrames(game, 30), 1);
 }
 
-TEST(FrameChanges, TheTitleScreenIsStillAndItsQuitBoxAnimatesEveryFrame) {
+TEST(FrameChanges, TheTitleScreenMovesEveryFrameAndTheCreditsScreenIsStill) {
   GameFixture game;
   ASSERT_TRUE(game.started) << game.startError;
-  game.run("frames 10\n");
-  ASSERT_EQ(game.one("scene")["scene"], "IntroScene");
+  game.run("until scene IntroScene 600\n");
+  // The ring's colour cycle and the play button's pulse never rest.
+  EXPECT_EQ(changedFrames(game, 60), 60);
+  // The fade to the credits runs every frame of it; then nothing moves.
+  game.run("press ButtonCredits\n");
+  EXPECT_GE(changedFrames(game, 20), 20);
+  game.run("until scene Credits 120\nframes 2\n");
   EXPECT_EQ(changedFrames(game, 60), 0);
-  game.run("press ButtonQuit\n");
-  // The box fades and pops in over about a quarter of a second, every frame of it.
-  EXPECT_GE(changedFrames(game, 12), 12);
-  changedFrames(game, 30);
-  EXPECT_EQ(changedFrames(game, 30), 0);
 }

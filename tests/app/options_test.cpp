@@ -33,7 +33,7 @@ TEST(Options, HostileValuesAreRefusedWithAClearMessage) {
       {{"--setting", ""}, "--setting needs a value, not an empty one"},
       {{"--setting", "report_endpoint"}, "--setting: a setting is KEY=VALUE"},
       {{"--setting", "=http://127.0.0.1/"}, "--setting: a setting is KEY=VALUE"},
-      {{"--setting", "store_url=x"}, "--setting: unknown setting \"store_url\""},
+      {{"--setting", "ads_url=x"}, "--setting: unknown setting \"ads_url\""},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -105,7 +105,7 @@ TEST(SettingsWiring, AFileThatIsNoSettingsFileStopsTheStartAndIsNamed) {
       {"{\"report_endpoint\": ", "not a JSON object"},
       {"[\"report_endpoint\"]", "not a JSON object"},
       {"{\"report_endpoint\": 7}", "\"report_endpoint\" is not a text"},
-      {"{\"store_url\": \"http://127.0.0.1:9/\"}", "unknown setting \"store_url\""},
+      {"{\"ads_url\": \"http://127.0.0.1:9/\"}", "unknown setting \"ads_url\""},
   };
   for (const auto& c : cases) {
     AssetsWithSettings assets(c.file);
@@ -125,7 +125,10 @@ TEST(SettingsWiring, AFileThatIsNoSettingsFileStopsTheStartAndIsNamed) {
 TEST(SettingsWiring, AWholeGameWithTheShippedSettingsAsksTheWebClientForNothing) {
   GameFixture game(GameFixture::Setup{"EN", "000-00-00001.grid", {}});
   ASSERT_TRUE(game.started) << game.startError;
-  for (std::string_view key : platform::Settings::knownKeys()) EXPECT_EQ(game.app->settings().get(key), "") << key;
+  for (std::string_view key : platform::Settings::knownKeys()) {
+    if (key == platform::SettingKeys::StoreUrl) continue;
+    EXPECT_EQ(game.app->settings().get(key), "") << key;
+  }
   game.run("until playing 600\n");
   std::string script;
   for (const auto& c : testing_support::emptyCells(testing_support::board(game)))

@@ -165,8 +165,7 @@ TEST(ShippedScreens, AnswerEveryNameTheirScriptsSendUpward) {
   for (const char* screen : {"Screens/StartScene", "Screens/IntroScene", "Screens/MainScene"})
     EXPECT_TRUE(screens.count(screen)) << screen;
 
-  // The start and title screens as the game plays them, with the quit
-  // question's message box in the overlay.
+  // The start, title and credits screens as the game plays them.
   {
     GameFixture game;
     ASSERT_TRUE(game.started) << game.startError;
@@ -175,8 +174,8 @@ TEST(ShippedScreens, AnswerEveryNameTheirScriptsSendUpward) {
       check.walkGame(game.app->engine());
     }
     ASSERT_EQ(game.one("scene")["scene"], "IntroScene");
-    game.run("press ButtonQuitPressed\nframes 12\n");
-    ASSERT_TRUE(game.app->engine().messageBox().isOpen());
+    check.walkGame(game.app->engine());
+    game.run("press ButtonCredits\nuntil scene Credits 120\nframes 1\n");
     check.walkGame(game.app->engine());
   }
   // The play screen, every frame until its board is built: the cover cells

@@ -60,7 +60,8 @@ TEST(Settings, TakesKeyEqualsValueFromTheCommandLine) {
       {"=http://127.0.0.1/", nullptr, "a setting is KEY=VALUE"},
       {"", nullptr, "a setting is KEY=VALUE"},
       {"Report_Endpoint=x", nullptr, "unknown setting \"Report_Endpoint\""},
-      {"store_url=x", nullptr, "known: report_endpoint, report_test_endpoint"},
+      {"store_url=https://example.org/app?id=a.b", "store_url", "https://example.org/app?id=a.b"},
+      {"ads_url=x", nullptr, "known: report_endpoint, report_test_endpoint"},
   };
   for (const auto& c : cases) {
     Settings settings;
@@ -85,8 +86,12 @@ TEST(Settings, TheShippedFileNamesEveryKeyAndSendsNothing) {
   EXPECT_TRUE(doc.contains("comment"));
   for (std::string_view key : Settings::knownKeys()) {
     ASSERT_TRUE(doc.contains(std::string(key))) << key;
-    EXPECT_EQ(doc[std::string(key)], "") << key;
-    EXPECT_EQ(settings.get(key), "") << key;
+    // Only the store link is shipped: it is opened on the player's press and
+    // sends nothing; every address the game would send to is empty.
+    const std::string expected =
+        key == platform::SettingKeys::StoreUrl ? "https://play.google.com/store/apps/details?id=com.wendrip.sudoku" : "";
+    EXPECT_EQ(doc[std::string(key)], expected) << key;
+    EXPECT_EQ(settings.get(key), expected) << key;
   }
 }
 

@@ -110,6 +110,7 @@ TEST(SeasonCatalogue, LevelTitlesUseTwoDigits) {
   EXPECT_EQ(levelTitleKey(0), "^Level00");
   EXPECT_EQ(levelTitleKey(7), "^Level07");
   EXPECT_EQ(levelTitleKey(10), "^Level10");
+  EXPECT_EQ(levelTitleKey(-1), "^Level-01");
 }
 
 }  // namespace
