@@ -1,0 +1,120 @@
+// The title and credits screens as a player uses them: learn to play opens the
+// tutorial, the credits show the version and the links the build's settings
+// give, the privacy reset and the way back.
+
+#include "app_fixture.h"
+#include "play/main_scene.h"
+#include "play/run_state.h"
+#include "platform/device.h"
+
+using testing_support::GameFixture;
+using json = nlohmann::json;
+
+namespace {
+
+const std::vector<std::string> kLinks = {"contact_mail=hello@example.org", "social_page=https://example.org/wendrip",
+                                         "store_url=https://example.org/store?id=wendrip"};
+
+std::vector<std::string> statuses(GameFixture& game) {
+  std::vector<std::string> out;
+  const json reports = game.one("dump reports")["reports"];
+  for (const auto& r : reports) out.push_back(r["status"].get<std::string>());
+  return out;
+}
+
+TEST(IntroE2E, TheTitleHidesTheNavigationBarAndLearnToPlayOpensTheTutorialGrid) {
+  GameFixture game;
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run("until scene IntroScene 600\nframes 1\n");
+  const platform::SystemBars& bars = game.app->device().systemBars();
+  EXPECT_FALSE(bars.navigationBarVisible);
+  EXPECT_EQ(bars.navigationBarColor, 0x80FF0000u);
+  EXPECT_EQ(bars.statusBarColor, 0x80FF0000u);
+  // The consent panel took itself away before it was ever drawn.
+  EXPECT_EQ(game.app->engine().find("PanelPrivacy"), nullptr);
+  // The tutorial entry flickers: its alpha moves within 237..253.
+  json first = game.one("dump widget TextDidact")["widget"];
+  game.run("frames 5\n");
+  json later = game.one("dump widget TextDidact")["widget"];
+  EXPECT_NE(first["textColor"], later["textColor"]);
+  // The button's image takes the label's colour, alpha included.
+  EXPECT_EQ(game.one("dump widget ButtonDidact")["widget"]["color"], later["textColor"]);
+
+  game.run("press ButtonDidact\nuntil scene MainScene 600\nuntil ready 600\n");
+  RunState* run = game.app->engine().findKept<RunState>();
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->NomDeLaGrille, "00-99999.grid");
+  EXPECT_EQ(run->GrilleDidacticiel, 1);
+  // No level opened yet in this run: the label of level -1.
+  EXPECT_EQ(run->NoDeLaGrille, game.app->text().text("^Level-01") + " #");
+}
+
+TEST(IntroE2E, TheBackKeyOnTheTitleQuitsAQuarterOfASecondLater) {
+  GameFixture game;
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run("until scene IntroScene 600\nkey back\nwait 0.2\n");
+  EXPECT_FALSE(game.app->engine().quitRequested());
+  game.run("wait 0.1\n");
+  EXPECT_TRUE(game.app->engine().quitRequested());
+}
+
+TEST(CreditsE2E, TheBadgeShowsPast9999WinsOnly) {
+  struct Case {
+    int wins;  // -1: never written
+    bool badge;
+  };
+  for (const Case& c : {Case{10000, true}, Case{9999, false}, Case{-1, false}}) {
+    SCOPED_TRACE(c.wins);
+    GameFixture game;
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run("until scene IntroScene 600\n");
+    if (c.wins >= 0)
+      game.app->prefs().setInt("NombreDePartiesGagneesTotal", c.wins);
+    else
+      game.app->prefs().deleteKey("NombreDePartiesGagneesTotal");
+    game.run("press ButtonCredits\nuntil scene Credits 120\nframes 1\n");
+    EXPECT_EQ(game.one("dump widget ButtonJaime")["widget"]["active"], c.badge);
+    EXPECT_EQ(game.one("dump widget TextVersion")["widget"]["text"], "Version " + game.app->device().appVersion());
+  }
+}
+
+TEST(CreditsE2E, TheLinksOpenWhatTheSettingsSayAndReportEachPress) {
+  GameFixture game(GameFixture::Setup{}, {}, kLinks);
+  ASSERT_TRUE(game.started) << game.startError;
+  std::vector<std::string> links;
+  game.app->device().setLinkLauncher([&links](const std::vector<std::string>& argv) {
+    links.push_back(argv.back());
+    return true;
+  });
+  game.run("until scene IntroScene 600\npress ButtonCredits\nuntil scene Credits 120\n"
+           "press ButtonMail\npress ButtonStore\npress ButtonSocial\n");
+  ASSERT_EQ(links.size(), 3u);
+  EXPECT_EQ(links[0], "mailto:hello@example.org?subject=email%20about%20Wendrip&body=Hello%2C");
+  EXPECT_EQ(links[1], "https://example.org/store?id=wendrip");
+  EXPECT_EQ(links[2], "https://example.org/wendrip");
+  std::vector<std::string> got = statuses(game);
+  const std::vector<std::string> tail(got.end() - 4, got.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"CreditPage", "Credit-Mail", "Credit-Store", "Credit-Facebook"}));
+}
+
+TEST(CreditsE2E, WithoutAContactOrSocialSettingThoseButtonsAreHidden) {
+  GameFixture game;
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run("until scene IntroScene 600\npress ButtonCredits\nuntil scene Credits 120\nframes 1\n");
+  EXPECT_EQ(game.one("dump widget ButtonMail")["widget"]["active"], false);
+  EXPECT_EQ(game.one("dump widget ButtonSocial")["widget"]["active"], false);
+  // The shipped store link is there.
+  EXPECT_EQ(game.one("dump widget ButtonStore")["widget"]["active"], true);
+}
+
+TEST(CreditsE2E, ThePrivacyResetAndTheBackKeyReturnToTheTitle) {
+  GameFixture game;
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run("until scene IntroScene 600\npress ButtonCredits\nuntil scene Credits 120\n"
+           "press ButtonPrivacy\nuntil scene IntroScene 120\n");
+  EXPECT_EQ(game.app->prefs().getString("PrivacyStatus", ""), "RESET");
+  game.run("press ButtonCredits\nuntil scene Credits 120\nkey back\nuntil scene IntroScene 120\n");
+  EXPECT_FALSE(game.app->engine().quitRequested());
+}
+
+}  // namespace
