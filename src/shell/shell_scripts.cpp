@@ -3,6 +3,8 @@
 #include "platform/script.h"
 #include "shell/grid_button.h"
 #include "shell/grid_picker.h"
+#include "shell/level_button.h"
+#include "shell/level_picker.h"
 #include "shell/start_script.h"
 
 void registerShellScripts(platform::ScriptRegistry& registry) {
@@ -10,4 +12,7 @@ void registerShellScripts(platform::ScriptRegistry& registry) {
   registry.add<GridPicker>("GridPicker");
   registry.add<GridButton>("GridButton");
   registry.add<GridTimeDisplay>("GridTimeDisplay");
+  registry.add<LevelPicker>("LevelPicker");
+  registry.add<LevelButton>("LevelButton");
+  registry.add<LevelPickerScrollRect>("LevelPickerScrollRect");
 }
