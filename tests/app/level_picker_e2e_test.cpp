@@ -103,10 +103,14 @@ TEST(LevelPickerScreen, CountsEachLevelAfterTheFirstFrameAndOpensTheChosenLevel)
     EXPECT_FALSE(b->clignotte) << level;
     EXPECT_EQ(b->TexteDuBouton->text(), texts.text(levelTitleKey(level)));
   }
-  // The counts come one level a frame: the last level is still being counted.
-  LevelButton* last = levelButton(game, 5);
-  EXPECT_TRUE(last->computing);
-  EXPECT_EQ(last->message->text(), texts.text("^COMPUTING"));
+  // The screen's first frame counts nothing; then one level a frame.
+  for (const LevelButton* b : p->levelButtons()) {
+    EXPECT_TRUE(b->computing) << b->level;
+    EXPECT_EQ(b->message->text(), texts.text("^COMPUTING")) << b->level;
+  }
+  game.run("frames 1\n");
+  EXPECT_FALSE(levelButton(game, 0)->computing);
+  EXPECT_TRUE(levelButton(game, 5)->computing);
 
   ASSERT_TRUE(stepUntil(game, [&] { return allCounted(game); }));
   const std::string none = texts.text("^FINISHED") + ": 0  " + texts.text("^IN_PROGRESS") + ": 0";
@@ -192,6 +196,14 @@ TEST(LevelPickerScreen, SeasonsStepWithTheirLevelsAndTheEndsHideTheirButton) {
   EXPECT_TRUE(allCounted(game) || stepUntil(game, [&] { return allCounted(game); }));
   EXPECT_EQ(levelButton(game, 0)->message->text(),
             texts.text("^FINISHED") + ": 0  " + texts.text("^IN_PROGRESS") + ": 1");
+
+  // Rebuilding the season list keeps the season shown and makes its panel again.
+  p->MessageSendToUpdateSeasonList();
+  game.run("frames 1\n");
+  EXPECT_EQ(p->saison, 0);
+  EXPECT_EQ(textOf(game, "TextSaison"), texts.text("^PACK0_NAME"));
+  EXPECT_EQ(p->levelButtons().size(), 11u);
+  EXPECT_EQ(onScreen(game, "PanelQuiScrolle")->childCount(), 6u);
 
   game.run("key back\nuntil scene IntroScene 60\n");
   EXPECT_EQ(game.one("scene")["scene"], "IntroScene");
