@@ -193,7 +193,7 @@ TEST(LevelPickerScreen, SeasonsStepWithTheirLevelsAndTheEndsHideTheirButton) {
   EXPECT_FALSE(onScreen(game, "ButtonSaisonDown")->activeSelf());
   EXPECT_TRUE(onScreen(game, "ButtonSaisonUp")->activeSelf());
   // The counts of a season seen before need no second count.
-  EXPECT_TRUE(allCounted(game) || stepUntil(game, [&] { return allCounted(game); }));
+  EXPECT_TRUE(allCounted(game));
   EXPECT_EQ(levelButton(game, 0)->message->text(),
             texts.text("^FINISHED") + ": 0  " + texts.text("^IN_PROGRESS") + ": 1");
 
