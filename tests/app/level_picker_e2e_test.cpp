@@ -10,6 +10,7 @@
 
 #include "app_fixture.h"
 #include "gridfiles/grid_files.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/text_table.h"
@@ -129,8 +130,11 @@ TEST(LevelPickerScreen, CountsEachLevelAfterTheFirstFrameAndOpensTheChosenLevel)
   EXPECT_EQ(textOf(game, "TextAffichageNiveau"), texts.text("^Level04"));
   EXPECT_EQ(textOf(game, "TextSaison"), texts.text("^PACK2_NAME"));
 
-  // Back again: season 2 is shown and level 4 blinks, alone.
+  // Back again: season 2 is shown and level 4 blinks, alone. The screen
+  // gives the device back its own sleep setting, whatever held it before.
+  game.app->device().setScreenSleep(platform::ScreenSleep::NeverSleep);
   game.run("press ButtonBack\nuntil scene LevelPicker 600\n");
+  EXPECT_EQ(game.app->device().screenSleep(), platform::ScreenSleep::SystemSetting);
   EXPECT_EQ(textOf(game, "TextSaison"), texts.text("^PACK2_NAME"));
   LevelButton* blinking = levelButton(game, 4);
   ASSERT_NE(blinking, nullptr);
