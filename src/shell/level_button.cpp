@@ -40,6 +40,11 @@ void LevelButton::AfficheLesComptes(const SavedGridCounts& known) {
   auto& texts = engine().text();
   messageText_ = levelCountsText(texts.text("^FINISHED"), texts.text("^IN_PROGRESS"), counts);
   if (message) message->setText(messageText_);
+  if (platform::Widget* bar = widget().findDescendant("BarreRemplie")) {
+    const float share = solvedShare(counts, gridCount);
+    bar->setAnchors({0, 0}, {share, 1});
+    bar->setActive(share > 0);
+  }
 }
 
 void LevelButton::update() {

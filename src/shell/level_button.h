@@ -1,7 +1,8 @@
 #pragma once
 // One level button of the level picker, made from
 // "Prefabs/PrefabPetitButtonChoixNiveau": the level's name on "LevelText",
-// that level's finished and in-progress counts on "Message", the blink of the
+// that level's finished and in-progress counts on "Message" with the share
+// solved on the bar "BarreRemplie", the blink of the
 // level chosen last, and a press that raises BoutonLevelClique with the level.
 
 #include <array>
@@ -29,6 +30,8 @@ class LevelButton : public platform::Script {
   // True until the level's saved grids are counted; "Message" says so meanwhile.
   bool computing = true;
   SavedGridCounts counts;
+  // Grids in the level, for the share of them solved on the bar; 0 shows none.
+  std::int32_t gridCount = 0;
 
   const platform::OperationTable& operations() const override;
   void update() override;

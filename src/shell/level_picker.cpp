@@ -125,6 +125,7 @@ void LevelPicker::showLevelPanel() {
       button->setName("BoutonNiveau" + std::to_string(level));
       placeButton(*button, static_cast<int>(k), static_cast<int>(levels.size()));
       script->initLevelButton(level, shown->saison, level == blinking);
+      script->gridCount = shown->nombreDeGrillesEffectives;
       auto known = counted_.find({shown->saison, level});
       if (known != counted_.end()) script->AfficheLesComptes(known->second);
       buttons_.push_back(script);

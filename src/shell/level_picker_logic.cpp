@@ -1,5 +1,7 @@
 #include "shell/level_picker_logic.h"
 
+#include <algorithm>
+
 #include "shell/start_script.h"
 
 int seasonShownAtStart(const std::vector<structSaison>& seasons, std::int32_t lastSeasonPlayed) {
@@ -55,4 +57,10 @@ std::string levelCountsText(const std::string& finishedText, const std::string& 
                             const SavedGridCounts& counts) {
   return finishedText + ": " + std::to_string(counts.grillesFinies) + "  " + inProgressText + ": " +
          std::to_string(counts.grillesCommencees);
+}
+
+float solvedShare(const SavedGridCounts& counts, int gridCount) {
+  if (gridCount <= 0 || counts.grillesFinies <= 0) return 0;
+  const float share = static_cast<float>(counts.grillesFinies) / static_cast<float>(gridCount);
+  return std::clamp(share, kSolvedSliver, 1.0f);
 }

@@ -17,6 +17,8 @@ class StartScript;
 // Level buttons a row, and the mask bits a season's levels are read from.
 inline constexpr int kLevelButtonsPerRow = 2;
 inline constexpr int kLevelMaskBits = 30;
+// The least of the solved bar shown once a grid is solved.
+inline constexpr float kSolvedSliver = 0.04f;
 
 // The index of the last season numbered `lastSeasonPlayed`, or 0 when none is:
 // the screen opens on the season played last.
@@ -55,6 +57,10 @@ extern const std::array<float, 16> kLevelBlink;
 // "^FINISHED" and "^IN_PROGRESS".
 std::string levelCountsText(const std::string& finishedText, const std::string& inProgressText,
                             const SavedGridCounts& counts);
+
+// The share of a level's `gridCount` grids solved, from 0 to 1; 0 for a level
+// without grids. A solved grid shows at least a sliver.
+float solvedShare(const SavedGridCounts& counts, int gridCount);
 
 // The level panel's entry sweep: the vertical scroll position starts below the
 // content and climbs each frame past the top, where the elastic movement takes

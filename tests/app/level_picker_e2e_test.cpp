@@ -118,6 +118,12 @@ TEST(LevelPickerScreen, CountsEachLevelAfterTheFirstFrameAndOpensTheChosenLevel)
   EXPECT_EQ(levelButton(game, 4)->message->text(),
             texts.text("^FINISHED") + ": 1  " + texts.text("^IN_PROGRESS") + ": 1");
   for (int level : {0, 3, 5}) EXPECT_EQ(levelButton(game, level)->message->text(), none) << level;
+  // One of the level's twenty grids solved: a twentieth of the bar.
+  platform::Widget* bar = onScreen(game, "BoutonNiveau4")->findDescendant("BarreRemplie");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->activeSelf());
+  EXPECT_FLOAT_EQ(bar->anchorMax().x, 0.05f);
+  EXPECT_FALSE(onScreen(game, "BoutonNiveau3")->findDescendant("BarreRemplie")->activeSelf());
 
   // Level 4 opens the grid picker of season 2, level 4.
   game.run("press BoutonNiveau4\nuntil scene GridPicker 600\nframes 1\n");

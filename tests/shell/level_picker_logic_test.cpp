@@ -104,7 +104,7 @@ TEST(LevelPickerChoice, WritesTheSeasonItsTitleAndTheLevelOnTheRun) {
   EXPECT_EQ(run.ListeSaisons, before);
 }
 
-TEST(LevelButtonLook, BlinksOnceEverySixteenFramesAndShowsBothCounts) {
+TEST(LevelButtonLook, BlinksOnceEverySixteenFramesAndShowsBothCountsAndTheShareSolved) {
   for (std::size_t k = 0; k < kLevelBlink.size(); ++k) {
     const double expected = 0.6 + 0.4 * std::sin(2 * std::numbers::pi * static_cast<double>(k) / 16);
     EXPECT_NEAR(kLevelBlink[k], expected, 0.0005) << k;
@@ -116,6 +116,24 @@ TEST(LevelButtonLook, BlinksOnceEverySixteenFramesAndShowsBothCounts) {
   counts.grillesCommencees = 3;
   EXPECT_EQ(levelCountsText("Solved", "In progress", counts), "Solved: 12  In progress: 3");
   EXPECT_EQ(levelCountsText("Solved", "In progress", {}), "Solved: 0  In progress: 0");
+
+  struct Row {
+    int finished, inProgress, gridCount;
+    float share;
+  };
+  const Row rows[] = {
+      {0, 7, 20, 0.0f},       // grids in progress fill nothing
+      {5, 0, 20, 0.25f},      {20, 0, 20, 1.0f},
+      {1, 0, 500, 0.04f},     // one solved grid of many still shows
+      {30, 0, 20, 1.0f},      // more saved grids than the level has: full, no further
+      {3, 0, 0, 0.0f},        {-1, 0, 20, 0.0f},
+  };
+  for (const auto& r : rows) {
+    SavedGridCounts c;
+    c.grillesFinies = r.finished;
+    c.grillesCommencees = r.inProgress;
+    EXPECT_FLOAT_EQ(solvedShare(c, r.gridCount), r.share) << r.finished << " of " << r.gridCount;
+  }
 }
 
 TEST(LevelPanelSweep, ClimbsFromBelowPastTheTopInTwentyEightFrames) {
