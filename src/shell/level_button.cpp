@@ -50,8 +50,7 @@ void LevelButton::AfficheLesComptes(const SavedGridCounts& known) {
 void LevelButton::update() {
   ++counter;
   if (message) message->setText(messageText_);
-  if (clignotte && TexteDuBouton)
-    TexteDuBouton->setOpacity(sinus[static_cast<std::size_t>(counter) % sinus.size()]);
+  if (clignotte && TexteDuBouton) TexteDuBouton->setOpacity(sinus[static_cast<std::size_t>(counter) % sinus.size()]);
 }
 
 void LevelButton::BoutonLevelAppuye() { sendUpwards(kBoutonLevelClique, level); }

@@ -50,8 +50,8 @@ void chooseLevelOnRun(StartScript& run, const structSaison& shown, std::int32_t 
   run.DernierNiveauJoue = level;
 }
 
-const std::array<float, 16> kLevelBlink = {0.6f,   0.753f, 0.883f, 0.97f, 1.0f,  0.97f,  0.883f, 0.753f,
-                                           0.6f,   0.447f, 0.317f, 0.23f, 0.2f,  0.23f,  0.317f, 0.447f};
+const std::array<float, 16> kLevelBlink = {0.6f, 0.753f, 0.883f, 0.97f, 1.0f, 0.97f, 0.883f, 0.753f,
+                                           0.6f, 0.447f, 0.317f, 0.23f, 0.2f, 0.23f, 0.317f, 0.447f};
 
 std::string levelCountsText(const std::string& finishedText, const std::string& inProgressText,
                             const SavedGridCounts& counts) {

@@ -181,7 +181,8 @@ TEST(LevelPickerScreen, SeasonsStepWithTheirLevelsAndTheEndsHideTheirButton) {
   const struct {
     const char* title;
     int firstLevel, lastLevel, buttons;
-  } seasons[] = {{"^PACK1_NAME", 0, 10, 11}, {"^PACK2_NAME", 0, 5, 6}, {"^PACK3_NAME", 6, 10, 5}, {"^PACK4_NAME", 7, 10, 4}};
+  } seasons[] = {
+      {"^PACK1_NAME", 0, 10, 11}, {"^PACK2_NAME", 0, 5, 6}, {"^PACK3_NAME", 6, 10, 5}, {"^PACK4_NAME", 7, 10, 4}};
   for (const auto& s : seasons) {
     game.run("press ButtonSaisonUp\nframes 1\n");
     SCOPED_TRACE(s.title);

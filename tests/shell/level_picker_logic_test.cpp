@@ -122,11 +122,13 @@ TEST(LevelButtonLook, BlinksOnceEverySixteenFramesAndShowsBothCountsAndTheShareS
     float share;
   };
   const Row rows[] = {
-      {0, 7, 20, 0.0f},       // grids in progress fill nothing
-      {5, 0, 20, 0.25f},      {20, 0, 20, 1.0f},
-      {1, 0, 500, 0.04f},     // one solved grid of many still shows
-      {30, 0, 20, 1.0f},      // more saved grids than the level has: full, no further
-      {3, 0, 0, 0.0f},        {-1, 0, 20, 0.0f},
+      {0, 7, 20, 0.0f},    // grids in progress fill nothing
+      {5, 0, 20, 0.25f},   // a quarter solved
+      {20, 0, 20, 1.0f},   // all solved
+      {1, 0, 500, 0.04f},  // one solved grid of many still shows
+      {30, 0, 20, 1.0f},   // more saved grids than the level has: full, no further
+      {3, 0, 0, 0.0f},     // a level without grids
+      {-1, 0, 20, 0.0f},   // a count below zero
   };
   for (const auto& r : rows) {
     SavedGridCounts c;
