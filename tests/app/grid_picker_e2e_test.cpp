@@ -92,7 +92,8 @@ TEST(GridPickerScreen, PagesStepAndTheBackKeyGoesBackToTheLevelPicker) {
   game.run("press ButtonDown\nframes 1\n");
   EXPECT_EQ(gridButton(game, 1)->grid, 0);
   EXPECT_FALSE(onScreen(game, "ButtonDown")->activeSelf());
-  game.run("key back\nuntil scene LevelPicker 60\n");
+  // One press of the back key goes back one screen, not two.
+  game.run("key back\nuntil scene LevelPicker 60\nframes 5\n");
   EXPECT_EQ(game.one("scene")["scene"], "LevelPicker");
   // On the season and level of the grid left.
   EXPECT_EQ(textOf(game, "TextSaison"), game.app->text().text("^PACK0_NAME"));

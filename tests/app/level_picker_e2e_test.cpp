@@ -173,10 +173,16 @@ TEST(LevelPickerScreen, SeasonsStepWithTheirLevelsAndTheEndsHideTheirButton) {
   EXPECT_TRUE(onScreen(game, "ButtonSaisonUp")->activeSelf());
   EXPECT_EQ(p->levelButtons().size(), 11u);
 
-  auto* sweep = onScreen(game, "ZoneChoixBoutons")->script<LevelPickerScrollRect>();
+  platform::Widget* zone = onScreen(game, "ZoneChoixBoutons");
+  auto* sweep = zone->script<LevelPickerScrollRect>();
   ASSERT_NE(sweep, nullptr);
+  ASSERT_TRUE(zone->scroll);
+  // The levels sweep in free, then spring back into place once the sweep is over.
+  EXPECT_EQ(zone->scroll->movement, platform::ScrollMovement::Unrestricted);
   ASSERT_TRUE(stepUntil(game, [&] { return sweep->ready; }));
   EXPECT_GE(sweep->position, 1.2f);
+  EXPECT_EQ(zone->scroll->movement, platform::ScrollMovement::Elastic);
+  ASSERT_TRUE(stepUntil(game, [&] { return zone->normalizedScrollPosition().y == 1.0f; }));
 
   const struct {
     const char* title;
@@ -193,6 +199,8 @@ TEST(LevelPickerScreen, SeasonsStepWithTheirLevelsAndTheEndsHideTheirButton) {
     // The levels sweep in again from below.
     EXPECT_FALSE(sweep->ready);
     EXPECT_LT(sweep->position, 0.0f);
+    EXPECT_LT(zone->normalizedScrollPosition().y, 0.0f);
+    EXPECT_EQ(zone->scroll->movement, platform::ScrollMovement::Unrestricted);
     EXPECT_TRUE(onScreen(game, "ButtonSaisonDown")->activeSelf());
   }
   EXPECT_FALSE(onScreen(game, "ButtonSaisonUp")->activeSelf());
