@@ -2,7 +2,9 @@
 // opens on: its first frame (the screen swapped in, its rows and eleven level
 // buttons made, every button saying it is counting) stays as cheap as with no
 // saved grid at all, since the counts come later, one level a frame; the frame
-// that counts the full level is measured beside it. The data folder is put in
+// that counts the full level is measured beside it (target: a first frame
+// under 1 ms release either way, the counting frame under 16 ms, the length of
+// one frame at 60 per second). The data folder is put in
 // memory (/dev/shm when there is one) so the numbers are the game's work, not
 // the disk's.
 
