@@ -3,7 +3,6 @@
 #include <string>
 
 #include "board/grid_names.h"
-#include "platform/layout_file.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/text_table.h"
@@ -181,11 +180,4 @@ void GridPicker::BoutonGridCliqueNormallement(std::int32_t grille) {
   playLoad_ = engine().loadScreenAsync("MainScene");
 }
 
-void GridPicker::BackToLevelPicker() {
-  if (!engine().layouts().desc("Screens/LevelPicker")) {
-    platform::Log::info("grid picker: no \"LevelPicker\" screen yet; back to the title");
-    engine().loadScreen("IntroScene");
-    return;
-  }
-  engine().loadScreen("LevelPicker");
-}
+void GridPicker::BackToLevelPicker() { engine().loadScreen("LevelPicker"); }

@@ -5,6 +5,8 @@
 #include "shell/grid_button.h"
 #include "shell/grid_picker.h"
 #include "shell/intro_scene.h"
+#include "shell/level_button.h"
+#include "shell/level_picker.h"
 #include "shell/scene_effects.h"
 #include "shell/start_script.h"
 
@@ -20,4 +22,7 @@ void registerShellScripts(platform::ScriptRegistry& registry) {
   registry.add<Didact>("Didact");
   registry.add<EffetFond>("EffetFond");
   registry.add<BoutonClignotte>("BoutonClignotte");
+  registry.add<LevelPicker>("LevelPicker");
+  registry.add<LevelButton>("LevelButton");
+  registry.add<LevelPickerScrollRect>("LevelPickerScrollRect");
 }

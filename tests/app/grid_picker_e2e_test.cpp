@@ -80,7 +80,7 @@ TEST(GridPickerScreen, AGridLeftShowsInProgressAndAPressOpensAnother) {
   EXPECT_EQ(run->GrilleDidacticiel, 0);
 }
 
-TEST(GridPickerScreen, PagesStepAndTheBackKeyLeavesForTheTitleUntilLevelsCanBePicked) {
+TEST(GridPickerScreen, PagesStepAndTheBackKeyGoesBackToTheLevelPicker) {
   GameFixture game(GameFixture::Setup{"EN", "000-04-00001.grid", {}});
   ASSERT_TRUE(game.started) << game.startError;
   game.run(kLeaveGrid);
@@ -92,6 +92,10 @@ TEST(GridPickerScreen, PagesStepAndTheBackKeyLeavesForTheTitleUntilLevelsCanBePi
   game.run("press ButtonDown\nframes 1\n");
   EXPECT_EQ(gridButton(game, 1)->grid, 0);
   EXPECT_FALSE(onScreen(game, "ButtonDown")->activeSelf());
-  game.run("key back\nuntil scene IntroScene 60\n");
-  EXPECT_EQ(game.one("scene")["scene"], "IntroScene");
+  // One press of the back key goes back one screen, not two.
+  game.run("key back\nuntil scene LevelPicker 60\nframes 5\n");
+  EXPECT_EQ(game.one("scene")["scene"], "LevelPicker");
+  // On the season and level of the grid left.
+  EXPECT_EQ(textOf(game, "TextSaison"), game.app->text().text("^PACK0_NAME"));
+  EXPECT_NE(game.app->engine().screenRoot()->findDescendant("BoutonNiveau4"), nullptr);
 }

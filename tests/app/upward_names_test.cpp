@@ -186,15 +186,20 @@ TEST(ShippedScreens, AnswerEveryNameTheirScriptsSendUpward) {
     ASSERT_TRUE(playUntilBuilt(game, [&] { check.walkGame(game.app->engine()); }));
   }
   // The grid picker after a grid is left: its buttons are instanced from
-  // their template when the screen starts.
+  // their template when the screen starts. Then the level picker.
   {
     GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
     ASSERT_TRUE(game.started) << game.startError;
     game.run("until playing 600\npress ButtonQuit\nuntil messagebox 60\nanswer ^YES\nuntil scene GridPicker 600\n");
     game.run("frames 1\n");
     check.walkGame(game.app->engine());
+    // Its back button leads to the level picker, whose level buttons are
+    // instanced in their rows when it starts.
+    game.run("press ButtonBack\nuntil scene LevelPicker 600\nframes 1\n");
+    check.walkGame(game.app->engine());
   }
   EXPECT_TRUE(check.met("GridTimeDisplay", "Button"));
+  EXPECT_TRUE(check.met("LevelButton", "PrefabPanelLevelButtonsLine"));
   EXPECT_TRUE(check.met("ScriptCase", "Board"));
   EXPECT_TRUE(check.met("FakeCase", "CoverBoard"));
   EXPECT_TRUE(check.met("MessageBoxScript", "Overlay"));
