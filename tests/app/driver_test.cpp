@@ -110,7 +110,7 @@ TEST(Driver, UntilStepsToTheFirstFrameOnWhichTheConditionHolds) {
   json held = game.one("until scene IntroScene 0");
   EXPECT_EQ(held["frames"], 0);
   EXPECT_EQ(game.app->engine().frameCount(), before);
-  EXPECT_EQ(game.one("until widget Card/ButtonPlay 0")["frames"], 0);
+  EXPECT_EQ(game.one("until widget Zone/Card/ButtonPlay 0")["frames"], 0);
 
   // One that never comes steps exactly its limit, then fails.
   int status = 0;
