@@ -186,7 +186,7 @@ void StartScript::openGridAtStart(const std::string& fileName) {
     GrilleDidacticiel = etatTutoriel::InProgress;
     Log::info("the tutorial opens on its grid " + fileName);
   } else if (std::sscanf(fileName.c_str(), "%3d-%2d-%5d%6s", &season, &level, &number, tail) == 4 &&
-      std::string(tail) == ".grid") {
+             std::string(tail) == ".grid") {
     DerniereSaisonJouee = season;
     DernierNiveauJoue = level;
     DerniereGrilleJouee = number;

@@ -113,8 +113,11 @@ TEST(Tutorial, PlayedThroughEveryStepWithAWrongDigitItGivesTheBoardToThePlayer) 
     int digit;
     const char* next;
     int x, y;
-  } typed[] = {{1, "PanelEtape060", 6, 6}, {3, "PanelEtape070", 7, 5}, {2, "PanelEtape080", 5, 5},
-               {1, "PanelEtape090", 6, 5}, {4, "PanelEtape100", 5, 4}};
+  } typed[] = {{1, "PanelEtape060", 6, 6},
+               {3, "PanelEtape070", 7, 5},
+               {2, "PanelEtape080", 5, 5},
+               {1, "PanelEtape090", 6, 5},
+               {4, "PanelEtape100", 5, 4}};
   for (const auto& t : typed) {
     SCOPED_TRACE(t.next);
     game.run("press ButtonValue" + std::to_string(t.digit) + "\nuntil widget " + t.next + " 10\n");
