@@ -64,6 +64,11 @@ void continueTo(GameFixture& g, const std::string& panel) {
 TEST(Tutorial, PlayedThroughEveryStepWithAWrongDigitItGivesTheBoardToThePlayer) {
   GameFixture game(GameFixture::Setup{"EN", kTutorial, {}});
   ASSERT_TRUE(game.started) << game.startError;
+  // Continue waits for the board: before its cells exist the first step stays.
+  game.run("until scene MainScene 60\n");
+  ASSERT_FALSE(board(game)["boardCreated"]);
+  game.run("press ButtonDidactContinuer\n");
+  EXPECT_EQ(scene(game).DidacticielCompteurDEtapes, 0);
   game.run("until playing 900\n");
   EXPECT_EQ(run(game).GrilleDidacticiel, etatTutoriel::InProgress);
   EXPECT_TRUE(shown(game, "PanelDidact"));
@@ -195,7 +200,7 @@ TEST(Tutorial, TheFirstStepsBoardFillsItselfOneCellEveryThirdFrameInALoop) {
   game.run("until playing 900\n");
   MainScene& s = scene(game);
   // Frames are the subject here: one cell is revealed on every third.
-  std::vector<std::size_t> left;
+  std::vector<std::size_t> left{s.ListeDesCases.size()};
   for (int i = 0; i < 6; ++i) {
     game.run("frames 1\n");
     left.push_back(s.ListeDesCases.size());
