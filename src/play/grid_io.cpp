@@ -17,6 +17,15 @@
 
 using platform::Log;
 
+namespace {
+
+// The tutorial's grid, or any grid opened while the tutorial runs.
+bool opensAsTutorial(const RunState* app, const std::string& path) {
+  return path == kTutorialGridName || (app && app->GrilleDidacticiel != etatTutoriel::NotStarted);
+}
+
+}  // namespace
+
 // Stands in where the platform has no web client: every request fails, as
 // on a device without network.
 class MainScene::NoHttpClient : public platform::HttpClient {
@@ -81,8 +90,10 @@ void MainScene::LoadGrid(const std::string& path) {
       }
       resume = read == GridReadStatus::Ok;
     }
-    if (!resume) {
-      RunState* app = run();
+    // The tutorial empties and fills its grid itself: a pre-fill by the last
+    // level played would turn its cells into givens that refuse the digits
+    // it asks for.
+    if (RunState* app = run(); !resume && !opensAsTutorial(app, path)) {
       SimplifieLaGrille(*this, app ? app->DernierNiveauJoue : LevelOfTheGame);
     }
     copyReady_ = true;

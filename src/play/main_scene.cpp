@@ -50,6 +50,8 @@ const platform::OperationTable& MainScene::operations() const {
                                                     .add("ReturnToGridPicker", &MainScene::ReturnToGridPicker)
                                                     .add("BackToMainMenu", &MainScene::BackToMainMenu)
                                                     .add("BackToLevelPicker", &MainScene::BackToLevelPicker)
+                                                    .add("ButtonDidactContinuer", &MainScene::ButtonDidactContinuer)
+                                                    .add("ButtonDidactPasser", &MainScene::ButtonDidactPasser)
                                                     .done();
   return table;
 }
@@ -105,6 +107,7 @@ void MainScene::start() {
   frameCounter = 0;
   InitOptionsPayantes();
   curseurBloque = false;
+  if (tutorialInProgress()) initDidacticiel();
   // Screen time counts from here.
   totalTime = 0;
   if (app) app->TimeInMainScene = 0;
@@ -164,6 +167,7 @@ void MainScene::update() {
   }
   // The back key asks to quit the grid, unless a box is asking something.
   if (engine().keyPressed(platform::Key::Back) && ready() && !engine().messageBox().isOpen()) AppuisBoutonQuit(0);
+  if (tutorialInProgress()) UpdateDidacticiel();
   // The undo button is dimmed while there is nothing to undo.
   if (RawImageButtonUndo) RawImageButtonUndo->setOpacity(UndoList.empty() ? 0.5f : 1.0f);
   // The title banner fades in.

@@ -66,6 +66,18 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   CoupleCase lastHeldCell{-1, -1};
   std::int32_t holdCount = 0;
 
+  // The tutorial: its step panels in step order, the step on display, the
+  // cells the self-filling board has still to reveal, the frames counted by
+  // the step animations, the name the step reports, the last digit typed
+  // (-2 before any, -1 once judged) and the digit the step waits for.
+  std::vector<platform::Widget*> PanelList;
+  std::int32_t DidacticielCompteurDEtapes = 0;
+  std::vector<CoupleCase> ListeDesCases;
+  std::int32_t counter = 0;
+  std::string tutoStep;
+  std::int32_t dernierChiffreAppuye = -2;
+  std::int32_t toucheAttendue = -1;
+
   // The grid panel may scroll (a screen wider than 9:16).
   bool ScrollRectActif = false;
 
@@ -215,6 +227,22 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   void ClearGrid();
   void AppuisBoutonQuit(std::int32_t value);
   void MessageBoxCallbackQuitGrille(const std::string& answer);
+
+  // The tutorial.
+  void initDidacticiel();
+  void UpdateDidacticiel();
+  void AfficheEtapeDidacticiel();
+  void DidactContinuer();
+  void ButtonDidactContinuer();
+  void ButtonDidactPasser();
+  void DidacticielChiffreAppuye(std::int32_t valeur);
+  void PrepareListeDesCases();
+  void EffaceLesDidact();
+  void PopUpDidactMauvaiseSaisie();
+  void MessageBoxCallbackErreurTuto(const std::string& result);
+  void MessageBoxCallbackStopTuto(const std::string& result);
+  // The tutorial grid is on the screen and its steps are running.
+  bool tutorialInProgress() const;
 
   // End of the grid, coins, daily bonus and rating request.
   void GridFinishedAction();

@@ -109,7 +109,10 @@ void MainScene::effaceLeCurseur() { ChangeSelectionForce({0, 0}); }
 // judged after the previous change, so each entry judges the new state alone.
 
 void MainScene::ClavierValeurClique(std::int32_t v) {
-  if (ready()) apply(enterDigit(*this, Selected, v));
+  if (!ready() || !takesEntry(*this, Selected)) return;
+  // The tutorial hears of the digit first; it is written all the same.
+  if (tutorialInProgress()) DidacticielChiffreAppuye(v);
+  apply(enterDigit(*this, Selected, v));
 }
 
 void MainScene::ClavierSuppositionClique(std::int32_t v) {

@@ -11,6 +11,13 @@
 #include "progress/rating.h"
 #include "reporting/analytics.h"
 
+// The tutorial states of GrilleDidacticiel.
+namespace etatTutoriel {
+inline constexpr std::int32_t NotStarted = 0;
+inline constexpr std::int32_t InProgress = 1;
+inline constexpr std::int32_t Ended = 2;
+}  // namespace etatTutoriel
+
 struct RunState {
   // Grid file name of the grid to open ("001-02-00042.grid").
   std::string NomDeLaGrille;

@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "base/saturating.h"
+#include "board/grid_names.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -183,8 +184,12 @@ void StartScript::openGridAtStart(const std::string& fileName) {
   // "SSS-LL-NNNNN.grid": season, level, 0-based grid number.
   int season = 0, level = 0, number = 0;
   char tail[8] = {};
-  if (std::sscanf(fileName.c_str(), "%3d-%2d-%5d%6s", &season, &level, &number, tail) == 4 &&
-      std::string(tail) == ".grid") {
+  if (fileName == kTutorialGridName) {
+    // The tutorial, as the title screen's learn-to-play opens it.
+    GrilleDidacticiel = etatTutoriel::InProgress;
+    Log::info("the tutorial opens on its grid " + fileName);
+  } else if (std::sscanf(fileName.c_str(), "%3d-%2d-%5d%6s", &season, &level, &number, tail) == 4 &&
+             std::string(tail) == ".grid") {
     DerniereSaisonJouee = season;
     DernierNiveauJoue = level;
     DerniereGrilleJouee = number;
