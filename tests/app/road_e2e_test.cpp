@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "shell/grid_button.h"
 #include "shell/level_button.h"
+#include "shell/level_picker.h"
 #include "shell/start_script.h"
 
 using nlohmann::json;
@@ -36,6 +37,17 @@ std::string textOf(GameFixture& game, const std::string& name) {
   return w && w->label ? w->label->text : std::string();
 }
 
+// The level panel sweeps in from below; a player presses what has arrived.
+void untilTheLevelsHaveSweptIn(GameFixture& game) {
+  for (int frame = 0; frame < 120; ++frame) {
+    platform::Widget* zone = onScreen(game, "ZoneChoixBoutons");
+    auto* sweep = zone ? zone->script<LevelPickerScrollRect>() : nullptr;
+    if (sweep && sweep->ready) return;
+    game.run("frames 1\n");
+  }
+  ADD_FAILURE() << "the level panel never settled";
+}
+
 TEST(RoadE2E, FromTheTitleToAGridAndBackAsANewPlayerGoes) {
   GameFixture game;
   ASSERT_TRUE(game.started) << game.startError;
@@ -45,6 +57,7 @@ TEST(RoadE2E, FromTheTitleToAGridAndBackAsANewPlayerGoes) {
   EXPECT_EQ(textOf(game, "TextSaison"), texts.text("^PACK0_NAME"));
   EXPECT_FALSE(onScreen(game, "ButtonSaisonDown")->activeSelf());
 
+  untilTheLevelsHaveSweptIn(game);
   game.run("press BoutonNiveau2\nuntil scene GridPicker 120\nframes 1\n");
   EXPECT_EQ(textOf(game, "TextAffichageNiveau"), texts.text("^Level02"));
   GridButton* first = onScreen(game, "BoutonGrille1")->script<GridButton>();
@@ -65,18 +78,20 @@ TEST(RoadE2E, FromTheTitleToAGridAndBackAsANewPlayerGoes) {
 
   // Back in, finished: the button shows it solved with its best time.
   game.run("press BoutonGrille1\nuntil scene MainScene 120\nuntil playing 600\n");
-  std::string script;
+  // A player takes a while over a grid: the clock runs for a minute first.
+  std::string script = "wait 61\n";
   for (const auto& c : emptyCells(board(game)))
     script += cellCommand(c) + "press ButtonValue" + std::to_string(c["solution"].get<int>()) + "\n";
   game.run(script + "until messagebox 60\nanswer ^CONTINUE\nuntil scene GridPicker 600\nframes 1\n");
   first = onScreen(game, "BoutonGrille1")->script<GridButton>();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->ButtonStatus, 2);
-  EXPECT_NE(first->string1.find(':'), std::string::npos) << "the best time: " << first->string1;
+  EXPECT_EQ(first->string1.substr(0, 5), "0:01:") << "the best time: " << first->string1;
   EXPECT_EQ(game.app->prefs().getInt("NombreDePartiesGagneesTotal", -1), 1);
 
   // The level picker opens on that season with the level blinking, and counts it once counted.
-  game.run("press ButtonBack\nuntil scene LevelPicker 120\nframes 20\n");
+  game.run("press ButtonBack\nuntil scene LevelPicker 120\n");
+  untilTheLevelsHaveSweptIn(game);
   LevelButton* level = onScreen(game, "BoutonNiveau2")->script<LevelButton>();
   ASSERT_NE(level, nullptr);
   EXPECT_TRUE(level->clignotte);
