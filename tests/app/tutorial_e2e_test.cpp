@@ -247,18 +247,12 @@ TEST(Tutorial, OpenedAfterALevel1GridItsGridIsNotPreFilled) {
   ASSERT_TRUE(game.started) << game.startError;
   game.run("until playing 900\n");
   ASSERT_EQ(run(game).DernierNiveauJoue, 1);
-  // What the title screen's learn-to-play does.
-  RunState& state = run(game);
-  state.NomDeLaGrille = kTutorial;
-  state.GrilleDidacticiel = etatTutoriel::InProgress;
-  ASSERT_TRUE(game.app->engine().loadScreen("MainScene"));
-  // The new screen replaces the old one at a frame boundary.
-  auto onTutorial = [&game] {
-    MainScene* s = MainScene::current(game.app->engine());
-    return s && s->NameOfTheCurrentFile == kTutorial;
-  };
-  for (int i = 0; i < 60 && !onTutorial(); ++i) game.run("frames 1\n");
-  ASSERT_TRUE(onTutorial());
+  // Back to the title as a player goes, then learn to play.
+  game.run("press ButtonQuit\nuntil messagebox 60\nanswer ^YES\nuntil scene GridPicker 600\n"
+           "press ButtonBack\nuntil scene LevelPicker 120\nkey back\nuntil scene IntroScene 120\n"
+           "press ButtonDidact\nuntil scene MainScene 120\n");
+  ASSERT_EQ(run(game).GrilleDidacticiel, etatTutoriel::InProgress);
+  ASSERT_EQ(run(game).DernierNiveauJoue, 1);
   game.run("until playing 900\n");
   json b = board(game);
   ASSERT_EQ(b["NameOfTheCurrentFile"], kTutorial);
