@@ -32,8 +32,8 @@ extern char** environ;
 namespace {
 
 std::filesystem::path benchFolder(const std::string& name) {
-  std::filesystem::path base =
-      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm"
+                                                                   : std::filesystem::temp_directory_path();
   return base / ("wendrip-bench-" + name + "-" + std::to_string(::getpid()));
 }
 

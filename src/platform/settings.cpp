@@ -7,11 +7,10 @@
 namespace platform {
 
 const std::vector<std::string_view>& Settings::knownKeys() {
-  static const std::vector<std::string_view> keys = {SettingKeys::ReportEndpoint, SettingKeys::ReportTestEndpoint,
-                                                     SettingKeys::RemoteSettingsUrl,
-                                                     SettingKeys::AnalyticsCollectorUrl, SettingKeys::StoreUrl,
-                                                     SettingKeys::ContactMail,           SettingKeys::SocialPage,
-                                                     SettingKeys::PrivacyUrl};
+  static const std::vector<std::string_view> keys = {SettingKeys::ReportEndpoint,    SettingKeys::ReportTestEndpoint,
+                                                     SettingKeys::RemoteSettingsUrl, SettingKeys::AnalyticsCollectorUrl,
+                                                     SettingKeys::StoreUrl,          SettingKeys::ContactMail,
+                                                     SettingKeys::SocialPage,        SettingKeys::PrivacyUrl};
   return keys;
 }
 

@@ -38,14 +38,14 @@ void showWhenSet(platform::Widget& root, const char* name, bool set) {
 }  // namespace
 
 const platform::OperationTable& Credits::operations() const {
-  static const platform::OperationTable table =
-      platform::OperationTable::of<Credits>()
-          .add("MailMe", &Credits::MailMe)
-          .add("PageDuStore", &Credits::PageDuStore)
-          .add("FaceBook", &Credits::FaceBook)
-          .add("ButtonChangePrivacySettings", &Credits::ButtonChangePrivacySettings)
-          .add("ButtonBackPressed", &Credits::ButtonBackPressed)
-          .done();
+  static const platform::OperationTable table = platform::OperationTable::of<Credits>()
+                                                    .add("MailMe", &Credits::MailMe)
+                                                    .add("PageDuStore", &Credits::PageDuStore)
+                                                    .add("FaceBook", &Credits::FaceBook)
+                                                    .add("ButtonChangePrivacySettings",
+                                                         &Credits::ButtonChangePrivacySettings)
+                                                    .add("ButtonBackPressed", &Credits::ButtonBackPressed)
+                                                    .done();
   return table;
 }
 
@@ -110,7 +110,8 @@ const platform::OperationTable& PanelPrivacy::operations() const {
   static const platform::OperationTable table = platform::OperationTable::of<PanelPrivacy>()
                                                     .add("buttonYES", &PanelPrivacy::buttonYES)
                                                     .add("buttonNO", &PanelPrivacy::buttonNO)
-                                                    .add("buttonPrivacyPolicyLink", &PanelPrivacy::buttonPrivacyPolicyLink)
+                                                    .add("buttonPrivacyPolicyLink",
+                                                         &PanelPrivacy::buttonPrivacyPolicyLink)
                                                     .done();
   return table;
 }

@@ -20,14 +20,13 @@ void openTutorialOnRun(RunState& run, const platform::TextTable& texts) {
 }
 
 const platform::OperationTable& IntroScene::operations() const {
-  static const platform::OperationTable table =
-      platform::OperationTable::of<IntroScene>()
-          .add("ButtonPlayPressed", &IntroScene::ButtonPlayPressed)
-          .add("ButtonCreditsPressed", &IntroScene::ButtonCreditsPressed)
-          .add("ButtonApprendreAJouer", &IntroScene::ButtonApprendreAJouer)
-          .add("ButtonDidactPressed", &IntroScene::ButtonDidactPressed)
-          .add("AnalyticsGeneralEvents", &IntroScene::AnalyticsGeneralEvents)
-          .done();
+  static const platform::OperationTable table = platform::OperationTable::of<IntroScene>()
+                                                    .add("ButtonPlayPressed", &IntroScene::ButtonPlayPressed)
+                                                    .add("ButtonCreditsPressed", &IntroScene::ButtonCreditsPressed)
+                                                    .add("ButtonApprendreAJouer", &IntroScene::ButtonApprendreAJouer)
+                                                    .add("ButtonDidactPressed", &IntroScene::ButtonDidactPressed)
+                                                    .add("AnalyticsGeneralEvents", &IntroScene::AnalyticsGeneralEvents)
+                                                    .done();
   return table;
 }
 

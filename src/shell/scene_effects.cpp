@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/device.h"
 #include <nlohmann/json.hpp>
+#include "platform/device.h"
 
 #include "platform/log.h"
 

@@ -3,9 +3,9 @@
 // give, the privacy reset and the way back.
 
 #include "app_fixture.h"
+#include "platform/device.h"
 #include "play/main_scene.h"
 #include "play/run_state.h"
-#include "platform/device.h"
 
 using testing_support::GameFixture;
 using json = nlohmann::json;
@@ -86,8 +86,9 @@ TEST(CreditsE2E, TheLinksOpenWhatTheSettingsSayAndReportEachPress) {
     links.push_back(argv.back());
     return true;
   });
-  game.run("until scene IntroScene 600\npress ButtonCredits\nuntil scene Credits 120\n"
-           "press ButtonMail\npress ButtonStore\npress ButtonSocial\n");
+  game.run(
+      "until scene IntroScene 600\npress ButtonCredits\nuntil scene Credits 120\n"
+      "press ButtonMail\npress ButtonStore\npress ButtonSocial\n");
   ASSERT_EQ(links.size(), 3u);
   EXPECT_EQ(links[0], "mailto:hello@example.org?subject=email%20about%20Wendrip&body=Hello%2C");
   EXPECT_EQ(links[1], "https://example.org/store?id=wendrip");
@@ -110,8 +111,9 @@ TEST(CreditsE2E, WithoutAContactOrSocialSettingThoseButtonsAreHidden) {
 TEST(CreditsE2E, ThePrivacyResetAndTheBackKeyReturnToTheTitle) {
   GameFixture game;
   ASSERT_TRUE(game.started) << game.startError;
-  game.run("until scene IntroScene 600\npress ButtonCredits\nuntil scene Credits 120\n"
-           "press ButtonPrivacy\nuntil scene IntroScene 120\n");
+  game.run(
+      "until scene IntroScene 600\npress ButtonCredits\nuntil scene Credits 120\n"
+      "press ButtonPrivacy\nuntil scene IntroScene 120\n");
   EXPECT_EQ(game.app->prefs().getString("PrivacyStatus", ""), "RESET");
   game.run("press ButtonCredits\nuntil scene Credits 120\nkey back\nuntil scene IntroScene 120\n");
   EXPECT_FALSE(game.app->engine().quitRequested());

@@ -248,9 +248,10 @@ TEST(Tutorial, OpenedAfterALevel1GridItsGridIsNotPreFilled) {
   game.run("until playing 900\n");
   ASSERT_EQ(run(game).DernierNiveauJoue, 1);
   // Back to the title as a player goes, then learn to play.
-  game.run("press ButtonQuit\nuntil messagebox 60\nanswer ^YES\nuntil scene GridPicker 600\n"
-           "press ButtonBack\nuntil scene LevelPicker 120\nkey back\nuntil scene IntroScene 120\n"
-           "press ButtonDidact\nuntil scene MainScene 120\n");
+  game.run(
+      "press ButtonQuit\nuntil messagebox 60\nanswer ^YES\nuntil scene GridPicker 600\n"
+      "press ButtonBack\nuntil scene LevelPicker 120\nkey back\nuntil scene IntroScene 120\n"
+      "press ButtonDidact\nuntil scene MainScene 120\n");
   ASSERT_EQ(run(game).GrilleDidacticiel, etatTutoriel::InProgress);
   ASSERT_EQ(run(game).DernierNiveauJoue, 1);
   game.run("until playing 900\n");

@@ -88,8 +88,9 @@ TEST(Settings, TheShippedFileNamesEveryKeyAndSendsNothing) {
     ASSERT_TRUE(doc.contains(std::string(key))) << key;
     // Only the store link is shipped: it is opened on the player's press and
     // sends nothing; every address the game would send to is empty.
-    const std::string expected =
-        key == platform::SettingKeys::StoreUrl ? "https://play.google.com/store/apps/details?id=com.wendrip.sudoku" : "";
+    const std::string expected = key == platform::SettingKeys::StoreUrl
+                                     ? "https://play.google.com/store/apps/details?id=com.wendrip.sudoku"
+                                     : "";
     EXPECT_EQ(doc[std::string(key)], expected) << key;
     EXPECT_EQ(settings.get(key), expected) << key;
   }
