@@ -11,27 +11,16 @@
 #include "board/time_to_string.h"
 #include "platform/engine.h"
 #include "platform/text_table.h"
+#include "screen_widgets.h"
 #include "shell/grid_button.h"
 #include "shell/start_script.h"
 
 using testing_support::GameFixture;
+using testing_support::kLeaveGrid;
+using testing_support::onScreen;
+using testing_support::textOf;
 
 namespace {
-
-constexpr const char* kLeaveGrid =
-    "until playing 600\npress ButtonQuit\nuntil messagebox 60\nanswer ^YES\nuntil scene GridPicker 600\nframes 1\n";
-
-platform::Widget* onScreen(GameFixture& game, const std::string& name) {
-  platform::Widget* root = game.app->engine().screenRoot();
-  platform::Widget* w = root ? root->findDescendant(name) : nullptr;
-  EXPECT_NE(w, nullptr) << name;
-  return w;
-}
-
-std::string textOf(GameFixture& game, const std::string& name) {
-  platform::Widget* w = onScreen(game, name);
-  return w && w->label ? w->label->text : std::string();
-}
 
 GridButton* gridButton(GameFixture& game, int place) {
   platform::Widget* w = onScreen(game, "BoutonGrille" + std::to_string(place));

@@ -8,19 +8,14 @@
 
 #include "app_fixture.h"
 #include "platform/engine.h"
+#include "screen_widgets.h"
 #include "shell/grid_button.h"
 
 using testing_support::GameFixture;
+using testing_support::kLeaveGrid;
+using testing_support::onScreen;
 
 namespace {
-
-constexpr const char* kLeaveGrid =
-    "until playing 600\npress ButtonQuit\nuntil messagebox 60\nanswer ^YES\nuntil scene GridPicker 600\nframes 1\n";
-
-platform::Widget* onScreen(GameFixture& game, const std::string& name) {
-  platform::Widget* root = game.app->engine().screenRoot();
-  return root ? root->findDescendant(name) : nullptr;
-}
 
 // The 1-based grid numbers the page shows, in button order; hidden buttons give nothing.
 std::vector<int> shownGrids(GameFixture& game) {

@@ -14,12 +14,15 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/text_table.h"
+#include "screen_widgets.h"
 #include "shell/level_button.h"
 #include "shell/level_picker.h"
 #include "shell/level_picker_logic.h"
 #include "shell/start_script.h"
 
 using testing_support::GameFixture;
+using testing_support::onScreen;
+using testing_support::textOf;
 
 namespace {
 
@@ -27,18 +30,6 @@ namespace {
 constexpr const char* kToLevelPicker =
     "until playing 600\npress ButtonQuit\nuntil messagebox 60\nanswer ^YES\nuntil scene GridPicker 600\n"
     "press ButtonBack\nuntil scene LevelPicker 600\n";
-
-platform::Widget* onScreen(GameFixture& game, const std::string& name) {
-  platform::Widget* root = game.app->engine().screenRoot();
-  platform::Widget* w = root ? root->findDescendant(name) : nullptr;
-  EXPECT_NE(w, nullptr) << name;
-  return w;
-}
-
-std::string textOf(GameFixture& game, const std::string& name) {
-  platform::Widget* w = onScreen(game, name);
-  return w && w->label ? w->label->text : std::string();
-}
 
 LevelPicker* picker(GameFixture& game) {
   platform::Widget* root = game.app->engine().screenRoot();

@@ -12,6 +12,7 @@
 #include "board/time_to_string.h"
 #include "board_json.h"
 #include "platform/engine.h"
+#include "screen_widgets.h"
 #include "shell/grid_button.h"
 #include "shell/level_button.h"
 #include "shell/level_picker.h"
@@ -22,20 +23,10 @@ using testing_support::board;
 using testing_support::cellCommand;
 using testing_support::emptyCells;
 using testing_support::GameFixture;
+using testing_support::onScreen;
+using testing_support::textOf;
 
 namespace {
-
-platform::Widget* onScreen(GameFixture& game, const std::string& name) {
-  platform::Widget* root = game.app->engine().screenRoot();
-  platform::Widget* w = root ? root->findDescendant(name) : nullptr;
-  EXPECT_NE(w, nullptr) << name;
-  return w;
-}
-
-std::string textOf(GameFixture& game, const std::string& name) {
-  platform::Widget* w = onScreen(game, name);
-  return w && w->label ? w->label->text : std::string();
-}
 
 // The level panel sweeps in from below; a player presses what has arrived.
 void untilTheLevelsHaveSweptIn(GameFixture& game) {
