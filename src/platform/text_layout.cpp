@@ -32,8 +32,21 @@ bool isWide(char32_t cp) {
          (cp >= 0xFFE0 && cp <= 0xFFE6);
 }
 
+// Japanese line breaking: closing marks, small kana and the long-vowel mark
+// never start a line, opening brackets never end one.
+bool neverStartsALine(char32_t cp) {
+  static constexpr std::u32string_view kMarks =
+      U"、。，．・：；？！ー）」』】〕〉》〙〗｝］ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ";
+  return kMarks.find(cp) != std::u32string_view::npos;
+}
+bool neverEndsALine(char32_t cp) {
+  static constexpr std::u32string_view kMarks = U"（「『【〔〈《〘〖｛［";
+  return kMarks.find(cp) != std::u32string_view::npos;
+}
+
 // A piece that wrapping keeps whole: a word with its trailing spaces, one
-// CJK character, or a line break.
+// CJK character (with the marks that may not be parted from it), or a line
+// break.
 struct Piece {
   std::string text;
   Color color;
@@ -50,6 +63,7 @@ std::vector<Piece> splitPieces(const std::vector<TextRun>& runs, Color base) {
     const std::string& t = run.text;
     std::size_t i = 0;
     Piece word{{}, color};
+    bool openingPending = false;
     auto push = [&] {
       if (!word.text.empty()) pieces.push_back(word);
       word = Piece{{}, color};
@@ -66,13 +80,25 @@ std::vector<Piece> splitPieces(const std::vector<TextRun>& runs, Color base) {
       } else if (cp == ' ') {
         word.text += ' ';
         word.trailingSpace = true;
-      } else if (isWide(cp)) {
-        push();
+      } else if (isWide(cp) && neverStartsALine(cp) && !word.text.empty() && !word.trailingSpace) {
+        // Ends the word before it, so a line never begins with it.
         word.text.append(bytes);
+        openingPending = false;
         push();
+      } else if (isWide(cp) && neverStartsALine(cp) && word.text.empty() && !pieces.empty() &&
+                 !pieces.back().lineBreak && !pieces.back().trailingSpace) {
+        // Joins the piece before it, for the same reason.
+        pieces.back().text.append(bytes);
+      } else if (isWide(cp)) {
+        // An opening bracket waits in the word for the character it opens.
+        if (!openingPending) push();
+        word.text.append(bytes);
+        openingPending = neverEndsALine(cp);
+        if (!openingPending) push();
       } else {
         if (word.trailingSpace) push();
         word.text.append(bytes);
+        openingPending = false;
       }
     }
     push();

@@ -49,6 +49,25 @@ TEST(TextLayout, WrapsWordsAndCjkAlignsAndShrinks) {
   auto cjk = platform::layoutText("数独数独数独", {0, 0, 0, 255}, box, m);
   EXPECT_EQ(cjk.lines.size(), 2u);
 
+  // Closing marks stay with the character before them, opening brackets
+  // with the one after: no line starts with "。" nor ends with "「".
+  box.width = 30;
+  for (const char* text : {"数独数。独", "数独「数独」", "数独数ー、独", "数独ab。独"}) {
+    auto marks = platform::layoutText(text, {0, 0, 0, 255}, box, m);
+    ASSERT_GE(marks.lines.size(), 2u) << text;
+    for (const auto& line : marks.lines) {
+      ASSERT_FALSE(line.runs.empty()) << text;
+      const std::string& first = line.runs.front().text;
+      const std::string& last = line.runs.back().text;
+      EXPECT_NE(first.rfind("。", 0), 0u) << text;
+      EXPECT_NE(first.rfind("、", 0), 0u) << text;
+      EXPECT_NE(first.rfind("ー", 0), 0u) << text;
+      EXPECT_NE(first.rfind("」", 0), 0u) << text;
+      EXPECT_FALSE(last.size() >= 3 && last.compare(last.size() - 3, 3, "「") == 0) << text;
+    }
+  }
+  box.width = 35;
+
   // Colour runs survive wrapping; right alignment moves them to the edge.
   box.width = 100;
   box.hAlign = platform::HAlign::Right;
