@@ -186,6 +186,10 @@ class Engine {
   void pointerMove(Vec2 pixels);
   void pressButton(Widget& buttonWidget);
   void cancelPointer();
+  // A play key: its operation goes to the first script of the screen that
+  // answers it, unless a message box is up (a touch would not reach the
+  // screen either).
+  void playKey(const InputEvent& event);
   Widget* hitTestIn(Widget& widget, Vec2 canvas, bool clipped);
 
   const ScriptRegistry& scripts_;

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/key_commands.h"
 #include "platform/log.h"
+#include "platform/message_box.h"
 #include "platform/preferences.h"
 
 namespace platform {
@@ -176,6 +179,24 @@ void Engine::pressButton(Widget& buttonWidget) {
   }
 }
 
+namespace {
+// Depth first from `w`, active widgets only: the first script that answers.
+bool callFirst(Widget& w, const KeyCommand& command) {
+  if (!w.activeSelf() || w.destroyPending()) return false;
+  for (const auto& s : w.scripts())
+    if (s->call(command.operation, command.arg)) return true;
+  for (std::size_t i = 0; i < w.childCount(); ++i)
+    if (callFirst(*w.child(i), command)) return true;
+  return false;
+}
+}  // namespace
+
+void Engine::playKey(const InputEvent& event) {
+  std::optional<KeyCommand> command = keyCommand(event.key, event.digit, event.modifiers);
+  if (!command || !screen_ || messageBox().isOpen()) return;
+  callFirst(*screen_, *command);
+}
+
 void Engine::handle(const InputEvent& event) {
   switch (event.type) {
     case InputEvent::Type::PointerDown: pointerDown(event.position); break;
@@ -184,8 +205,10 @@ void Engine::handle(const InputEvent& event) {
     case InputEvent::Type::Key:
       if (event.key == Key::Back)
         keysDown_.back = true;
-      else
+      else if (event.key == Key::Space)
         keysDown_.space = true;
+      else
+        playKey(event);
       break;
     case InputEvent::Type::Pause:
       // A finger on the screen when the app loses focus never comes up:

@@ -5,7 +5,16 @@
 
 namespace platform {
 
-enum class Key { Back, Space };
+// Back is Escape (or a device's back key), Space the screen capture; the
+// rest are the play keys of a desktop keyboard. Digit carries its number,
+// read by the key's place (the main row or the keypad), whatever the layout
+// puts on it.
+enum class Key { Back, Space, Left, Right, Up, Down, Digit, Backspace, Delete, Z };
+
+// Ctrl stands for Cmd on macOS.
+struct KeyModifiers {
+  bool shift = false, alt = false, ctrl = false;
+};
 
 struct InputEvent {
   enum class Type {
@@ -20,6 +29,8 @@ struct InputEvent {
   Type type = Type::PointerDown;
   Vec2 position;  // pointer events: pixels, y down
   Key key = Key::Back;
+  int digit = 0;  // 1 to 9 with Key::Digit
+  KeyModifiers modifiers;
   bool paused = false;
   int width = 0, height = 0;
 };

@@ -28,6 +28,7 @@ const platform::OperationTable& MainScene::operations() const {
   static const platform::OperationTable table = platform::OperationTable::of<MainScene>()
                                                     .add("CaseCliquee", &MainScene::CaseCliquee)
                                                     .add("CaseMaintenue", &MainScene::CaseMaintenue)
+                                                    .add("DeplaceLaSelection", &MainScene::DeplaceLaSelection)
                                                     .add("ClavierValeurClique", &MainScene::ClavierValeurClique)
                                                     .add("ClavierSuppositionClique",
                                                          &MainScene::ClavierSuppositionClique)

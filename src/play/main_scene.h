@@ -158,6 +158,8 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
 
   // Selection and touch.
   void CaseCliquee(platform::CellPosition position);
+  // An arrow key: the selection one cell that way (dx, dy), as a touch on it.
+  void DeplaceLaSelection(platform::IntPair step);
   void CaseMaintenue(platform::CellPosition position);
   void ChangeSelection(CoupleCase c);
   void ChangeSelectionForce(CoupleCase c);

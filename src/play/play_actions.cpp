@@ -63,6 +63,18 @@ void MainScene::CaseCliquee(platform::CellPosition p) {
   if (Board.at(p.x, p.y).type == etatCase::valeur) ChangeSelection({p.x, p.y});
 }
 
+void MainScene::DeplaceLaSelection(platform::IntPair step) {
+  if (!ready() || (step.first == 0 && step.second == 0)) return;
+  // One playable cell on in that direction, passing over cells that take no
+  // entry; at the board's edge the selection stays.
+  for (int x = Selected.x + step.first, y = Selected.y + step.second; Board.contains(x, y);
+       x += step.first, y += step.second) {
+    if (Board.at(x, y).type != etatCase::valeur) continue;
+    ChangeSelection({x, y});
+    return;
+  }
+}
+
 void MainScene::CaseMaintenue(platform::CellPosition p) {
   // A long press is the same as a press: the selection came with it.
   lastHeldCell = {p.x, p.y};

@@ -51,6 +51,24 @@ SDL_Event key(SDL_Keycode sym, bool repeat = false) {
   return e;
 }
 
+// A key by its place, with the symbol a US layout gives it.
+SDL_Event scancodeKey(SDL_Scancode code, Uint16 mod = KMOD_NONE, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = code;
+  switch (code) {
+    case SDL_SCANCODE_BACKSPACE: e.key.keysym.sym = SDLK_BACKSPACE; break;
+    case SDL_SCANCODE_DELETE: e.key.keysym.sym = SDLK_DELETE; break;
+    case SDL_SCANCODE_Z: e.key.keysym.sym = SDLK_z; break;
+    case SDL_SCANCODE_A: e.key.keysym.sym = SDLK_a; break;
+    case SDL_SCANCODE_0: e.key.keysym.sym = SDLK_0; break;
+    default: e.key.keysym.sym = SDL_SCANCODE_TO_KEYCODE(code);
+  }
+  e.key.keysym.mod = mod;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
 SDL_Event window(Uint8 what) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -151,6 +169,29 @@ TEST_F(EventTranslatorTest, ResizeTellsTheNewPixelSizeOnlyWhenItChanged) {
   EXPECT_EQ(out[0].width, 1200);
   EXPECT_EQ(out[0].height, 1800);
   EXPECT_TRUE(feed({window(SDL_WINDOWEVENT_SIZE_CHANGED)}, {0, 0, 0, 0}).empty());  // a minimised window
+}
+
+TEST_F(EventTranslatorTest, PlayKeysByPlaceWithTheirModifiers) {
+  auto out = feed({scancodeKey(SDL_SCANCODE_5), scancodeKey(SDL_SCANCODE_5, KMOD_LSHIFT),
+                   scancodeKey(SDL_SCANCODE_KP_9, KMOD_RALT), scancodeKey(SDL_SCANCODE_LEFT),
+                   scancodeKey(SDL_SCANCODE_LEFT, KMOD_NONE, true), scancodeKey(SDL_SCANCODE_5, KMOD_NONE, true),
+                   scancodeKey(SDL_SCANCODE_BACKSPACE), scancodeKey(SDL_SCANCODE_DELETE),
+                   scancodeKey(SDL_SCANCODE_Z, KMOD_LCTRL), scancodeKey(SDL_SCANCODE_A), scancodeKey(SDL_SCANCODE_0)});
+  ASSERT_EQ(out.size(), 8u);
+  EXPECT_EQ(out[0].key, Key::Digit);
+  EXPECT_EQ(out[0].digit, 5);
+  EXPECT_FALSE(out[0].modifiers.shift);
+  EXPECT_EQ(out[1].digit, 5);
+  EXPECT_TRUE(out[1].modifiers.shift);
+  EXPECT_EQ(out[2].digit, 9);
+  EXPECT_TRUE(out[2].modifiers.alt);
+  // A held arrow repeats; a held digit does not.
+  EXPECT_EQ(out[3].key, Key::Left);
+  EXPECT_EQ(out[4].key, Key::Left);
+  EXPECT_EQ(out[5].key, Key::Backspace);
+  EXPECT_EQ(out[6].key, Key::Delete);
+  EXPECT_EQ(out[7].key, Key::Z);
+  EXPECT_TRUE(out[7].modifiers.ctrl);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/numbers.h"
+#include "platform/key_commands.h"
 #include "platform/message_box.h"
 
 namespace platform {
@@ -201,7 +202,8 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::commands() {
       {"up", "up TARGET", 1, many, &ScriptDriver::pointerAt},
       {"tap", "tap X Y", 2, 2, &ScriptDriver::tap},
       {"cell", "cell X Y", 2, 2, &ScriptDriver::cell},
-      {"key", "key back|space", 1, 1, &ScriptDriver::key},
+      {"key", "key back|space|left|right|up|down|1-9|shift+1-9|alt+1-9|backspace|delete|ctrl+z", 1, 1,
+       &ScriptDriver::key},
       {"answer", "answer KEY-OR-CAPTION", 1, many, &ScriptDriver::answer},
       {"app", "app pause|resume|quit", 1, 1, &ScriptDriver::app},
       {"now", "now YYYY-MM-DDTHH:MM:SS", 1, 1, &ScriptDriver::now},
@@ -354,13 +356,9 @@ bool ScriptDriver::cell(const Call& call) {
 bool ScriptDriver::key(const Call& call) {
   const std::string& which = call.words[1];
   InputEvent e;
-  e.type = InputEvent::Type::Key;
-  if (which == "back")
-    e.key = Key::Back;
-  else if (which == "space")
-    e.key = Key::Space;
-  else
-    return fail("key takes back or space");
+  if (!parseKeyName(which, e))
+    return fail(
+        "key takes back, space, left, right, up, down, 1 to 9 (with shift+ or alt+), backspace, delete or ctrl+z");
   engine_.handle(e);
   emit({{"key", which}});
   return true;

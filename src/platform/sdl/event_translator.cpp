@@ -20,6 +20,43 @@ Vec2 fromFinger(const SDL_TouchFingerEvent& f, const WindowMetrics& m) {
   return {f.x * static_cast<float>(m.pixelWidth), f.y * static_cast<float>(m.pixelHeight)};
 }
 
+// The key a window key stands for, with its modifiers; false for one the
+// game does not use. Digits are read by their place (the main row or the
+// keypad), so Shift + digit is a digit with Shift on every layout; Ctrl + Z is
+// read by the letter, as shortcuts are.
+bool keyOf(const SDL_Keysym& k, InputEvent& key) {
+  key.modifiers.shift = (k.mod & KMOD_SHIFT) != 0;
+  key.modifiers.alt = (k.mod & KMOD_ALT) != 0;
+#ifdef __APPLE__
+  key.modifiers.ctrl = (k.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+#else
+  key.modifiers.ctrl = (k.mod & KMOD_CTRL) != 0;
+#endif
+  if (k.scancode >= SDL_SCANCODE_1 && k.scancode <= SDL_SCANCODE_9) {
+    key.key = Key::Digit;
+    key.digit = 1 + (k.scancode - SDL_SCANCODE_1);
+    return true;
+  }
+  if (k.scancode >= SDL_SCANCODE_KP_1 && k.scancode <= SDL_SCANCODE_KP_9) {
+    key.key = Key::Digit;
+    key.digit = 1 + (k.scancode - SDL_SCANCODE_KP_1);
+    return true;
+  }
+  switch (k.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: key.key = Key::Back; return true;
+    case SDLK_SPACE: key.key = Key::Space; return true;
+    case SDLK_LEFT: key.key = Key::Left; return true;
+    case SDLK_RIGHT: key.key = Key::Right; return true;
+    case SDLK_UP: key.key = Key::Up; return true;
+    case SDLK_DOWN: key.key = Key::Down; return true;
+    case SDLK_BACKSPACE: key.key = Key::Backspace; return true;
+    case SDLK_DELETE: key.key = Key::Delete; return true;
+    case SDLK_z: key.key = Key::Z; return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void EventTranslator::translate(const SDL_Event& e, const WindowMetrics& m, std::vector<InputEvent>& out) {
@@ -53,11 +90,11 @@ void EventTranslator::translate(const SDL_Event& e, const WindowMetrics& m, std:
       pointer(InputEvent::Type::PointerUp, fromFinger(e.tfinger, m), out);
       break;
     case SDL_KEYDOWN: {
-      if (e.key.repeat) break;  // a held key acts once
-      SDL_Keycode k = e.key.keysym.sym;
-      if (k != SDLK_ESCAPE && k != SDLK_AC_BACK && k != SDLK_SPACE) break;
       InputEvent key = eventOf(InputEvent::Type::Key);
-      key.key = k == SDLK_SPACE ? Key::Space : Key::Back;
+      if (!keyOf(e.key.keysym, key)) break;
+      // A held key acts once; a held arrow keeps moving, as arrows do.
+      const bool arrow = key.key == Key::Left || key.key == Key::Right || key.key == Key::Up || key.key == Key::Down;
+      if (e.key.repeat && !arrow) break;
       out.push_back(key);
       break;
     }

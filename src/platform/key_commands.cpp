@@ -1,0 +1,68 @@
+#include "platform/key_commands.h"
+
+namespace platform {
+
+std::optional<KeyCommand> keyCommand(Key key, int digit, KeyModifiers modifiers) {
+  // A key held with Ctrl is a shortcut: only Ctrl + Z means something.
+  if (modifiers.ctrl) {
+    if (key == Key::Z && !modifiers.alt) return KeyCommand{"AppuisBoutonUndo", {}};
+    return std::nullopt;
+  }
+  switch (key) {
+    case Key::Left: return KeyCommand{"DeplaceLaSelection", IntPair{-1, 0}};
+    case Key::Right: return KeyCommand{"DeplaceLaSelection", IntPair{1, 0}};
+    case Key::Up: return KeyCommand{"DeplaceLaSelection", IntPair{0, -1}};
+    case Key::Down: return KeyCommand{"DeplaceLaSelection", IntPair{0, 1}};
+    case Key::Digit:
+      if (digit < 1 || digit > 9) return std::nullopt;
+      // Shift + digit marks; Alt + digit too, for systems that keep Shift + digit.
+      if (modifiers.shift || modifiers.alt) return KeyCommand{"ClavierSuppositionClique", digit};
+      return KeyCommand{"ClavierValeurClique", digit};
+    case Key::Backspace:
+    case Key::Delete: return KeyCommand{"AppuisBoutonGomme", {}};
+    case Key::Back:
+    case Key::Space:
+    case Key::Z: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool parseKeyName(std::string_view name, InputEvent& event) {
+  event = InputEvent{};
+  event.type = InputEvent::Type::Key;
+  for (;;) {
+    std::size_t plus = name.find('+');
+    if (plus == std::string_view::npos || plus + 1 == name.size()) break;
+    std::string_view modifier = name.substr(0, plus);
+    if (modifier == "shift")
+      event.modifiers.shift = true;
+    else if (modifier == "alt")
+      event.modifiers.alt = true;
+    else if (modifier == "ctrl" || modifier == "cmd")
+      event.modifiers.ctrl = true;
+    else
+      return false;
+    name.remove_prefix(plus + 1);
+  }
+  struct Named {
+    std::string_view name;
+    Key key;
+  };
+  static constexpr Named kNames[] = {{"back", Key::Back},         {"space", Key::Space},   {"left", Key::Left},
+                                     {"right", Key::Right},       {"up", Key::Up},         {"down", Key::Down},
+                                     {"backspace", Key::Backspace}, {"delete", Key::Delete}, {"z", Key::Z}};
+  for (const Named& n : kNames) {
+    if (name == n.name) {
+      event.key = n.key;
+      return true;
+    }
+  }
+  if (name.size() == 1 && name[0] >= '1' && name[0] <= '9') {
+    event.key = Key::Digit;
+    event.digit = name[0] - '0';
+    return true;
+  }
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+// Playing by keyboard, through the headless driver: a whole grid by keys
+// alone ends as the same moves by touch do; keys do nothing while a message
+// box is up or while the tutorial holds the cursor.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app_fixture.h"
+#include "board_json.h"
+#include "platform/message_box.h"
+
+using nlohmann::json;
+using testing_support::board;
+using testing_support::cellAt;
+using testing_support::emptyCells;
+using testing_support::GameFixture;
+
+namespace {
+
+constexpr const char* kGrid = "000-04-00001.grid";
+
+// What a player sees of the board: digits and pencil marks, cell by cell.
+json playerView(const json& b) {
+  json view = json::array();
+  for (const auto& c : b["cells"]) view.push_back({c["x"], c["y"], c["value"], c["suppositions"]});
+  return view;
+}
+
+// Arrow keys from the selection to (x, y).
+std::string arrowsTo(const json& b, int x, int y) {
+  int sx = b["Selected"][0], sy = b["Selected"][1];
+  std::string keys;
+  for (; sx < x; ++sx) keys += "key right\n";
+  for (; sx > x; --sx) keys += "key left\n";
+  for (; sy < y; ++sy) keys += "key down\n";
+  for (; sy > y; --sy) keys += "key up\n";
+  return keys;
+}
+
+// The moves, by keys or by touch: every empty cell but the last filled, a
+// pencil mark set and cleared on the last, a wrong digit erased, one undone.
+void play(GameFixture& game, bool byKeys) {
+  game.run("until playing 600\n");
+  const auto todo = emptyCells(board(game));
+  ASSERT_GT(todo.size(), 3u);
+  auto go = [&](const json& c) {
+    const int x = c["x"], y = c["y"];
+    game.run(byKeys ? arrowsTo(board(game), x, y) : "cell " + std::to_string(x) + " " + std::to_string(y) + "\n");
+  };
+  auto digit = [&](int d) { game.run(byKeys ? "key " + std::to_string(d) + "\n" : "press ButtonValue" + std::to_string(d) + "\n"); };
+  for (std::size_t i = 0; i + 1 < todo.size(); ++i) {
+    go(todo[i]);
+    digit(todo[i]["solution"]);
+  }
+  const json& last = todo.back();
+  go(last);
+  const int wrong = last["solution"].get<int>() % 9 + 1;
+  game.run(byKeys ? "key shift+3\nkey alt+4\nkey shift+3\n"
+                  : "press ButtonSupp3\npress ButtonSupp4\npress ButtonSupp3\n");
+  digit(wrong);
+  game.run(byKeys ? "key backspace\n" : "press ButtonEraser\n");
+  digit(wrong);
+  game.run(byKeys ? "key ctrl+z\n" : "press ButtonUndo\n");
+}
+
+TEST(KeyboardE2E, AGridPlayedByKeysEndsAsTheSameMovesByTouch) {
+  GameFixture keys(GameFixture::Setup{"EN", kGrid, {}});
+  GameFixture touch(GameFixture::Setup{"EN", kGrid, {}});
+  ASSERT_TRUE(keys.started && touch.started);
+  play(keys, true);
+  play(touch, false);
+  const json byKeys = board(keys), byTouch = board(touch);
+  EXPECT_EQ(playerView(byKeys), playerView(byTouch));
+  EXPECT_EQ(byKeys["Selected"], byTouch["Selected"]);
+  EXPECT_EQ(keys.one("dump undo")["undo"], touch.one("dump undo")["undo"]);
+  // One cell is left, holding the pencil mark 4; its digit by key finishes the grid.
+  auto left = emptyCells(byKeys);
+  ASSERT_EQ(left.size(), 1u);
+  keys.run("key " + std::to_string(left[0]["solution"].get<int>()) + "\nuntil messagebox 60\n");
+  EXPECT_TRUE(emptyCells(board(keys)).empty());
+}
+
+TEST(KeyboardE2E, ArrowsStopAtTheEdges) {
+  GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run("until playing 600\ncell 0 0\nkey left\nkey up\n");
+  EXPECT_EQ(board(game)["Selected"], json::array({0, 0}));
+  game.run("cell 8 8\nkey right\nkey down\n");
+  EXPECT_EQ(board(game)["Selected"], json::array({8, 8}));
+  game.run("key up\nkey left\n");
+  EXPECT_EQ(board(game)["Selected"], json::array({7, 7}));
+}
+
+TEST(KeyboardE2E, KeysDoNothingUnderAMessageBoxOrTheTutorialsLock) {
+  GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run("until playing 600\n");
+  const json target = emptyCells(board(game)).front();
+  game.run("cell " + std::to_string(target["x"].get<int>()) + " " + std::to_string(target["y"].get<int>()) +
+           "\npress ButtonQuit\nuntil messagebox 60\n");
+  const json before = board(game);
+  game.run("key 5\nkey shift+5\nkey right\nkey backspace\nkey ctrl+z\n");
+  EXPECT_EQ(playerView(board(game)), playerView(before));
+  EXPECT_EQ(board(game)["Selected"], before["Selected"]);
+  EXPECT_TRUE(game.app->engine().messageBox().isOpen());
+
+  GameFixture tutorial(GameFixture::Setup{"EN", "00-99999.grid", {}});
+  ASSERT_TRUE(tutorial.started) << tutorial.startError;
+  tutorial.run("until ready 600\n");
+  const json at = board(tutorial)["Selected"];
+  tutorial.run("key right\nkey down\n");
+  EXPECT_EQ(board(tutorial)["Selected"], at);
+}
+
+}  // namespace
