@@ -6,6 +6,8 @@
 #   make bench       build the benchmarks optimised and run them
 #   make bench-idle  the window's CPU time on a still screen, on a virtual display
 #   make format      rewrite every C++ file in the house style (.clang-format)
+#   make package     build the Debian package (build/release/package/wendrip_*.deb)
+#   make install     install into PREFIX (default /usr/local)
 # Each installs missing Debian packages first (as root) or says which to install.
 
 MAKEFLAGS += --no-print-directory
@@ -14,7 +16,9 @@ ARGS ?=
 FUZZ_SECONDS ?= 300
 CLANG_FORMAT ?= $(shell command -v clang-format-14 2>/dev/null || echo clang-format)
 
-.PHONY: run test fuzz bench bench-idle format
+PREFIX ?= /usr/local
+
+.PHONY: run test fuzz bench bench-idle format package install
 
 run:
 	@tools/ensure-deps.sh build
@@ -48,3 +52,16 @@ bench-idle:
 format:
 	@tools/ensure-deps.sh format
 	@git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) -i --style=file
+
+package:
+	@tools/ensure-deps.sh package
+	@cmake --preset release -DWENDRIP_BUILD_TESTS=OFF -DWENDRIP_BUILD_BENCH=OFF >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@cd build/release && cpack -G DEB >/dev/null
+	@ls build/release/package/*.deb
+
+install:
+	@tools/ensure-deps.sh build
+	@cmake --preset release -DWENDRIP_BUILD_TESTS=OFF -DWENDRIP_BUILD_BENCH=OFF >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@cmake --install build/release --prefix $(PREFIX)

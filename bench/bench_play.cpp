@@ -30,6 +30,7 @@ struct OpenGrid {
     std::filesystem::remove_all(data);
     Options o;
     o.headless = true;
+    o.assetDir = WENDRIP_ASSET_DIR;
     o.grid = grid;
     o.dataDir = data.string();
     o.seed = 1;

@@ -40,6 +40,7 @@ std::filesystem::path benchFolder(const std::string& name) {
 Options headlessOptions(const std::filesystem::path& data) {
   Options o;
   o.headless = true;
+  o.assetDir = WENDRIP_ASSET_DIR;
   o.dataDir = data.string();
   o.seed = 1;
   return o;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make command needs, when they are missing.
 # As root: apt-get update, then apt-get install. Otherwise: print the one line to run, exit 1.
-# Usage: tools/ensure-deps.sh build|test|bench|format
+# Usage: tools/ensure-deps.sh build|test|bench|format|package
 set -euo pipefail
 
 # libcurl is the native web client.
@@ -12,16 +12,22 @@ build=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
 # runs the grid reader's fuzz test; Mono is the .NET peer the grid files are
 # checked against. cpp-httplib is the local HTTP server the web client's
 # tests talk to; OpenSSL makes the certificate of its HTTPS test.
+# desktop-file-utils and appstream validate the installed desktop entry and
+# metadata.
 test=(libgtest-dev libgmock-dev libbenchmark-dev libasan8 libubsan1
-      clang libclang-rt-14-dev mono-mcs mono-runtime libcpp-httplib-dev libssl-dev)
+      clang libclang-rt-14-dev mono-mcs mono-runtime libcpp-httplib-dev libssl-dev
+      desktop-file-utils appstream)
+# dpkg-dev works out the package's library dependencies; lintian checks it.
+package=(dpkg-dev lintian)
 case "${1:-build}" in
   build) packages=("${build[@]}") ;;
   test) packages=("${build[@]}" "${test[@]}") ;;
   # A virtual X display, on which the window's idle cost is measured.
   bench) packages=("${build[@]}" "${test[@]}" xvfb) ;;
   format) packages=(git clang-format) ;;
+  package) packages=("${build[@]}" "${package[@]}") ;;
   *)
-    echo "usage: $0 build|test|bench|format" >&2
+    echo "usage: $0 build|test|bench|format|package" >&2
     exit 2
     ;;
 esac

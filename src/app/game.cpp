@@ -12,10 +12,6 @@
 #include "shell/shell_scripts.h"
 #include "shell/start_script.h"
 
-#ifndef WENDRIP_ASSET_DIR
-#define WENDRIP_ASSET_DIR "assets"
-#endif
-
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
@@ -37,7 +33,21 @@ std::string GameApp::defaultDataFolder() {
   return "wendrip-data";
 }
 
-std::string GameApp::defaultAssetFolder() { return WENDRIP_ASSET_DIR; }
+std::string GameApp::defaultAssetFolder() {
+  // Found from the running binary, so an installed tree can move: bin/ beside
+  // share/wendrip/ once installed, src/app/ two floors under assets/ in the
+  // build folder. No path of the build machine is kept in the binary.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path dir = exe.parent_path();
+    for (const std::filesystem::path& candidate : {dir / ".." / "share" / "wendrip", dir / ".." / ".." / "assets"}) {
+      if (std::filesystem::exists(candidate / platform::Settings::kFileName, ec))
+        return std::filesystem::weakly_canonical(candidate, ec).string();
+    }
+  }
+  return "assets";
+}
 
 bool GameApp::start(std::string& error) {
   std::string assets = options_.assetDir.empty() ? defaultAssetFolder() : options_.assetDir;
