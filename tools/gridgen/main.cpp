@@ -1,14 +1,16 @@
 // wendrip-gridgen: the grid generator and grader.
 //
 //   wendrip-gridgen solve PUZZLE        the solution and the number of solutions (0, 1, 2 or more)
-//   wendrip-gridgen rate PUZZLE         the grade, every step of the logical solve, the ranks
+//   wendrip-gridgen rate PUZZLE         the grade, every step of the logical solve, the ranks, and
+//                                       on levels 0 to 3 the grade as played after the pre-fill
 //   wendrip-gridgen catalogue --out DIR [--jobs N] [--seed S]
 //                                       makes every grid of the catalogue and the tutorial grid,
 //                                       and writes them as the pack in DIR
 //   wendrip-gridgen grids --pack DIR --out DIR
 //                                       turns a pack into the grid files the game ships
 //   wendrip-gridgen verify --pack DIR   checks a pack as a whole
-//   wendrip-gridgen stats --pack DIR    clues, scores and techniques per level
+//   wendrip-gridgen stats --pack DIR    clues, scores and techniques per level, as stored and,
+//                                       on levels 0 to 3, as played
 //
 // A puzzle is 81 characters read row by row, "0" or "." for an empty cell. Exit status 0 on
 // success, 1 on bad input or failure.
