@@ -70,9 +70,28 @@ TEST(Command, SolvesAndCountsSolutions) {
 TEST(Command, RatesAPuzzleWithItsStepsAndRanks) {
   Outcome r = run(std::string("rate ") + kPointing);
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* part : {"level: 2", "hardest technique: pointing", "score: ", "steps:", "ranks"}) {
+  for (const char* part : {"level: 2", "hardest technique: pointing", "score: ", "steps:", "ranks",
+                           "as played (40 cells left to find): level "}) {
     EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
   }
+  // A level the game plays as delivered has no grade as played.
+  r = run("rate ....4..7.79....83....9.......8...5.....36....6..8.2....7.....8..32..4.1.5.4.2...6");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("as played"), std::string::npos) << r.out;
+}
+
+TEST(Command, StatsShowTheEasyLevelsAsStoredAndAsPlayed) {
+  Outcome r = run(std::string("stats --pack ") + WENDRIP_SOURCE_DIR + "/tools/gridgen/pack");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* part : {"as played: 25 cells to find", "as played: 30 cells to find", "as played: 40 cells to find",
+                           "as played: 45 cells to find"}) {
+    EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+  }
+  EXPECT_EQ(r.out.find("as played: -1"), std::string::npos) << r.out;
+  // Every level 2 grid still needs locked candidates once pre-filled, none only singles.
+  const std::size_t level2 = r.out.find("as played: 40 cells to find");
+  const std::string line = r.out.substr(level2, r.out.find('\n', level2) - level2);
+  EXPECT_EQ(line.find("single"), std::string::npos) << line;
 }
 
 TEST(Command, BadInputGetsAMessageAndStatusOne) {

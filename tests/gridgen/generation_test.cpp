@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "board/board.h"
 #include "gridgen/catalogue.h"
 #include "gridgen/exact_solver.h"
+#include "gridgen/grid_records.h"
 #include "gridgen/prefill.h"
 #include "puzzles.h"
+#include "rules/simplify.h"
 
 using namespace gridgen;
 using gridgen_test::puzzle;
@@ -28,8 +31,41 @@ TEST(Generation, EachLevelGetsAPuzzleOfThatLevel) {
       SolveOptions options;
       options.allowed = techniquesUpToTier(level);
       EXPECT_TRUE(solveLogically(prefill(made.puzzle, g.solution, left), options).solved) << "level " << level;
+      // From level 2 on, the cells the pre-fill leaves still need the level's own technique.
+      if (level >= 2) {
+        const Grade played = gradeAsPlayed(made.puzzle, g.solution, level);
+        EXPECT_EQ(tierOf(played.hardest), level) << "level " << level << ": " << nameOf(played.hardest);
+        EXPECT_EQ(played.level, level);
+      }
     }
   }
+}
+
+TEST(Generation, CluesGoInOnlyWhileTheEasierTechniquesStillCannotFinish) {
+  // A level 2 puzzle: singles alone stall on it.
+  const Digits start = puzzle("......8.41.967......854....7.615.....5.4.3...42..9..........925.15.....79........");
+  Digits solution{};
+  ASSERT_EQ(countSolutions(start, 2, &solution), 1);
+  SolveOptions singles;
+  singles.allowed = techniquesUpToTier(1);
+  for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+    Random random(seed);
+    const std::optional<Digits> more = addCluesKeepingHardness(start, solution, 2, 40, random);
+    ASSERT_TRUE(more.has_value()) << seed;
+    EXPECT_EQ(kCellCount - clueCount(*more), 40);
+    EXPECT_FALSE(solveLogically(*more, singles).solved) << formatPuzzle(*more);
+    for (int c = 0; c < kCellCount; ++c) {
+      EXPECT_TRUE(start[c] == 0 || (*more)[c] == start[c]) << "a clue of the puzzle went";
+      EXPECT_TRUE((*more)[c] == 0 || (*more)[c] == solution[c]) << "a clue that is not the solution's";
+    }
+  }
+  // A puzzle that singles finish has nothing to keep, and no puzzle keeps it with two cells open.
+  Random random(1);
+  Digits easy = solution;
+  easy[0] = 0;
+  easy[40] = 0;
+  EXPECT_FALSE(addCluesKeepingHardness(easy, solution, 2, 5, random).has_value());
+  EXPECT_FALSE(addCluesKeepingHardness(start, solution, 2, 2, random).has_value());
 }
 
 TEST(Generation, LevelsKeepTheirScoreBands) {
@@ -117,6 +153,33 @@ TEST(Generation, PrefillRepeatsTheGame) {
   const int expected[] = {25, 30, 40, 45};
   for (int level = 0; level < 4; ++level) {
     EXPECT_EQ(cellsLeftByGame(level), expected[level]);
+  }
+}
+
+TEST(Generation, ThePrefillIsTheGamesOnALoadedGrid) {
+  // The grid record as the game loads it (every field, the extra column and row included),
+  // pre-filled by the game, ends where the generator's model of it ends, at every easy level.
+  const Digits p = puzzle("......8.41.967......854....7.615.....5.4.3...42..9..........925.15.....79........");
+  CatalogueEntry e;
+  e.puzzle = p;
+  ASSERT_EQ(countSolutions(p, 2, &e.solution), 1);
+  e.ranks = grade(p).detail.ranks;
+  for (int level = 0; level <= 4; ++level) {
+    e.id = {0, level, 0};
+    const BinaryGrid record = gridRecord(e);
+    GameBoard board;
+    board.createBoard();
+    for (int x = 0; x < 9; ++x) {
+      for (int y = 0; y < 9; ++y) {
+        ASSERT_TRUE(board.fillCell(x, y, record));
+      }
+    }
+    SimplifieLaGrille(board, level);
+    const Digits played = puzzleAsPlayed(p, e.solution, level);
+    for (int c = 0; c < kCellCount; ++c) {
+      EXPECT_EQ(board.Board.at(colOf(c), rowOf(c)).value, played[c]) << "level " << level << ", " << cellName(c);
+    }
+    EXPECT_EQ(kCellCount - clueCount(played), level < 4 ? cellsLeftByGame(level) : kCellCount - clueCount(p));
   }
 }
 

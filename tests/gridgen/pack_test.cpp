@@ -10,8 +10,10 @@
 
 #include "board/grid_check.h"
 #include "board/grid_codec.h"
+#include "gridgen/exact_solver.h"
 #include "gridgen/grid_records.h"
 #include "gridgen/pack.h"
+#include "gridgen/prefill.h"
 #include "platform/atomic_write.h"
 #include "puzzles.h"
 
@@ -151,6 +153,31 @@ TEST(Pack, TheCommittedPackIsSound) {
   }
 }
 
+TEST(Pack, TheEasyLevelsAsPlayedNeedTheirOwnTechniques) {
+  // What the player solves after the game's pre-fill: singles alone on levels 0 and 1, and on
+  // levels 2 and 3 every grid still needs locked candidates or a pair, and nothing harder.
+  int counted[4] = {};
+  for (const CatalogueEntry& e : committedPack().grids) {
+    const int level = e.id.level;
+    if (level > 3) {
+      continue;
+    }
+    ++counted[level];
+    const Grade played = gradeAsPlayed(e.puzzle, e.solution, level);
+    ASSERT_TRUE(played.unique && played.solved) << e.id.name();
+    EXPECT_EQ(kCellCount - clueCount(puzzleAsPlayed(e.puzzle, e.solution, level)), cellsLeftByGame(level))
+        << e.id.name();
+    if (level < 2) {
+      EXPECT_LE(tierOf(played.hardest), 1) << e.id.name() << ": " << nameOf(played.hardest);
+    } else {
+      EXPECT_EQ(tierOf(played.hardest), level) << e.id.name() << ": " << nameOf(played.hardest);
+      EXPECT_EQ(played.level, level) << e.id.name() << " with score " << played.score;
+    }
+  }
+  EXPECT_EQ(counted[2], 530);
+  EXPECT_EQ(counted[3], 530);
+}
+
 TEST(Pack, FindsWhatIsWrongWithAPack) {
   Pack pack = committedPack();
   ASSERT_EQ(pack.grids.size(), 5990u);
@@ -188,6 +215,14 @@ TEST(Pack, FindsWhatIsWrongWithAPack) {
                          }
                        }),
                        "leaves fewer than 45 cells to find"));
+  // A level 2 grid whose pre-filled cells singles finish.
+  EXPECT_TRUE(mentions(problemsAfter([](Pack& p) {
+                         CatalogueEntry& e = p.grids[1100];
+                         e.puzzle = gridgen_test::puzzle(
+                             "......8.41.967......854....7.615.....5.4.3...42..9..........925.15.....79........");
+                         countSolutions(e.puzzle, 2, &e.solution);
+                       }),
+                       "000-02-00100 as played"));
   EXPECT_TRUE(mentions(problemsAfter([](Pack& p) { p.tutorial->solution[cellAt(6, 7)] = 9; }), "tutorial"));
 }
 

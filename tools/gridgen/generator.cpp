@@ -191,11 +191,88 @@ Digits trimKeepingNeed(Digits puzzle, int maxTier, TechniqueSet needed, Random& 
   return puzzle;
 }
 
+std::optional<Digits> addCluesKeepingHardness(Digits puzzle, const Digits& solution, int tier, int targetEmpty,
+                                              Random& random) {
+  SolveOptions easier;
+  easier.allowed = techniquesUpToTier(tier - 1);
+  easier.keepSteps = false;
+  if (solveLogically(puzzle, easier).solved) {
+    return std::nullopt;
+  }
+  int open[kCellCount];
+  int n = 0;
+  for (int c = 0; c < kCellCount; ++c) {
+    if (puzzle[c] == 0) {
+      open[n++] = c;
+    }
+  }
+  random.shuffle(open, n);
+  // Each clue is tried once: a clue that lets the easier techniques finish stays one with more
+  // clues beside it, since every technique only gains from more digits on the board.
+  int empty = n;
+  for (int i = 0; i < n && empty > targetEmpty; ++i) {
+    puzzle[open[i]] = solution[open[i]];
+    if (solveLogically(puzzle, easier).solved) {
+      puzzle[open[i]] = 0;
+    } else {
+      --empty;
+    }
+  }
+  if (empty > targetEmpty) {
+    return std::nullopt;
+  }
+  return puzzle;
+}
+
+Digits emptyWhileNeededAsPlayed(Digits puzzle, const Digits& solution, int level, Random& random) {
+  SolveOptions options;
+  options.allowed = techniquesUpToTier(level);
+  options.keepSteps = false;
+  int order[kCellCount];
+  for (int i = 0; i < kCellCount; ++i) {
+    order[i] = i;
+  }
+  random.shuffle(order, kCellCount);
+  for (int cell : order) {
+    if (puzzle[cell] == 0) {
+      continue;
+    }
+    const std::uint8_t clue = puzzle[cell];
+    puzzle[cell] = 0;
+    if (!solveLogically(puzzle, options).solved || !fitsLevelAsPlayed(puzzle, solution, level)) {
+      puzzle[cell] = clue;
+    }
+  }
+  return puzzle;
+}
+
 bool fitsLevel(int level, Technique hardest, int score) {
   if (level < 0 || level >= kLevelCount || levelOf(hardest, score) != level) {
     return false;
   }
   return score >= kLevelScoreFloor[level] && (level + 1 == kLevelCount || score < kLevelScoreFloor[level + 1]);
+}
+
+bool fitsLevelAsPlayed(const Digits& puzzle, const Digits& solution, int level) {
+  const int left = cellsLeftByGame(level);
+  if (left < 0) {
+    return true;
+  }
+  if (kCellCount - clueCount(puzzle) < left) {
+    return false;
+  }
+  // The game fills cells in before play; what is left must stay within the level, and on the
+  // levels that stand for a technique the cells left must still need it.
+  const Digits played = puzzleAsPlayed(puzzle, solution, level);
+  SolveOptions options;
+  options.allowed = techniquesUpToTier(level);
+  options.solution = &solution;
+  options.keepSteps = false;
+  const SolveResult r = solveLogically(played, options);
+  if (!r.solved || r.faulty) {
+    return false;
+  }
+  return level < kFirstLevelNeedingItsTechniqueAsPlayed || levelOf(r.hardest, r.score) == level;
 }
 
 bool fitsRequest(const Digits& puzzle, const Grade& grade, const PuzzleRequest& request) {
@@ -205,22 +282,7 @@ bool fitsRequest(const Digits& puzzle, const Grade& grade, const PuzzleRequest& 
   if (request.hardestIn != 0 && (request.hardestIn & bitOf(grade.hardest)) == 0) {
     return false;
   }
-  const int left = cellsLeftByGame(request.level);
-  if (left >= 0) {
-    if (kCellCount - clueCount(puzzle) < left) {
-      return false;
-    }
-    // The game fills cells in before play; what is left must stay within the level.
-    SolveOptions options;
-    options.allowed = techniquesUpToTier(tierOf(grade.hardest));
-    options.solution = &grade.solution;
-    options.keepSteps = false;
-    SolveResult r = solveLogically(prefill(puzzle, grade.solution, left), options);
-    if (!r.solved || r.faulty) {
-      return false;
-    }
-  }
-  return true;
+  return fitsLevelAsPlayed(puzzle, grade.solution, request.level);
 }
 
 MadePuzzle makePuzzle(const PuzzleRequest& request, Random& random) {
@@ -230,7 +292,17 @@ MadePuzzle makePuzzle(const PuzzleRequest& request, Random& random) {
     ++made.attempts;
     const Digits solution = randomSolution(random);
     Digits candidate;
-    if (level <= 4) {
+    if (level >= kFirstLevelNeedingItsTechniqueAsPlayed && cellsLeftByGame(level) >= 0) {
+      // The game pre-fills these levels, and the player must still meet the level's technique.
+      // A puzzle that needs it gets clues while it still does, down to the cells the game
+      // leaves, then loses clues while its pre-filled puzzle still needs it.
+      const Digits start = removeWhileSolvable(solution, random, techniquesUpToTier(level), kCellCount);
+      std::optional<Digits> played = addCluesKeepingHardness(start, solution, level, cellsLeftByGame(level), random);
+      if (!played) {
+        continue;
+      }
+      candidate = emptyWhileNeededAsPlayed(*played, solution, level, random);
+    } else if (level <= 4) {
       // Easy levels: take clues away while the level's techniques still finish the puzzle.
       candidate = removeWhileSolvable(solution, random, techniquesUpToTier(level), kCellCount);
     } else if (level == 5) {

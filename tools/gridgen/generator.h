@@ -34,6 +34,16 @@ std::optional<Digits> addCluesKeepingNeed(Digits puzzle, const Digits& solution,
 // and still use one of `needed`. Sound only for tiers whose techniques prove uniqueness.
 Digits trimKeepingNeed(Digits puzzle, int maxTier, TechniqueSet needed, Random& random);
 
+// Adds clues of the solution in random order, each one after which the techniques below `tier`
+// still cannot finish the puzzle, until `targetEmpty` cells are empty. Nothing when those
+// techniques finish the puzzle to begin with, or when too few clues keep it beyond them.
+std::optional<Digits> addCluesKeepingHardness(Digits puzzle, const Digits& solution, int tier, int targetEmpty,
+                                              Random& random);
+
+// Takes clues away in random order while the level's techniques still finish the puzzle and the
+// puzzle as played at the level still suits it (`fitsLevelAsPlayed`).
+Digits emptyWhileNeededAsPlayed(Digits puzzle, const Digits& solution, int level, Random& random);
+
 // What a grid of the catalogue must be.
 struct PuzzleRequest {
   int level = 0;
@@ -58,6 +68,16 @@ constexpr int kLevelScoreFloor[kLevelCount] = {0,   58,  70,   92,  kPairScoreFo
 // Whether the catalogue puts a puzzle of this grade at this level: the grade's level, and a
 // score inside the level's band.
 bool fitsLevel(int level, Technique hardest, int score);
+
+// From this level on, the levels the game pre-fills keep their technique in the cells the
+// pre-fill leaves: the puzzle as played needs a technique of the level's own tier.
+constexpr int kFirstLevelNeedingItsTechniqueAsPlayed = 2;
+
+// Whether what the player gets at this level, the puzzle after the game's pre-fill, suits the
+// level: enough cells to find and the level's techniques finish it; from level 2 on, its own grade
+// gives the level, so the easier techniques cannot finish it. Always true on the levels the game
+// plays as delivered.
+bool fitsLevelAsPlayed(const Digits& puzzle, const Digits& solution, int level);
 
 // Whether a graded puzzle fits a request: its level, its hardest technique, and for the levels
 // the game pre-fills, enough cells to find and a pre-filled puzzle the level's techniques solve.

@@ -1,14 +1,16 @@
 // wendrip-gridgen: the grid generator and grader.
 //
 //   wendrip-gridgen solve PUZZLE        the solution and the number of solutions (0, 1, 2 or more)
-//   wendrip-gridgen rate PUZZLE         the grade, every step of the logical solve, the ranks
+//   wendrip-gridgen rate PUZZLE         the grade, every step of the logical solve, the ranks, and
+//                                       on levels 0 to 3 the grade as played after the pre-fill
 //   wendrip-gridgen catalogue --out DIR [--jobs N] [--seed S]
 //                                       makes every grid of the catalogue and the tutorial grid,
 //                                       and writes them as the pack in DIR
 //   wendrip-gridgen grids --pack DIR --out DIR
 //                                       turns a pack into the grid files the game ships
 //   wendrip-gridgen verify --pack DIR   checks a pack as a whole
-//   wendrip-gridgen stats --pack DIR    clues, scores and techniques per level
+//   wendrip-gridgen stats --pack DIR    clues, scores and techniques per level, as stored and,
+//                                       on levels 0 to 3, as played
 //
 // A puzzle is 81 characters read row by row, "0" or "." for an empty cell. Exit status 0 on
 // success, 1 on bad input or failure.
@@ -27,6 +29,7 @@
 #include "gridgen/grade.h"
 #include "gridgen/grid_records.h"
 #include "gridgen/pack.h"
+#include "gridgen/prefill.h"
 #include "platform/local_files.h"
 
 using namespace gridgen;
@@ -133,6 +136,12 @@ int rateCommand(const char* text) {
   }
   std::printf("level: %d\nhardest technique: %s\nscore: %d\nclues: %d\n", g.level, nameOf(g.hardest), g.score,
               clueCount(*p));
+  // The easy levels are played after the game's pre-fill, which can leave the hardest step out.
+  if (const int left = cellsLeftByGame(g.level); left >= 0) {
+    const Grade played = gradeAsPlayed(*p, g.solution, g.level);
+    std::printf("as played (%d cells left to find): level %d, hardest technique: %s, score: %d\n",
+                std::min(left, kCellCount - clueCount(*p)), played.level, nameOf(played.hardest), played.score);
+  }
   std::printf("techniques used:\n");
   for (int t = 0; t < kTechniqueCount; ++t) {
     if (g.detail.uses[t] > 0) {
@@ -168,23 +177,39 @@ int median(std::vector<int> v) {
   return v[v.size() / 2];
 }
 
+std::string techniqueList(const std::map<int, int>& counts) {
+  std::string list;
+  for (auto [t, n] : counts) {
+    list += (list.empty() ? "" : ", ") + std::string(nameOf(static_cast<Technique>(t))) + " " + std::to_string(n);
+  }
+  return list;
+}
+
+// Per level, the grids as stored; for the levels the game pre-fills, also the grids as played.
 void printStats(const std::vector<CatalogueEntry>& grids) {
   std::printf("level  grids  median clues  median score  hardest techniques\n");
   for (int level = 0; level < kLevelCount; ++level) {
-    std::vector<int> clues, scores;
-    std::map<int, int> hardest;
+    std::vector<int> clues, scores, playedScores;
+    std::map<int, int> hardest, playedHardest;
+    const bool prefilled = cellsLeftByGame(level) >= 0;
     for (const CatalogueEntry& e : grids) {
       if (e.id.level == level) {
         clues.push_back(clueCount(e.puzzle));
         scores.push_back(e.score);
         ++hardest[static_cast<int>(e.hardest)];
+        if (prefilled) {
+          const Grade played = gradeAsPlayed(e.puzzle, e.solution, level);
+          playedScores.push_back(played.score);
+          ++playedHardest[static_cast<int>(played.hardest)];
+        }
       }
     }
-    std::string list;
-    for (auto [t, n] : hardest) {
-      list += (list.empty() ? "" : ", ") + std::string(nameOf(static_cast<Technique>(t))) + " " + std::to_string(n);
+    std::printf("%5d  %5zu  %12d  %12d  %s\n", level, clues.size(), median(clues), median(scores),
+                techniqueList(hardest).c_str());
+    if (prefilled) {
+      std::printf("       as played: %d cells to find, median score %d: %s\n", cellsLeftByGame(level),
+                  median(playedScores), techniqueList(playedHardest).c_str());
     }
-    std::printf("%5d  %5zu  %12d  %12d  %s\n", level, clues.size(), median(clues), median(scores), list.c_str());
   }
 }
 

@@ -251,6 +251,9 @@ std::vector<std::string> findPackProblems(const Pack& pack) {
     const int left = cellsLeftByGame(e.id.level);
     if (left >= 0 && kCellCount - clueCount(e.puzzle) < left) {
       problems.push_back(name + " leaves fewer than " + std::to_string(left) + " cells to find");
+    } else if (!fitsLevelAsPlayed(e.puzzle, e.solution, e.id.level)) {
+      problems.push_back(name + " as played, after the game's pre-fill, is not a level " + std::to_string(e.id.level) +
+                         " puzzle");
     }
     auto [it, added] = seen.emplace(sameness(e.puzzle), name);
     if (!added) {

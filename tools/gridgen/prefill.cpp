@@ -1,53 +1,42 @@
 #include "gridgen/prefill.h"
 
+#include "board/board.h"
+#include "rules/simplify.h"
+
 namespace gridgen {
 
-int cellsLeftByGame(int level) {
-  switch (level) {
-    case 0: return 25;
-    case 1: return 30;
-    case 2: return 40;
-    case 3: return 45;
-    default: return -1;
-  }
-}
+int cellsLeftByGame(int level) { return casesAGarderVidePourNiveau(level).value_or(-1); }
 
 Digits prefill(const Digits& puzzle, const Digits& solution, int cellsLeft) {
-  Digits p = puzzle;
   if (cellsLeft < 0) {
-    return p;
+    return puzzle;
   }
-  int colCount[9] = {}, rowCount[9] = {};
-  int empty = 0;
+  // The board as the game loads a grid file: 9 x 9 cells to play indexed [column, row] and the
+  // extra column and row; every empty cell ranked, so that each is a cell to find. The pre-fill
+  // reads which cells are to find, never their ranks' order.
+  GameBoard board;
+  board.createBoard();
   for (int c = 0; c < kCellCount; ++c) {
-    if (p[c] == 0) {
-      ++colCount[colOf(c)];
-      ++rowCount[rowOf(c)];
-      ++empty;
-    }
+    CaseClass& cell = board.Board.at(colOf(c), rowOf(c));
+    cell.type = etatCase::valeur;
+    cell.solution = solution[c];
+    cell.value = puzzle[c];
+    cell.rang = puzzle[c] != 0 ? kRangDonne : 1;
   }
-  while (empty > cellsLeft) {
-    // Column by column, then row by row; the first of equal weights wins.
-    int best = -1, bestWeight = -1;
-    for (int x = 0; x < 9; ++x) {
-      for (int y = 0; y < 9; ++y) {
-        const int c = cellAt(y, x);
-        if (p[c] != 0) {
-          continue;
-        }
-        const int w = (colCount[x] + 1) * (rowCount[y] + 1);
-        if (w > bestWeight) {
-          bestWeight = w;
-          best = c;
-        }
-      }
-    }
-    p[best] = solution[best];
-    --colCount[colOf(best)];
-    --rowCount[rowOf(best)];
-    --empty;
+  SimplifieGrille2(board, cellsLeft);
+  Digits p{};
+  for (int c = 0; c < kCellCount; ++c) {
+    p[c] = static_cast<std::uint8_t>(board.Board.at(colOf(c), rowOf(c)).value);
   }
   return p;
+}
+
+Digits puzzleAsPlayed(const Digits& puzzle, const Digits& solution, int level) {
+  return prefill(puzzle, solution, cellsLeftByGame(level));
+}
+
+Grade gradeAsPlayed(const Digits& puzzle, const Digits& solution, int level) {
+  return grade(puzzleAsPlayed(puzzle, solution, level));
 }
 
 }  // namespace gridgen
