@@ -48,8 +48,8 @@ bool parseKeyName(std::string_view name, InputEvent& event) {
     std::string_view name;
     Key key;
   };
-  static constexpr Named kNames[] = {{"back", Key::Back},         {"space", Key::Space},   {"left", Key::Left},
-                                     {"right", Key::Right},       {"up", Key::Up},         {"down", Key::Down},
+  static constexpr Named kNames[] = {{"back", Key::Back},           {"space", Key::Space},   {"left", Key::Left},
+                                     {"right", Key::Right},         {"up", Key::Up},         {"down", Key::Down},
                                      {"backspace", Key::Backspace}, {"delete", Key::Delete}, {"z", Key::Z}};
   for (const Named& n : kNames) {
     if (name == n.name) {

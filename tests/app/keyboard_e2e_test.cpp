@@ -48,7 +48,9 @@ void play(GameFixture& game, bool byKeys) {
     const int x = c["x"], y = c["y"];
     game.run(byKeys ? arrowsTo(board(game), x, y) : "cell " + std::to_string(x) + " " + std::to_string(y) + "\n");
   };
-  auto digit = [&](int d) { game.run(byKeys ? "key " + std::to_string(d) + "\n" : "press ButtonValue" + std::to_string(d) + "\n"); };
+  auto digit = [&](int d) {
+    game.run(byKeys ? "key " + std::to_string(d) + "\n" : "press ButtonValue" + std::to_string(d) + "\n");
+  };
   for (std::size_t i = 0; i + 1 < todo.size(); ++i) {
     go(todo[i]);
     digit(todo[i]["solution"]);

@@ -168,10 +168,11 @@ std::optional<Digits> addCluesKeepingNeed(Digits puzzle, const Digits& solution,
   return puzzle;
 }
 
-Digits trimKeepingNeed(Digits puzzle, int maxTier, TechniqueSet needed, Random& random) {
-  SolveOptions options;
-  options.allowed = techniquesUpToTier(maxTier);
-  options.keepSteps = false;
+namespace {
+// Empties the clues one by one in a random order, each only while the puzzle
+// still passes `stillFits`; a clue whose removal fails it goes back.
+template <class StillFits>
+Digits emptyCluesWhile(Digits puzzle, Random& random, StillFits stillFits) {
   int order[kCellCount];
   for (int i = 0; i < kCellCount; ++i) {
     order[i] = i;
@@ -181,14 +182,24 @@ Digits trimKeepingNeed(Digits puzzle, int maxTier, TechniqueSet needed, Random& 
     if (puzzle[cell] == 0) {
       continue;
     }
-    const std::uint8_t keep = puzzle[cell];
+    const std::uint8_t clue = puzzle[cell];
     puzzle[cell] = 0;
-    SolveResult r = solveLogically(puzzle, options);
-    if (!r.solved || !usesAny(r, needed)) {
-      puzzle[cell] = keep;
+    if (!stillFits(puzzle)) {
+      puzzle[cell] = clue;
     }
   }
   return puzzle;
+}
+}  // namespace
+
+Digits trimKeepingNeed(Digits puzzle, int maxTier, TechniqueSet needed, Random& random) {
+  SolveOptions options;
+  options.allowed = techniquesUpToTier(maxTier);
+  options.keepSteps = false;
+  return emptyCluesWhile(puzzle, random, [&](const Digits& p) {
+    SolveResult r = solveLogically(p, options);
+    return r.solved && usesAny(r, needed);
+  });
 }
 
 std::optional<Digits> addCluesKeepingHardness(Digits puzzle, const Digits& solution, int tier, int targetEmpty,
@@ -228,22 +239,9 @@ Digits emptyWhileNeededAsPlayed(Digits puzzle, const Digits& solution, int level
   SolveOptions options;
   options.allowed = techniquesUpToTier(level);
   options.keepSteps = false;
-  int order[kCellCount];
-  for (int i = 0; i < kCellCount; ++i) {
-    order[i] = i;
-  }
-  random.shuffle(order, kCellCount);
-  for (int cell : order) {
-    if (puzzle[cell] == 0) {
-      continue;
-    }
-    const std::uint8_t clue = puzzle[cell];
-    puzzle[cell] = 0;
-    if (!solveLogically(puzzle, options).solved || !fitsLevelAsPlayed(puzzle, solution, level)) {
-      puzzle[cell] = clue;
-    }
-  }
-  return puzzle;
+  return emptyCluesWhile(puzzle, random, [&](const Digits& p) {
+    return solveLogically(p, options).solved && fitsLevelAsPlayed(p, solution, level);
+  });
 }
 
 bool fitsLevel(int level, Technique hardest, int score) {
