@@ -65,4 +65,38 @@ bool parseKeyName(std::string_view name, InputEvent& event) {
   return false;
 }
 
+bool browserKey(std::string_view code, std::string_view key, bool shift, bool alt, bool ctrl, bool meta,
+                InputEvent& event) {
+  event = InputEvent{};
+  event.type = InputEvent::Type::Key;
+  event.modifiers = KeyModifiers{shift, alt, ctrl || meta};
+  for (std::string_view row : {std::string_view("Digit"), std::string_view("Numpad")}) {
+    if (code.size() == row.size() + 1 && code.substr(0, row.size()) == row && code.back() >= '1' &&
+        code.back() <= '9') {
+      event.key = Key::Digit;
+      event.digit = code.back() - '0';
+      return true;
+    }
+  }
+  struct Named {
+    std::string_view code;
+    Key key;
+  };
+  static constexpr Named kCodes[] = {
+      {"Escape", Key::Back},         {"Space", Key::Space},   {"ArrowLeft", Key::Left},
+      {"ArrowRight", Key::Right},    {"ArrowUp", Key::Up},    {"ArrowDown", Key::Down},
+      {"Backspace", Key::Backspace}, {"Delete", Key::Delete}, {"BrowserBack", Key::Back}};
+  for (const Named& n : kCodes) {
+    if (code == n.code) {
+      event.key = n.key;
+      return true;
+    }
+  }
+  if (key == "z" || key == "Z") {
+    event.key = Key::Z;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace platform

@@ -27,4 +27,11 @@ std::optional<KeyCommand> keyCommand(Key key, int digit, KeyModifiers modifiers)
 // False for a name that is none of them.
 bool parseKeyName(std::string_view name, InputEvent& event);
 
+// A browser's keydown as the game reads it: digits by `code`, the key's place
+// ("Digit5", "Numpad5"), so Shift + digit stays a digit on every layout; the
+// Z of undo by `key`, the letter the layout types; Cmd (meta) counts as Ctrl.
+// False for a key the game does not use.
+bool browserKey(std::string_view code, std::string_view key, bool shift, bool alt, bool ctrl, bool meta,
+                InputEvent& event);
+
 }  // namespace platform

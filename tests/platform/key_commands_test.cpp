@@ -76,4 +76,45 @@ TEST(KeyCommands, TheDriversKeyNames) {
     EXPECT_FALSE(platform::parseKeyName(name, e)) << name;
 }
 
+TEST(KeyCommands, ABrowsersKeysByPlaceAndUndoByLetter) {
+  struct Case {
+    const char* code;
+    const char* key;
+    bool shift, alt, ctrl, meta;
+    bool taken;
+    Key expected;
+    int digit;
+    bool ctrlOut;
+  };
+  const Case cases[] = {
+      {"Digit5", "5", false, false, false, false, true, Key::Digit, 5, false},
+      // Shift + 5 types "%" on a US layout and "5" on a French one: the place decides.
+      {"Digit5", "%", true, false, false, false, true, Key::Digit, 5, false},
+      {"Numpad9", "9", false, false, false, false, true, Key::Digit, 9, false},
+      {"Digit0", "0", false, false, false, false, false, Key::Back, 0, false},
+      {"ArrowUp", "ArrowUp", false, false, false, false, true, Key::Up, 0, false},
+      {"Delete", "Delete", false, false, false, false, true, Key::Delete, 0, false},
+      {"Escape", "Escape", false, false, false, false, true, Key::Back, 0, false},
+      // Undo is Ctrl or Cmd with the letter z, wherever the layout puts it.
+      {"KeyW", "z", false, false, true, false, true, Key::Z, 0, true},
+      {"KeyZ", "z", false, false, false, true, true, Key::Z, 0, true},
+      {"KeyQ", "q", false, false, true, false, false, Key::Back, 0, false},
+  };
+  for (const Case& c : cases) {
+    platform::InputEvent e;
+    SCOPED_TRACE(c.code);
+    ASSERT_EQ(platform::browserKey(c.code, c.key, c.shift, c.alt, c.ctrl, c.meta, e), c.taken);
+    if (!c.taken) continue;
+    EXPECT_EQ(e.type, platform::InputEvent::Type::Key);
+    EXPECT_EQ(e.key, c.expected);
+    EXPECT_EQ(e.digit, c.digit);
+    EXPECT_EQ(e.modifiers.ctrl, c.ctrlOut);
+    EXPECT_EQ(e.modifiers.shift, c.shift);
+  }
+  // What the browser hands over reaches the same table as the window's keys.
+  platform::InputEvent e;
+  ASSERT_TRUE(platform::browserKey("KeyZ", "z", false, false, true, false, e));
+  EXPECT_EQ(platform::keyCommand(e.key, e.digit, e.modifiers)->operation, "AppuisBoutonUndo");
+}
+
 }  // namespace
