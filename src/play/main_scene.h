@@ -245,6 +245,11 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   void MessageBoxCallbackStopTuto(const std::string& result);
   // The tutorial grid is on the screen and its steps are running.
   bool tutorialInProgress() const;
+  // The board built and set up: history cleared, help zone, first selection.
+  bool boardSetUp() const { return loadPhase_ >= 3; }
+  // Whether the player can see the command bar, or any digit keys at all.
+  bool commandBarShown() const;
+  bool digitKeysShown() const;
 
   // End of the grid, coins, daily bonus and rating request.
   void GridFinishedAction();

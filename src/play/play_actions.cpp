@@ -120,19 +120,35 @@ void MainScene::effaceLeCurseur() { ChangeSelectionForce({0, 0}); }
 // Input before the cell widgets exist has nothing to act on. The board was
 // judged after the previous change, so each entry judges the new state alone.
 
+bool MainScene::commandBarShown() const { return !PanelCommandBas || PanelCommandBas->activeInHierarchy(); }
+
+bool MainScene::digitKeysShown() const {
+  if (commandBarShown()) return true;
+  // While the command bar is away, the tutorial's card may offer its own keys.
+  for (const platform::Widget* panel : PanelList) {
+    if (!panel || !panel->activeInHierarchy()) continue;
+    for (const auto& child : panel->children())
+      if (child->name() == "Clavier" && child->activeInHierarchy()) return true;
+  }
+  return false;
+}
+
+// A digit, a pencil mark, the eraser and undo come from controls a player can
+// press; the keyboard's keys reach these handlers too, so a control that is
+// not shown refuses them as a touch would find nothing to press.
 void MainScene::ClavierValeurClique(std::int32_t v) {
-  if (!ready() || !takesEntry(*this, Selected)) return;
+  if (!ready() || !digitKeysShown() || !takesEntry(*this, Selected)) return;
   // The tutorial hears of the digit first; it is written all the same.
   if (tutorialInProgress()) DidacticielChiffreAppuye(v);
   apply(enterDigit(*this, Selected, v));
 }
 
 void MainScene::ClavierSuppositionClique(std::int32_t v) {
-  if (ready()) apply(togglePencilMark(*this, Selected, v));
+  if (ready() && commandBarShown()) apply(togglePencilMark(*this, Selected, v));
 }
 
 void MainScene::AppuisBoutonGomme(std::int32_t) {
-  if (ready()) apply(erase(*this, Selected));
+  if (ready() && commandBarShown()) apply(erase(*this, Selected));
 }
 
 // ---- Undo ------------------------------------------------------------------
@@ -146,7 +162,7 @@ void MainScene::UndoAddSeveralAdd(CoupleCase position) { addToUndoGroup(*this, p
 void MainScene::UndoAddSeveralEnd() { endUndoGroup(*this); }
 
 void MainScene::AppuisBoutonUndo(std::int32_t) {
-  if (!ready()) return;
+  if (!ready() || !commandBarShown()) return;
   if (curseurBloque && !UndoList.empty())
     platform::Log::info("the cursor is locked: undo writes into the selected cell");
   GridModified = true;

@@ -110,8 +110,9 @@ void MainScene::DidactContinuer() {
 }
 
 void MainScene::ButtonDidactContinuer() {
-  // The steps act on the board: until its cells exist there is nothing to show them on.
-  if (!ready()) {
+  // The steps act on the board: until its cells exist and its set-up has put
+  // the cursor in its corner, a step's selection would be undone by it.
+  if (!ready() || !boardSetUp()) {
     Log::info("tutorial: the board is still being built; the step stays");
     return;
   }

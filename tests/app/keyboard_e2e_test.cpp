@@ -109,10 +109,25 @@ TEST(KeyboardE2E, KeysDoNothingUnderAMessageBoxOrTheTutorialsLock) {
 
   GameFixture tutorial(GameFixture::Setup{"EN", "00-99999.grid", {}});
   ASSERT_TRUE(tutorial.started) << tutorial.startError;
-  tutorial.run("until ready 600\n");
+  tutorial.run("until playing 600\n");
   const json at = board(tutorial)["Selected"];
   tutorial.run("key right\nkey down\n");
   EXPECT_EQ(board(tutorial)["Selected"], at);
+  // Without digit keys on its card, a digit, a mark, the eraser and undo find no control.
+  const json still = playerView(board(tutorial));
+  tutorial.run("key 5\nkey shift+5\nkey backspace\nkey ctrl+z\n");
+  EXPECT_EQ(playerView(board(tutorial)), still);
+  // The card that offers digit keys takes the keyboard's: the 1 step 4 asks for moves it on.
+  std::string continues;
+  for (int step = 0; step < 4; ++step) continues += "press ButtonDidactContinuer\n";
+  tutorial.run(continues + "until widget PanelEtape050 10\nkey 7\nuntil messagebox 10\nanswer ^CONTINUE\n");
+  // A wrong digit stays in its cell: the card has no eraser and no undo.
+  EXPECT_EQ(cellAt(board(tutorial), 7, 6)["value"], 7);
+  tutorial.run("key backspace\nkey delete\nkey ctrl+z\nkey shift+2\n");
+  EXPECT_EQ(cellAt(board(tutorial), 7, 6)["value"], 7);
+  EXPECT_EQ(cellAt(board(tutorial), 7, 6)["suppositions"], 0);
+  tutorial.run("key 1\nuntil widget PanelEtape060 10\n");
+  EXPECT_EQ(cellAt(board(tutorial), 7, 6)["value"], 1);
 }
 
 }  // namespace

@@ -69,6 +69,13 @@ TEST(Tutorial, PlayedThroughEveryStepWithAWrongDigitItGivesTheBoardToThePlayer) 
   ASSERT_FALSE(board(game)["boardCreated"]);
   game.run("press ButtonDidactContinuer\n");
   EXPECT_EQ(scene(game).DidacticielCompteurDEtapes, 0);
+  // Nor once they exist but before the set-up has put the cursor in its
+  // corner: a step's selection made then would be undone by it.
+  game.run("until ready 900\n");
+  if (!scene(game).boardSetUp()) {
+    game.run("press ButtonDidactContinuer\n");
+    EXPECT_EQ(scene(game).DidacticielCompteurDEtapes, 0);
+  }
   game.run("until playing 900\n");
   EXPECT_EQ(run(game).GrilleDidacticiel, etatTutoriel::InProgress);
   EXPECT_TRUE(shown(game, "PanelDidact"));
