@@ -1,6 +1,7 @@
 # What a newcomer needs:
 #   make run         build the game and open it in a window
-#   make test        build everything with the address and undefined-behaviour sanitizers and run every test
+#   make test        build everything with the address and undefined-behaviour sanitizers and run every test,
+#                    then the pure-logic tests again as WebAssembly under Node.js (make web-test)
 # and, now and then:
 #   make fuzz        fuzz the grid reader for FUZZ_SECONDS (default 300)
 #   make bench       build the benchmarks optimised and run them
@@ -14,7 +15,11 @@ ARGS ?=
 FUZZ_SECONDS ?= 300
 CLANG_FORMAT ?= $(shell command -v clang-format-14 2>/dev/null || echo clang-format)
 
-.PHONY: run test fuzz bench bench-idle format
+# Debian's emscripten finds its JavaScript tools through NODE_PATH.
+export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):,)/usr/share/nodejs
+WEB_BUILD := build/web
+
+.PHONY: run test web-test fuzz bench bench-idle format
 
 run:
 	@tools/ensure-deps.sh build
@@ -27,6 +32,16 @@ test:
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS)
 	@ctest --preset dev -j $(JOBS)
+	@$(MAKE) web-test
+
+# The WebAssembly build (32-bit size_t) of the board, rules and generator, its tests under Node.js.
+# Optimised, with assertions kept.
+web-test:
+	@tools/ensure-deps.sh web
+	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
+	  -DCMAKE_C_FLAGS_RELEASE=-O2 -DWENDRIP_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+	@ctest --test-dir $(WEB_BUILD) -j $(JOBS) --output-on-failure
 
 fuzz:
 	@tools/ensure-deps.sh test

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make command needs, when they are missing.
 # As root: apt-get update, then apt-get install. Otherwise: print the one line to run, exit 1.
-# Usage: tools/ensure-deps.sh build|test|bench|format
+# Usage: tools/ensure-deps.sh build|test|web|bench|format
 set -euo pipefail
 
 # libcurl is the native web client.
@@ -14,14 +14,18 @@ build=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
 # tests talk to; OpenSSL makes the certificate of its HTTPS test.
 test=(libgtest-dev libgmock-dev libbenchmark-dev libasan8 libubsan1
       clang libclang-rt-14-dev mono-mcs mono-runtime libcpp-httplib-dev libssl-dev)
+# The browser build: Emscripten (with its Node.js), GoogleTest's sources to
+# compile for it, nlohmann's headers.
+web=(emscripten googletest nlohmann-json3-dev)
 case "${1:-build}" in
   build) packages=("${build[@]}") ;;
-  test) packages=("${build[@]}" "${test[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}" "${web[@]}") ;;
+  web) packages=("${web[@]}") ;;
   # A virtual X display, on which the window's idle cost is measured.
   bench) packages=("${build[@]}" "${test[@]}" xvfb) ;;
   format) packages=(git clang-format) ;;
   *)
-    echo "usage: $0 build|test|bench|format" >&2
+    echo "usage: $0 build|test|web|bench|format" >&2
     exit 2
     ;;
 esac
