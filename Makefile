@@ -1,7 +1,9 @@
 # What a newcomer needs:
 #   make run         build the game and open it in a window
+#   make web         build the game's web page (build/web/site) and serve it on 127.0.0.1:8000
 #   make test        build everything with the address and undefined-behaviour sanitizers and run every test,
-#                    then the pure-logic tests again as WebAssembly under Node.js (make web-test)
+#                    then the web build's: the pure-logic tests as WebAssembly under Node.js and the
+#                    page played in Chromium (make web-test)
 # and, now and then:
 #   make fuzz        fuzz the grid reader for FUZZ_SECONDS (default 300)
 #   make bench       build the benchmarks optimised and run them
@@ -19,7 +21,7 @@ CLANG_FORMAT ?= $(shell command -v clang-format-14 2>/dev/null || echo clang-for
 export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):,)/usr/share/nodejs
 WEB_BUILD := build/web
 
-.PHONY: run test web-test fuzz bench bench-idle format
+.PHONY: run test web web-build web-test fuzz bench bench-idle format
 
 run:
 	@tools/ensure-deps.sh build
@@ -34,14 +36,28 @@ test:
 	@ctest --preset dev -j $(JOBS)
 	@$(MAKE) web-test
 
-# The WebAssembly build (32-bit size_t) of the board, rules and generator, its tests under Node.js.
-# Optimised, with assertions kept.
-web-test:
+# The browser build in build/web, optimised with assertions kept: the page's folder (build/web/site)
+# with its grid files, written by the machine's own wendrip-gridgen (from the dev build), and the
+# tests: the board, rules and generator as WebAssembly (32-bit size_t) under Node.js, and the page
+# played by touch in Chromium.
+HOST_GRIDGEN := $(CURDIR)/build/dev/tools/gridgen/wendrip-gridgen
+
+web-build:
 	@tools/ensure-deps.sh web
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS) --target wendrip-gridgen
 	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
-	  -DCMAKE_C_FLAGS_RELEASE=-O2 -DWENDRIP_BUILD_BENCH=OFF >/dev/null
+	  -DCMAKE_C_FLAGS_RELEASE=-O2 -DWENDRIP_BUILD_BENCH=OFF -DWENDRIP_HOST_GRIDGEN=$(HOST_GRIDGEN) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-test: web-build
 	@ctest --test-dir $(WEB_BUILD) -j $(JOBS) --output-on-failure
+
+# Builds the page's folder and serves it on 127.0.0.1 (WEB_PORT, default 8000) for a try in a browser.
+WEB_PORT ?= 8000
+web: web-build
+	@echo "The game is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
+	@cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 fuzz:
 	@tools/ensure-deps.sh test

@@ -22,9 +22,49 @@ target_include_directories(nlohmann_json SYSTEM INTERFACE "${web_json_include}")
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 find_package(Threads REQUIRED)
 
-foreach(module base platform board rules playmodel gridfiles)
+foreach(module base platform board rules playmodel gridfiles reporting progress play shell)
   add_subdirectory(src/${module})
 endforeach()
+add_library(wendrip_all INTERFACE)
+foreach(module base platform platform_headless platform_web board rules playmodel gridfiles reporting progress play
+               shell)
+  target_link_libraries(wendrip_all INTERFACE wendrip_${module})
+endforeach()
+add_subdirectory(src/app)
+
+# The page's folder (build/web/site), ready for any static web server: the page,
+# its manifest and service worker, the program, the files it reads at once
+# packed beside it (wendrip.data), and the asset folder with the grid files,
+# which the game fetches one by one. The grid files are written by a
+# wendrip-gridgen built for this machine (WENDRIP_HOST_GRIDGEN).
+set(WENDRIP_HOST_GRIDGEN "" CACHE FILEPATH "wendrip-gridgen built for the build machine, for the page's grid files")
+set(WENDRIP_WEB_SITE "${CMAKE_BINARY_DIR}/site")
+file(GLOB_RECURSE web_asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+file(GLOB web_page_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/app/page/*")
+set_target_properties(wendrip PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${WENDRIP_WEB_SITE}"
+                      LINK_DEPENDS "${web_asset_files};${CMAKE_SOURCE_DIR}/src/platform/web/web_page.js")
+target_link_options(wendrip PRIVATE "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+                    -sEXPORTED_RUNTIME_METHODS=ccall -sENVIRONMENT=web)
+add_custom_target(wendrip_page ALL
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_page_files} "${WENDRIP_WEB_SITE}"
+  COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/assets" "${WENDRIP_WEB_SITE}/assets"
+  DEPENDS ${web_page_files}
+  COMMENT "Putting the page's folder together")
+add_dependencies(wendrip_page wendrip)
+if(WENDRIP_HOST_GRIDGEN)
+  file(GLOB web_pack_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/gridgen/pack/*.txt")
+  set(web_last_grid "${WENDRIP_WEB_SITE}/assets/00-99999.grid")
+  add_custom_command(
+    OUTPUT "${web_last_grid}"
+    COMMAND "${WENDRIP_HOST_GRIDGEN}" grids --pack "${CMAKE_SOURCE_DIR}/tools/gridgen/pack"
+            --out "${WENDRIP_WEB_SITE}/assets"
+    DEPENDS "${WENDRIP_HOST_GRIDGEN}" ${web_pack_files}
+    COMMENT "Writing the page's grid files from the grid pack")
+  add_custom_target(wendrip_page_grids ALL DEPENDS "${web_last_grid}")
+  add_dependencies(wendrip_page_grids wendrip_page)
+else()
+  message(STATUS "No WENDRIP_HOST_GRIDGEN: the page's folder gets no grid files")
+endif()
 
 # The grid generator's library (its command spawns threads and runs on the build machine only).
 file(GLOB web_gridgen_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/gridgen/*.cpp")
@@ -81,3 +121,28 @@ endfunction()
 wendrip_web_test_folder(board DEPS wendrip_board SKIP peer_test.cpp)
 wendrip_web_test_folder(rules DEPS wendrip_rules)
 wendrip_web_test_folder(gridgen DEPS wendrip_gridgen SKIP command_test.cpp)
+
+# The page in a real Chromium (tests/web): Playwright's library from the npm
+# registry, locked by tests/web/package-lock.json, driving the chromium on PATH.
+# It needs the grid files, so a build without WENDRIP_HOST_GRIDGEN leaves it out.
+if(WENDRIP_HOST_GRIDGEN)
+  find_program(WENDRIP_NPM npm REQUIRED)
+  set(browser_tests "${CMAKE_BINARY_DIR}/browser-tests")
+  file(MAKE_DIRECTORY "${browser_tests}")
+  set(browser_test_sources "${CMAKE_SOURCE_DIR}/tests/web/package.json" "${CMAKE_SOURCE_DIR}/tests/web/package-lock.json"
+                           "${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs")
+  add_custom_command(
+    OUTPUT "${browser_tests}/node_modules/playwright-core/package.json"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/tests/web/package.json"
+            "${CMAKE_SOURCE_DIR}/tests/web/package-lock.json" "${browser_tests}"
+    COMMAND "${WENDRIP_NPM}" ci --no-audit --no-fund --loglevel=error
+    WORKING_DIRECTORY "${browser_tests}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/tests/web/package.json" "${CMAKE_SOURCE_DIR}/tests/web/package-lock.json"
+    COMMENT "Installing the browser tests' npm packages")
+  add_custom_target(wendrip_browser_tests ALL
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs" "${browser_tests}"
+    DEPENDS "${browser_tests}/node_modules/playwright-core/package.json" ${browser_test_sources})
+  add_test(NAME web.browser.page COMMAND "${WENDRIP_NODE}" --test page_test.mjs WORKING_DIRECTORY "${browser_tests}")
+  set_tests_properties(web.browser.page PROPERTIES LABELS "web;browser" TIMEOUT 400 ENVIRONMENT
+    "WENDRIP_WEB_SITE=${WENDRIP_WEB_SITE};WENDRIP_CAPTURES=${CMAKE_BINARY_DIR}/captures")
+endif()

@@ -15,8 +15,11 @@ build=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
 test=(libgtest-dev libgmock-dev libbenchmark-dev libasan8 libubsan1
       clang libclang-rt-14-dev mono-mcs mono-runtime libcpp-httplib-dev libssl-dev)
 # The browser build: Emscripten (with its Node.js), GoogleTest's sources to
-# compile for it, nlohmann's headers.
-web=(emscripten googletest nlohmann-json3-dev)
+# compile for it, nlohmann's headers; Chromium for the page's tests, and npm
+# for their Playwright library (only when no npm is on PATH: a Node.js from
+# elsewhere brings its own).
+web=(emscripten googletest nlohmann-json3-dev chromium chromium-driver python3)
+command -v npm >/dev/null 2>&1 || web+=(npm)
 case "${1:-build}" in
   build) packages=("${build[@]}") ;;
   test) packages=("${build[@]}" "${test[@]}" "${web[@]}") ;;
