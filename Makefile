@@ -8,6 +8,7 @@
 #   make fuzz        fuzz the grid reader for FUZZ_SECONDS (default 300)
 #   make bench       build the benchmarks optimised and run them
 #   make bench-idle  the window's CPU time on a still screen, on a virtual display
+#   make bench-web   the web page's size, load time and frame time in Chromium
 #   make format      rewrite every C++ file in the house style (.clang-format)
 # Each installs missing Debian packages first (as root) or says which to install.
 
@@ -21,7 +22,7 @@ CLANG_FORMAT ?= $(shell command -v clang-format-14 2>/dev/null || echo clang-for
 export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):,)/usr/share/nodejs
 WEB_BUILD := build/web
 
-.PHONY: run test web web-build web-test fuzz bench bench-idle format
+.PHONY: run test web web-build web-test fuzz bench bench-idle bench-web format
 
 run:
 	@tools/ensure-deps.sh build
@@ -52,6 +53,11 @@ web-build:
 
 web-test: web-build
 	@ctest --test-dir $(WEB_BUILD) -j $(JOBS) --output-on-failure
+
+# The page's size, load time and frame time in Chromium (bench/web_page.mjs).
+bench-web: web-build
+	@cp bench/web_page.mjs $(WEB_BUILD)/browser-tests/
+	@cd $(WEB_BUILD)/browser-tests && node web_page.mjs ../site
 
 # Builds the page's folder and serves it on 127.0.0.1 (WEB_PORT, default 8000) for a try in a browser.
 WEB_PORT ?= 8000

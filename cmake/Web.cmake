@@ -130,7 +130,7 @@ if(WENDRIP_HOST_GRIDGEN)
   set(browser_tests "${CMAKE_BINARY_DIR}/browser-tests")
   file(MAKE_DIRECTORY "${browser_tests}")
   set(browser_test_sources "${CMAKE_SOURCE_DIR}/tests/web/package.json" "${CMAKE_SOURCE_DIR}/tests/web/package-lock.json"
-                           "${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs")
+                           "${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs" "${CMAKE_SOURCE_DIR}/tests/web/page_support.mjs")
   add_custom_command(
     OUTPUT "${browser_tests}/node_modules/playwright-core/package.json"
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/tests/web/package.json"
@@ -140,7 +140,8 @@ if(WENDRIP_HOST_GRIDGEN)
     DEPENDS "${CMAKE_SOURCE_DIR}/tests/web/package.json" "${CMAKE_SOURCE_DIR}/tests/web/package-lock.json"
     COMMENT "Installing the browser tests' npm packages")
   add_custom_target(wendrip_browser_tests ALL
-    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs" "${browser_tests}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs"
+            "${CMAKE_SOURCE_DIR}/tests/web/page_support.mjs" "${browser_tests}"
     DEPENDS "${browser_tests}/node_modules/playwright-core/package.json" ${browser_test_sources})
   add_test(NAME web.browser.page COMMAND "${WENDRIP_NODE}" --test page_test.mjs WORKING_DIRECTORY "${browser_tests}")
   set_tests_properties(web.browser.page PROPERTIES LABELS "web;browser" TIMEOUT 400 ENVIRONMENT

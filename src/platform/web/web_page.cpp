@@ -69,6 +69,9 @@ bool WebPage::frame(float dt, int width, int height) {
   if (engine_.pictureChanged() || !drawn_) {
     engine_.draw(renderer_);
     drawn_ = true;
+    drewLast_ = true;
+  } else {
+    drewLast_ = false;
   }
   return true;
 }
@@ -91,7 +94,8 @@ EMSCRIPTEN_KEEPALIVE void wendrip_page_data_ready() {
 }
 
 EMSCRIPTEN_KEEPALIVE int wendrip_page_frame(double dt, int width, int height) {
-  return platform::page && platform::page->frame(static_cast<float>(dt), width, height) ? 1 : 0;
+  if (!platform::page || !platform::page->frame(static_cast<float>(dt), width, height)) return 0;
+  return platform::page->drewLastFrame() ? 2 : 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void wendrip_page_pointer(int type, double x, double y) {

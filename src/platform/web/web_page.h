@@ -32,8 +32,10 @@ class WebPage {
 
   CanvasRenderer& renderer() { return renderer_; }
   long frames() const { return frames_; }
+  // Whether the last frame drew the picture (it had changed).
+  bool drewLastFrame() const { return drewLast_; }
 
-  // From the page's listeners and frames (web_page.js).
+  // From the page's listeners and frames (web_page.js); frame is false once the game has quit.
   void input(const InputEvent& event);
   bool frame(float dt, int width, int height);
 
@@ -45,6 +47,7 @@ class WebPage {
   CanvasRenderer renderer_;
   bool finished_ = false;
   bool drawn_ = false;
+  bool drewLast_ = false;
   long frames_ = 0;
 };
 

@@ -287,12 +287,26 @@ mergeInto(LibraryManager.library, {
       _wendrip_page_quit();
       WendripPage.sync();
     });
+    // What each frame cost the game (its step, and its drawing when it drew), for the benchmarks.
+    var stats = {frames: 0, total: 0, drawn: 0, drawnTotal: 0, worst: 0, firstDrawnAt: 0};
+    Module['wendripFrameStats'] = stats;
     var last = performance.now();
     var frame = function (now) {
       var dt = Math.min(0.1, Math.max(0, (now - last) / 1000));
       last = now;
       var size = WendripPage.size();
-      if (_wendrip_page_frame(dt, size[0], size[1])) {
+      var begin = performance.now();
+      var outcome = _wendrip_page_frame(dt, size[0], size[1]);
+      var cost = performance.now() - begin;
+      stats.frames += 1;
+      stats.total += cost;
+      if (outcome === 2) {
+        stats.drawn += 1;
+        stats.drawnTotal += cost;
+        stats.worst = Math.max(stats.worst, cost);
+        if (!stats.firstDrawnAt) stats.firstDrawnAt = performance.now();
+      }
+      if (outcome) {
         WendripPage.sync();
         requestAnimationFrame(frame);
       }
