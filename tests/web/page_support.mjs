@@ -85,12 +85,13 @@ export function freshProfile() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'wendrip-chromium-'));
 }
 
-export async function launch(userDataDir, viewport) {
+// `scale`: screen pixels to a page pixel (the device pixel ratio).
+export async function launch(userDataDir, viewport, scale = 1) {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return chromium.launchPersistentContext(userDataDir, {
-    executablePath: findChromium(), args, viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 1,
+    executablePath: findChromium(), args, viewport, hasTouch: true, isMobile: true, deviceScaleFactor: scale,
   });
 }
 

@@ -19,13 +19,20 @@ async function capture(page, device, screen) {
   await page.screenshot({ path: path.join(captures, `${device}-${screen}.png`) });
 }
 
-for (const [device, viewport] of [['phone', { width: 1080, height: 2340 }], ['tablet', { width: 1536, height: 2048 }]]) {
-  test(`on a ${device} (${viewport.width}x${viewport.height}) a grid played by touch survives hiding and reloading`,
+// The phone and the tablet at one page pixel a screen pixel, and the phone's screen as a
+// phone's browser sees it: a third of the pixels, each three screen pixels wide.
+const devices = [
+  ['phone', { width: 1080, height: 2340 }, 1],
+  ['tablet', { width: 1536, height: 2048 }, 1],
+  ['phone-3x', { width: 360, height: 780 }, 3],
+];
+for (const [device, viewport, scale] of devices) {
+  test(`on a ${device} (${viewport.width}x${viewport.height} at ${scale}x) a grid played by touch survives hiding and reloading`,
     { timeout: 180000 }, async () => {
       assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `no page folder at ${site}`);
       const server = await serve(path.resolve(site));
       const userDataDir = freshProfile();
-      const context = await launch(userDataDir, viewport);
+      const context = await launch(userDataDir, viewport, scale);
       try {
         const page = context.pages()[0] || (await context.newPage());
         const errors = [];
