@@ -35,6 +35,8 @@ void startGame() {
   std::string error;
   if (!game->start(error)) {
     platform::Log::error("wendrip cannot start: " + error);
+    // The page says so in place of the game, and its tests hear of it at once.
+    EM_ASM({ if (Module['onGameFailed']) Module['onGameFailed'](UTF8ToString($0)); }, error.c_str());
     return;
   }
   game->device().setLinkLauncher([](const std::vector<std::string>& argv) {
