@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { board, cellOf, freshProfile, launch, openFirstGrid, serve, touch } from './page_support.mjs';
+import { board, cellOf, freshProfile, launch, openFirstGrid, serve, touch, until } from './page_support.mjs';
 
 const site = process.env.WENDRIP_WEB_SITE;
 const captures = process.env.WENDRIP_CAPTURES || path.join(os.tmpdir(), 'wendrip-captures');
@@ -87,3 +87,36 @@ for (const [device, viewport, scale] of devices) {
       }
     });
 }
+
+test('after a first visit the game plays offline, and Escape goes back a screen', { timeout: 180000 }, async () => {
+  assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `no page folder at ${site}`);
+  const server = await serve(path.resolve(site));
+  const userDataDir = freshProfile();
+  const context = await launch(userDataDir, { width: 1080, height: 2340 });
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+    await page.evaluate(() => window.wendrip.ready);
+    // The service worker has kept the page's files and now answers the page's requests.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+    await openFirstGrid(page);
+
+    await context.setOffline(true);
+    await page.reload();
+    await page.evaluate(() => window.wendrip.ready);
+    await until(page, 'until scene IntroScene 0', 'the intro, offline');
+    await touch(page, 'ButtonPlay');
+    await until(page, 'until scene LevelPicker 0', 'the level picker, offline');
+    await page.keyboard.press('Escape');
+    await until(page, 'until scene IntroScene 0', 'back to the intro with Escape');
+    await openFirstGrid(page);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  }
+});
