@@ -2,12 +2,9 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "platform/form_encoding.h"
-#include "platform/log.h"
 #include "platform/web/web_page_js.h"
 
 namespace platform {
@@ -19,13 +16,6 @@ std::map<int, WebHttpClient*>& owners() {
   return map;
 }
 int nextId = 1;
-
-// As the native client: always a time limit, at least a millisecond, at most ten minutes.
-double timeoutMilliseconds(double seconds) {
-  constexpr double kLongest = 600.0;
-  if (!std::isfinite(seconds) || seconds <= 0) return 1;
-  return std::max(1.0, std::round(std::min(seconds, kLongest) * 1000.0));
-}
 
 }  // namespace
 
@@ -49,7 +39,8 @@ void WebHttpClient::start(const std::string& url, const std::string* form, doubl
   waiting_.emplace(id, std::move(done));
   owners()[id] = this;
   wendrip_http_start(id, form ? 1 : 0, url.c_str(), form ? form->data() : nullptr,
-                     form ? static_cast<int>(form->size()) : 0, timeoutMilliseconds(timeoutSeconds));
+                     form ? static_cast<int>(form->size()) : 0,
+                     static_cast<double>(httpTimeoutMilliseconds(timeoutSeconds)));
 }
 
 void WebHttpClient::answered(int id, HttpResponse response) {
