@@ -287,6 +287,11 @@ mergeInto(LibraryManager.library, {
       _wendrip_page_quit();
       WendripPage.sync();
     });
+    // A page brought back from the browser's back-forward cache holds a game that has
+    // quit: it starts again, from what was stored.
+    window.addEventListener('pageshow', function (e) {
+      if (e.persisted) location.reload();
+    });
     // What each frame cost the game (its step, and its drawing when it drew), for the benchmarks.
     var stats = {frames: 0, total: 0, drawn: 0, drawnTotal: 0, worst: 0, firstDrawnAt: 0};
     Module['wendripFrameStats'] = stats;
