@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make command needs, when they are missing.
 # As root: apt-get update, then apt-get install. Otherwise: print the one line to run, exit 1.
-# Usage: tools/ensure-deps.sh build|test|bench|format|package
+# Usage: tools/ensure-deps.sh build|test|web|bench|format|package
 set -euo pipefail
 
 # libcurl is the native web client.
@@ -19,15 +19,22 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev libasan8 libubsan1
       desktop-file-utils appstream)
 # dpkg-dev works out the package's library dependencies; lintian checks it.
 package=(dpkg-dev lintian)
+# The browser build: Emscripten (with its Node.js), GoogleTest's sources to
+# compile for it, nlohmann's headers; Chromium for the page's tests, and npm
+# for their Playwright library (only when no npm is on PATH: a Node.js from
+# elsewhere brings its own).
+web=(emscripten googletest nlohmann-json3-dev chromium chromium-driver python3)
+command -v npm >/dev/null 2>&1 || web+=(npm)
 case "${1:-build}" in
   build) packages=("${build[@]}") ;;
-  test) packages=("${build[@]}" "${test[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}" "${web[@]}") ;;
+  web) packages=("${web[@]}") ;;
   # A virtual X display, on which the window's idle cost is measured.
   bench) packages=("${build[@]}" "${test[@]}" xvfb) ;;
   format) packages=(git clang-format) ;;
   package) packages=("${build[@]}" "${package[@]}") ;;
   *)
-    echo "usage: $0 build|test|bench|format|package" >&2
+    echo "usage: $0 build|test|web|bench|format|package" >&2
     exit 2
     ;;
 esac

@@ -12,6 +12,11 @@
 #include "shell/shell_scripts.h"
 #include "shell/start_script.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_files.h"
+#include "platform/web/web_page.h"
+#endif
+
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
@@ -57,7 +62,12 @@ bool GameApp::start(std::string& error) {
     error = "no asset folder at " + assets + " (build the game first, or pass --asset-dir)";
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // In a page the asset folder is the page's own, reached by its address.
+  files_ = std::make_unique<platform::WebFileSystem>(assets, data, platform::WebPage::folderUrl("assets"));
+#else
   files_ = std::make_unique<platform::LocalFileSystem>(assets, data);
+#endif
   if (!std::filesystem::is_directory(data, ec)) {
     error = "the data folder " + data + " cannot be created";
     return false;
@@ -72,7 +82,7 @@ bool GameApp::start(std::string& error) {
   if (options_.seed) device_->seedRandom(*options_.seed);
 
   if (!loadSettings(assets, error)) return false;
-  http_ = std::make_unique<platform::CurlHttpClient>();
+  http_ = std::make_unique<GameHttpClient>();
 
   registerScripts(scripts_);
   // The grid named on the command line belongs to this game alone: its

@@ -8,7 +8,6 @@
 
 #include "app/options.h"
 #include "platform/analytics_journal.h"
-#include "platform/curl/curl_http_client.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/http_remote_settings.h"
@@ -17,6 +16,15 @@
 #include "platform/preferences.h"
 #include "platform/settings.h"
 #include "platform/text_table.h"
+
+// The browser build asks through the browser's fetch, the others through curl.
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_http_client.h"
+using GameHttpClient = platform::WebHttpClient;
+#else
+#include "platform/curl/curl_http_client.h"
+using GameHttpClient = platform::CurlHttpClient;
+#endif
 
 class GameApp {
  public:
@@ -44,7 +52,7 @@ class GameApp {
   platform::TextTable& text() { return *text_; }
   platform::LocalFileSystem& files() { return *files_; }
   const platform::Settings& settings() const { return settings_; }
-  platform::CurlHttpClient& http() { return *http_; }
+  GameHttpClient& http() { return *http_; }
   platform::AnalyticsJournal& journal() { return *journal_; }
 
   // Every script type the game's layouts may name.
@@ -65,7 +73,7 @@ class GameApp {
   std::unique_ptr<platform::TextTable> text_;
   std::unique_ptr<platform::DesktopDevice> device_;
   platform::Settings settings_;
-  std::unique_ptr<platform::CurlHttpClient> http_;
+  std::unique_ptr<GameHttpClient> http_;
   std::unique_ptr<platform::AnalyticsJournal> journal_;
   platform::ScriptRegistry scripts_;
   std::unique_ptr<platform::LayoutLibrary> layouts_;

@@ -2,6 +2,8 @@
 // Web requests. Results arrive as main-thread events at a frame boundary,
 // never inside the call.
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,6 +22,14 @@ struct HttpResponse {
 
 // Form fields in the order they are sent.
 using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// A request without a time limit could stay under way for the whole run, so
+// there always is one: at least a millisecond, at most ten minutes.
+inline long httpTimeoutMilliseconds(double seconds) {
+  constexpr double kLongest = 600.0;
+  if (!std::isfinite(seconds) || seconds <= 0) return 1;
+  return std::max(1L, std::lround(std::min(seconds, kLongest) * 1000.0));
+}
 
 // Every request runs on its own, without blocking the caller; its outcome is
 // delivered once, on the main thread, when the engine polls the client at a

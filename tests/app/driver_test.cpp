@@ -73,6 +73,21 @@ TEST(Driver, ErrorsNameTheScriptLineAndStopTheRun) {
   }
 }
 
+TEST(Driver, AWidgetsScreenRectangleIsWhereAPressLands) {
+  GameFixture game;
+  ASSERT_TRUE(game.started) << game.startError;
+  // A phone's screen is taller than the layout's canvas, so the two rectangles differ.
+  game.app->engine().setScreenSize(1080, 2340);
+  std::vector<json> lines = game.run("until scene IntroScene 600\ndump widget ButtonPlay\npress ButtonPlay\n");
+  ASSERT_EQ(lines.size(), 3u);
+  const json& widget = lines[1]["widget"];
+  const json& at = lines[2]["at"];
+  const json& r = widget["screenRect"];
+  EXPECT_NEAR(r[0].get<float>() + r[2].get<float>() / 2, at[0].get<float>(), 0.01);
+  EXPECT_NEAR(r[1].get<float>() + r[3].get<float>() / 2, at[1].get<float>(), 0.01);
+  EXPECT_NE(widget["screenRect"], widget["rect"]);
+}
+
 TEST(Driver, WaitStepsFramesOfTheLengthTheEngineStepsBy) {
   // A frame length outside the driver's range is brought into it, so `wait`
   // never divides by nothing and the engine's clock agrees with the count.

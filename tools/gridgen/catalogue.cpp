@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "gridgen/exact_solver.h"
@@ -92,7 +93,8 @@ std::vector<std::uint16_t> sameness(const Digits& puzzle) {
 
 namespace {
 
-// Runs fn(i) for every index, `jobs` at a time.
+// Runs fn(i) for every index, `jobs` at a time. Where no further thread can be had (a
+// WebAssembly build has none), the calling thread does the rest alone: same grids, more time.
 template <typename Fn>
 void parallelFor(int count, int jobs, Fn&& fn) {
   std::atomic<int> next{0};
@@ -104,7 +106,11 @@ void parallelFor(int count, int jobs, Fn&& fn) {
   std::vector<std::thread> threads;
   const int n = std::max(1, std::min(jobs, count));
   for (int t = 1; t < n; ++t) {
-    threads.emplace_back(worker);
+    try {
+      threads.emplace_back(worker);
+    } catch (const std::system_error&) {
+      break;
+    }
   }
   worker();
   for (auto& t : threads) {

@@ -38,14 +38,6 @@ bool isWebAddress(std::string_view url) {
   return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
 }
 
-// A request without a time limit could stay under way for the whole run, so
-// there always is one: at least a millisecond, at most ten minutes.
-long timeoutMilliseconds(double seconds) {
-  constexpr double kLongest = 600.0;
-  if (!std::isfinite(seconds) || seconds <= 0) return 1;
-  return std::max(1L, std::lround(std::min(seconds, kLongest) * 1000.0));
-}
-
 }  // namespace
 
 struct CurlHttpClient::Impl {
@@ -126,7 +118,7 @@ struct CurlHttpClient::Impl {
     // No signal for the resolver's time limit: the game has other work on
     // this thread, and a signal could land anywhere in it.
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    long timeout = timeoutMilliseconds(timeoutSeconds);
+    long timeout = httpTimeoutMilliseconds(timeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeout);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);

@@ -147,11 +147,14 @@ bool ScriptDriver::pressWidget(Widget& w, json& result) {
 }
 
 json ScriptDriver::describe(const Widget& w) const {
+  // Where the widget lies in screen pixels, where a finger (or a browser test) touches it.
+  const Rect screen = engine_.canvasToScreen(w.worldRect());
   json d = {{"name", w.name()},
             {"path", w.path()},
             {"active", w.activeSelf()},
             {"visible", w.activeInHierarchy()},
             {"rect", {w.worldRect().x, w.worldRect().y, w.worldRect().w, w.worldRect().h}},
+            {"screenRect", {screen.x, screen.y, screen.w, screen.h}},
             {"localPosition", vec(w.localPosition())},
             {"scale", vec(w.localScale())},
             {"size", vec(w.size())},

@@ -1,0 +1,132 @@
+#include "platform/web/web_page.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/web/web_page_js.h"
+
+namespace platform {
+namespace {
+
+WebPage* page = nullptr;
+std::function<void()> dataReady;
+
+}  // namespace
+
+void WebPage::loadData(const std::string& dataFolder, std::function<void()> ready) {
+  dataReady = std::move(ready);
+  wendrip_page_load_data(dataFolder.c_str());
+}
+
+std::string WebPage::folderUrl(const std::string& folder) {
+  char* url = wendrip_page_folder_url(folder.c_str());
+  std::string result = url ? url : "";
+  std::free(url);
+  return result;
+}
+
+bool WebPage::openLink(const std::string& url) { return wendrip_page_open_link(url.c_str()) != 0; }
+
+int WebPage::width() { return wendrip_page_width(); }
+
+int WebPage::height() { return wendrip_page_height(); }
+
+WebPage::WebPage(Engine& engine, std::function<void()> afterQuit) : engine_(engine), afterQuit_(std::move(afterQuit)) {
+  page = this;
+  engine_.setScreenSize(width(), height());
+  engine_.setTextMeasurer(&renderer_);
+  wendrip_page_start();
+}
+
+WebPage::~WebPage() {
+  if (page == this) page = nullptr;
+}
+
+void WebPage::input(const InputEvent& event) {
+  if (finished_) return;
+  engine_.handle(event);
+  if (engine_.quitRequested()) finish();
+}
+
+bool WebPage::frame(float dt, int width, int height) {
+  if (finished_) return false;
+  if (width != engine_.screenWidth() || height != engine_.screenHeight()) {
+    InputEvent resize;
+    resize.type = InputEvent::Type::Resize;
+    resize.width = width;
+    resize.height = height;
+    engine_.handle(resize);
+  }
+  engine_.step(dt);
+  ++frames_;
+  if (engine_.quitRequested()) {
+    finish();
+    return false;
+  }
+  // The canvas keeps its picture between frames, so only a change is drawn.
+  if (engine_.pictureChanged() || !drawn_) {
+    engine_.draw(renderer_);
+    drawn_ = true;
+    drewLast_ = true;
+  } else {
+    drewLast_ = false;
+  }
+  return true;
+}
+
+void WebPage::finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (afterQuit_) afterQuit_();
+  wendrip_page_sync_data();
+}
+
+}  // namespace platform
+
+using platform::InputEvent;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void wendrip_page_data_ready() {
+  if (auto ready = std::move(platform::dataReady)) ready();
+}
+
+EMSCRIPTEN_KEEPALIVE int wendrip_page_frame(double dt, int width, int height) {
+  if (!platform::page || !platform::page->frame(static_cast<float>(dt), width, height)) return 0;
+  return platform::page->drewLastFrame() ? 2 : 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void wendrip_page_pointer(int type, double x, double y) {
+  if (!platform::page) return;
+  InputEvent e;
+  e.type = type == 0 ? InputEvent::Type::PointerDown
+                     : (type == 1 ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove);
+  e.position = {static_cast<float>(x), static_cast<float>(y)};
+  platform::page->input(e);
+}
+
+EMSCRIPTEN_KEEPALIVE void wendrip_page_key(int key) {
+  if (!platform::page) return;
+  InputEvent e;
+  e.type = InputEvent::Type::Key;
+  e.key = key == 1 ? platform::Key::Space : platform::Key::Back;
+  platform::page->input(e);
+}
+
+EMSCRIPTEN_KEEPALIVE void wendrip_page_pause(int paused) {
+  if (!platform::page) return;
+  InputEvent e;
+  e.type = InputEvent::Type::Pause;
+  e.paused = paused != 0;
+  platform::page->input(e);
+}
+
+EMSCRIPTEN_KEEPALIVE void wendrip_page_quit() {
+  if (!platform::page) return;
+  InputEvent e;
+  e.type = InputEvent::Type::Quit;
+  platform::page->input(e);
+}
+}

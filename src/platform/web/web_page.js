@@ -1,0 +1,356 @@
+// The browser half of the web back end: canvas drawing, the page's events and
+// frames, persistent storage and fetch. The C++ half calls these functions and
+// is called back through the functions it exports (wendrip_page_*, wendrip_http_done).
+mergeInto(LibraryManager.library, {
+  $WendripPage: {
+    canvas: null,
+    context: null,
+    metrics: {},
+    dataFolder: '',
+    dataDirty: false,
+    syncing: false,
+    font: function (pixels, face) {
+      var latin = '"DejaVu Sans", "Verdana", sans-serif';
+      var cjk = '"Noto Sans CJK JP", "Noto Sans JP", "Hiragino Sans", sans-serif';
+      return ((face & 1) ? 'bold ' : '') + pixels + 'px ' + ((face & 2) ? cjk + ', ' + latin : latin + ', ' + cjk);
+    },
+    // Ascent and line height of a font, measured once.
+    metricsOf: function (font) {
+      var m = WendripPage.metrics[font];
+      if (m) return m;
+      var c = WendripPage.ctx();
+      c.font = font;
+      var t = c.measureText('Mg\u65e5');
+      var pixels = parseFloat(font.replace(/^bold /, ''));
+      var ascent = t.fontBoundingBoxAscent !== undefined ? t.fontBoundingBoxAscent : pixels * 0.93;
+      var descent = t.fontBoundingBoxDescent !== undefined ? t.fontBoundingBoxDescent : pixels * 0.24;
+      m = {ascent: Math.round(ascent), lineHeight: Math.round(ascent + descent)};
+      WendripPage.metrics[font] = m;
+      return m;
+    },
+    ctx: function () {
+      if (!WendripPage.context) {
+        WendripPage.canvas = document.getElementById('canvas');
+        WendripPage.context = WendripPage.canvas.getContext('2d', {alpha: false});
+      }
+      return WendripPage.context;
+    },
+    colour: function (r, g, b, a) {
+      return 'rgba(' + r + ',' + g + ',' + b + ',' + (a / 255) + ')';
+    },
+    text: function (ptr, length) {
+      return UTF8ToString(ptr, length);
+    },
+    // The canvas in device pixels, the size the game lays out in.
+    size: function () {
+      var ratio = window.devicePixelRatio || 1;
+      var c = WendripPage.canvas || document.getElementById('canvas');
+      var r = c.getBoundingClientRect();
+      return [Math.max(1, Math.round(r.width * ratio)), Math.max(1, Math.round(r.height * ratio))];
+    },
+    sync: function () {
+      if (!WendripPage.dataFolder || !WendripPage.dataDirty) return;
+      if (WendripPage.syncing) return;
+      WendripPage.dataDirty = false;
+      WendripPage.syncing = true;
+      FS.syncfs(false, function (error) {
+        WendripPage.syncing = false;
+        if (error) {
+          console.error('wendrip: the data folder could not be stored: ' + error);
+          WendripPage.dataDirty = true;
+        }
+        Module['wendripSyncs'] = (Module['wendripSyncs'] || 0) + 1;
+        if (WendripPage.dataDirty) WendripPage.sync();
+      });
+    },
+    // Every write, rename and removal inside the data folder marks it for storing.
+    watchData: function () {
+      var inside = function (path) {
+        return typeof path === 'string' && path.indexOf(WendripPage.dataFolder + '/') === 0;
+      };
+      var wrap = function (name, pathOf) {
+        var original = FS[name];
+        FS[name] = function () {
+          var result = original.apply(FS, arguments);
+          if (inside(pathOf.apply(null, arguments))) WendripPage.dataDirty = true;
+          return result;
+        };
+      };
+      wrap('write', function (stream) { return stream && stream.path; });
+      wrap('rename', function (from) { return from; });
+      wrap('unlink', function (path) { return path; });
+      wrap('rmdir', function (path) { return path; });
+      wrap('mkdir', function (path) { return path; });
+    },
+  },
+
+  wendrip_canvas_begin__deps: ['$WendripPage'],
+  wendrip_canvas_begin: function (width, height, r, g, b, a) {
+    var c = WendripPage.ctx();
+    var canvas = WendripPage.canvas;
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.fillStyle = WendripPage.colour(r, g, b, 255);
+    c.fillRect(0, 0, width, height);
+  },
+
+  wendrip_canvas_fill__deps: ['$WendripPage'],
+  wendrip_canvas_fill: function (shape, x, y, w, h, radius, r, g, b, a) {
+    var c = WendripPage.ctx();
+    c.fillStyle = WendripPage.colour(r, g, b, a);
+    // Shapes in the renderer's order: Rect, RoundedRect, Circle, then the triangles up, down, left, right.
+    if (shape === 0 || (shape === 1 && radius <= 0)) {
+      c.fillRect(x, y, w, h);
+      return;
+    }
+    c.beginPath();
+    if (shape === 1) {
+      c.moveTo(x + radius, y);
+      c.arcTo(x + w, y, x + w, y + h, radius);
+      c.arcTo(x + w, y + h, x, y + h, radius);
+      c.arcTo(x, y + h, x, y, radius);
+      c.arcTo(x, y, x + w, y, radius);
+    } else if (shape === 2) {
+      c.ellipse(x + w / 2, y + h / 2, w / 2, h / 2, 0, 0, 2 * Math.PI);
+    } else if (shape === 3) {
+      c.moveTo(x + w / 2, y); c.lineTo(x + w, y + h); c.lineTo(x, y + h);
+    } else if (shape === 4) {
+      c.moveTo(x, y); c.lineTo(x + w, y); c.lineTo(x + w / 2, y + h);
+    } else if (shape === 5) {
+      c.moveTo(x, y + h / 2); c.lineTo(x + w, y); c.lineTo(x + w, y + h);
+    } else {
+      c.moveTo(x, y); c.lineTo(x + w, y + h / 2); c.lineTo(x, y + h);
+    }
+    c.closePath();
+    c.fill();
+  },
+
+  wendrip_canvas_text__deps: ['$WendripPage'],
+  wendrip_canvas_text: function (ptr, length, x, y, pixels, face, r, g, b, a) {
+    var c = WendripPage.ctx();
+    var font = WendripPage.font(pixels, face);
+    var m = WendripPage.metricsOf(font);
+    c.font = font;
+    c.textBaseline = 'alphabetic';
+    c.fillStyle = WendripPage.colour(r, g, b, a);
+    c.fillText(WendripPage.text(ptr, length), x, y + m.ascent);
+  },
+
+  wendrip_canvas_measure__deps: ['$WendripPage'],
+  wendrip_canvas_measure: function (ptr, length, pixels, face) {
+    var c = WendripPage.ctx();
+    c.font = WendripPage.font(pixels, face);
+    return Math.round(c.measureText(WendripPage.text(ptr, length)).width);
+  },
+
+  wendrip_canvas_line_height__deps: ['$WendripPage'],
+  wendrip_canvas_line_height: function (pixels, face) {
+    return WendripPage.metricsOf(WendripPage.font(pixels, face)).lineHeight;
+  },
+
+  wendrip_canvas_push_clip__deps: ['$WendripPage'],
+  wendrip_canvas_push_clip: function (x, y, w, h) {
+    var c = WendripPage.ctx();
+    c.save();
+    c.beginPath();
+    c.rect(x, y, w, h);
+    c.clip();
+  },
+
+  wendrip_canvas_pop_clip__deps: ['$WendripPage'],
+  wendrip_canvas_pop_clip: function () {
+    WendripPage.ctx().restore();
+  },
+
+  wendrip_page_load_data__deps: ['$WendripPage', '$FS', '$IDBFS'],
+  wendrip_page_load_data: function (folder) {
+    var path = UTF8ToString(folder);
+    WendripPage.dataFolder = path;
+    try {
+      FS.mkdir(path);
+    } catch (e) {
+      // Already there.
+    }
+    var ready = function () {
+      WendripPage.watchData();
+      _wendrip_page_data_ready();
+    };
+    try {
+      FS.mount(IDBFS, {}, path);
+    } catch (e) {
+      console.error('wendrip: no persistent storage, the game is kept for this visit only: ' + e);
+      ready();
+      return;
+    }
+    FS.syncfs(true, function (error) {
+      if (error) console.error('wendrip: the stored data folder could not be read: ' + error);
+      ready();
+    });
+  },
+
+  wendrip_page_sync_data__deps: ['$WendripPage'],
+  wendrip_page_sync_data: function () {
+    WendripPage.sync();
+  },
+
+  wendrip_page_width__deps: ['$WendripPage'],
+  wendrip_page_width: function () {
+    return WendripPage.size()[0];
+  },
+
+  wendrip_page_height__deps: ['$WendripPage'],
+  wendrip_page_height: function () {
+    return WendripPage.size()[1];
+  },
+
+  wendrip_page_folder_url__deps: ['malloc'],
+  wendrip_page_folder_url: function (folder) {
+    var url = '';
+    if (location.protocol === 'http:' || location.protocol === 'https:') {
+      url = new URL(UTF8ToString(folder), document.baseURI).href.replace(/\/+$/, '');
+    }
+    var size = lengthBytesUTF8(url) + 1;
+    var ptr = _malloc(size);
+    stringToUTF8(url, ptr, size);
+    return ptr;
+  },
+
+  wendrip_page_open_link: function (url) {
+    // With noopener the browser gives no window back even when it opened one,
+    // so the request itself counts as opened.
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+    return 1;
+  },
+
+  wendrip_page_start__deps: ['$WendripPage'],
+  wendrip_page_start: function () {
+    var canvas = WendripPage.canvas || (WendripPage.ctx(), WendripPage.canvas);
+    var ratio = function () { return window.devicePixelRatio || 1; };
+    var at = function (e) {
+      var r = canvas.getBoundingClientRect();
+      return [(e.clientX - r.left) * ratio(), (e.clientY - r.top) * ratio()];
+    };
+    // One pointer plays: a second finger while the first is down is ignored.
+    var active = null;
+    canvas.addEventListener('pointerdown', function (e) {
+      if (active !== null) return;
+      active = e.pointerId;
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable */ }
+      var p = at(e);
+      _wendrip_page_pointer(0, p[0], p[1]);
+      e.preventDefault();
+    });
+    canvas.addEventListener('pointermove', function (e) {
+      if (e.pointerId !== active) return;
+      var p = at(e);
+      _wendrip_page_pointer(2, p[0], p[1]);
+      e.preventDefault();
+    });
+    var up = function (e) {
+      if (e.pointerId !== active) return;
+      active = null;
+      var p = at(e);
+      _wendrip_page_pointer(1, p[0], p[1]);
+      e.preventDefault();
+    };
+    canvas.addEventListener('pointerup', up);
+    canvas.addEventListener('pointercancel', up);
+    // Touch gestures of the page itself (scrolling, zooming) never start on the game.
+    canvas.addEventListener('touchstart', function (e) { e.preventDefault(); }, {passive: false});
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    window.addEventListener('keydown', function (e) {
+      if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') {
+        _wendrip_page_key(0);
+        e.preventDefault();
+      } else if (e.key === ' ') {
+        _wendrip_page_key(1);
+        e.preventDefault();
+      }
+    });
+    // The browser's back gesture: one history entry of the game's own is kept,
+    // and going back from it is the back key.
+    try {
+      history.pushState({wendrip: true}, '');
+      window.addEventListener('popstate', function () {
+        history.pushState({wendrip: true}, '');
+        _wendrip_page_key(0);
+      });
+    } catch (e) {
+      // No history on this page.
+    }
+    document.addEventListener('visibilitychange', function () {
+      _wendrip_page_pause(document.visibilityState === 'hidden' ? 1 : 0);
+      WendripPage.sync();
+    });
+    window.addEventListener('pagehide', function () {
+      _wendrip_page_quit();
+      WendripPage.sync();
+    });
+    // A page brought back from the browser's back-forward cache holds a game that has
+    // quit: it starts again, from what was stored.
+    window.addEventListener('pageshow', function (e) {
+      if (e.persisted) location.reload();
+    });
+    // What each frame cost the game (its step, and its drawing when it drew), for the benchmarks.
+    var stats = {frames: 0, total: 0, drawn: 0, drawnTotal: 0, worst: 0, firstDrawnAt: 0};
+    Module['wendripFrameStats'] = stats;
+    var last = performance.now();
+    var frame = function (now) {
+      var dt = Math.min(0.1, Math.max(0, (now - last) / 1000));
+      last = now;
+      var size = WendripPage.size();
+      var begin = performance.now();
+      var outcome = _wendrip_page_frame(dt, size[0], size[1]);
+      var cost = performance.now() - begin;
+      stats.frames += 1;
+      stats.total += cost;
+      if (outcome === 2) {
+        stats.drawn += 1;
+        stats.drawnTotal += cost;
+        stats.worst = Math.max(stats.worst, cost);
+        if (!stats.firstDrawnAt) stats.firstDrawnAt = performance.now();
+      }
+      if (outcome) {
+        WendripPage.sync();
+        requestAnimationFrame(frame);
+      }
+    };
+    requestAnimationFrame(frame);
+  },
+
+  wendrip_http_start: function (id, post, url, body, bodyLength, timeoutMs) {
+    var address = UTF8ToString(url);
+    var init = {method: post ? 'POST' : 'GET', cache: 'no-store'};
+    if (post) {
+      init.body = HEAPU8.slice(body, body + bodyLength);
+      init.headers = {'Content-Type': 'application/x-www-form-urlencoded'};
+    }
+    var controller = typeof AbortController !== 'undefined' ? new AbortController() : null;
+    var timedOut = false;
+    var timer = setTimeout(function () {
+      timedOut = true;
+      if (controller) controller.abort();
+    }, timeoutMs);
+    if (controller) init.signal = controller.signal;
+    var finish = function (status, error, bytes) {
+      clearTimeout(timer);
+      var errorSize = lengthBytesUTF8(error) + 1;
+      var errorPtr = _malloc(errorSize);
+      stringToUTF8(error, errorPtr, errorSize);
+      var bodyPtr = _malloc(Math.max(1, bytes.length));
+      HEAPU8.set(bytes, bodyPtr);
+      _wendrip_http_done(id, status, errorPtr, bodyPtr, bytes.length);
+      _free(errorPtr);
+      _free(bodyPtr);
+    };
+    fetch(address, init).then(function (response) {
+      return response.arrayBuffer().then(function (buffer) {
+        finish(response.status, '', new Uint8Array(buffer));
+      });
+    }).catch(function (error) {
+      finish(0, timedOut ? 'timed out after ' + timeoutMs + ' ms' : String(error), new Uint8Array(0));
+    });
+  },
+  wendrip_http_start__deps: ['malloc', 'free'],
+});

@@ -1,0 +1,122 @@
+// The game's page in a real Chromium, on a phone's and a tablet's screen, played by
+// touch: intro, level picker, grid picker, a grid with digits and pencil marks; the
+// page hidden and reloaded, and the grid found again with its digits, marks and clock.
+// Usage: node --test page_test.mjs, with WENDRIP_WEB_SITE naming the page's folder
+// and WENDRIP_CAPTURES the folder for the screen captures.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { board, cellOf, freshProfile, launch, openFirstGrid, serve, touch, until } from './page_support.mjs';
+
+const site = process.env.WENDRIP_WEB_SITE;
+const captures = process.env.WENDRIP_CAPTURES || path.join(os.tmpdir(), 'wendrip-captures');
+
+async function capture(page, device, screen) {
+  fs.mkdirSync(captures, { recursive: true });
+  await page.screenshot({ path: path.join(captures, `${device}-${screen}.png`) });
+}
+
+// The phone and the tablet at one page pixel a screen pixel, and the phone's screen as a
+// phone's browser sees it: a third of the pixels, each three screen pixels wide.
+const devices = [
+  ['phone', { width: 1080, height: 2340 }, 1],
+  ['tablet', { width: 1536, height: 2048 }, 1],
+  ['phone-3x', { width: 360, height: 780 }, 3],
+];
+for (const [device, viewport, scale] of devices) {
+  test(`on a ${device} (${viewport.width}x${viewport.height} at ${scale}x) a grid played by touch survives hiding and reloading`,
+    { timeout: 180000 }, async () => {
+      assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `no page folder at ${site}`);
+      const server = await serve(path.resolve(site));
+      const userDataDir = freshProfile();
+      const context = await launch(userDataDir, viewport, scale);
+      try {
+        const page = context.pages()[0] || (await context.newPage());
+        const errors = [];
+        page.on('pageerror', (e) => errors.push(e.message));
+        const url = `http://127.0.0.1:${server.address().port}/index.html`;
+        await page.goto(url);
+        await page.evaluate(() => window.wendrip.ready);
+        await openFirstGrid(page, (screen) => capture(page, device, screen));
+
+        const start = await board(page);
+        const empty = start.cells.filter((c) => c.type === 2 && c.value === 0);
+        assert.ok(empty.length >= 2, 'the grid has cells to fill');
+        const [digitCell, markCell] = empty;
+        await touch(page, `Case_${digitCell.x}_${digitCell.y}`);
+        await touch(page, `Chiffre${digitCell.solution}`);
+        await touch(page, `Case_${markCell.x}_${markCell.y}`);
+        await touch(page, "Supposition2");
+        await touch(page, "Supposition5");
+        const played = await board(page);
+        assert.equal(cellOf(played, digitCell.x, digitCell.y).value, digitCell.solution, 'the digit typed by touch');
+        assert.equal(cellOf(played, markCell.x, markCell.y).suppositions, 0x12, 'marks 2 and 5 typed by touch');
+        await page.waitForTimeout(1500);
+        await capture(page, device, 'grid');
+
+        const clock = (await board(page)).timeElapsedSinceStartOfTheGrid;
+        assert.ok(clock >= 1, `the clock ran before the page was hidden: ${clock}`);
+
+        // The page is hidden, as when the player switches away; the game saves and the
+        // data folder is stored in the browser before the page goes.
+        const syncs = await page.evaluate(() => Module.wendripSyncs || 0);
+        await page.evaluate(() => {
+          Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+          Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+          document.dispatchEvent(new Event('visibilitychange'));
+        });
+        await page.waitForFunction((n) => (Module.wendripSyncs || 0) > n, syncs, { timeout: 10000 });
+
+        await page.reload();
+        await page.evaluate(() => window.wendrip.ready);
+        await openFirstGrid(page);
+        const resumed = await board(page);
+        assert.equal(cellOf(resumed, digitCell.x, digitCell.y).value, digitCell.solution, 'the digit after reload');
+        assert.equal(cellOf(resumed, markCell.x, markCell.y).suppositions, 0x12, 'the marks after reload');
+        assert.ok(resumed.timeElapsedSinceStartOfTheGrid >= clock,
+          `the clock goes on from ${clock}: ${resumed.timeElapsedSinceStartOfTheGrid}`);
+        await capture(page, device, 'grid-resumed');
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+        server.close();
+        fs.rmSync(userDataDir, { recursive: true, force: true });
+      }
+    });
+}
+
+test('after a first visit the game plays offline, and Escape goes back a screen', { timeout: 180000 }, async () => {
+  assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `no page folder at ${site}`);
+  const server = await serve(path.resolve(site));
+  const userDataDir = freshProfile();
+  const context = await launch(userDataDir, { width: 1080, height: 2340 });
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+    await page.evaluate(() => window.wendrip.ready);
+    // The service worker has kept the page's files and now answers the page's requests.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+    await openFirstGrid(page);
+
+    await context.setOffline(true);
+    await page.reload();
+    await page.evaluate(() => window.wendrip.ready);
+    await until(page, 'until scene IntroScene 0', 'the intro, offline');
+    await touch(page, 'ButtonPlay');
+    await until(page, 'until scene LevelPicker 0', 'the level picker, offline');
+    await page.keyboard.press('Escape');
+    await until(page, 'until scene IntroScene 0', 'back to the intro with Escape');
+    await openFirstGrid(page);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  }
+});
