@@ -71,7 +71,7 @@ file(GLOB web_gridgen_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/gridg
 list(REMOVE_ITEM web_gridgen_sources "${CMAKE_SOURCE_DIR}/tools/gridgen/main.cpp")
 add_library(wendrip_gridgen STATIC ${web_gridgen_sources})
 target_include_directories(wendrip_gridgen PUBLIC "${CMAKE_SOURCE_DIR}/tools")
-target_link_libraries(wendrip_gridgen PUBLIC wendrip_board wendrip_platform)
+target_link_libraries(wendrip_gridgen PUBLIC wendrip_board wendrip_rules wendrip_platform)
 wendrip_warnings(wendrip_gridgen)
 
 if(NOT WENDRIP_BUILD_TESTS)

@@ -36,7 +36,11 @@ void startGame() {
   if (!game->start(error)) {
     platform::Log::error("wendrip cannot start: " + error);
     // The page says so in place of the game, and its tests hear of it at once.
-    EM_ASM({ if (Module['onGameFailed']) Module['onGameFailed'](UTF8ToString($0)); }, error.c_str());
+    EM_ASM(
+        {
+          if (Module['onGameFailed']) Module['onGameFailed'](UTF8ToString($0));
+        },
+        error.c_str());
     return;
   }
   game->device().setLinkLauncher([](const std::vector<std::string>& argv) {

@@ -92,6 +92,11 @@ bool browserKey(std::string_view code, std::string_view key, bool shift, bool al
       return true;
     }
   }
+  // A phone's back key names itself only by its text.
+  if (key == "GoBack" || key == "BrowserBack") {
+    event.key = Key::Back;
+    return true;
+  }
   if (key == "z" || key == "Z") {
     event.key = Key::Z;
     return true;

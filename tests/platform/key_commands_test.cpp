@@ -95,6 +95,7 @@ TEST(KeyCommands, ABrowsersKeysByPlaceAndUndoByLetter) {
       {"ArrowUp", "ArrowUp", false, false, false, false, true, Key::Up, 0, false},
       {"Delete", "Delete", false, false, false, false, true, Key::Delete, 0, false},
       {"Escape", "Escape", false, false, false, false, true, Key::Back, 0, false},
+      {"", "GoBack", false, false, false, false, true, Key::Back, 0, false},
       // Undo is Ctrl or Cmd with the letter z, wherever the layout puts it.
       {"KeyW", "z", false, false, true, false, true, Key::Z, 0, true},
       {"KeyZ", "z", false, false, false, true, true, Key::Z, 0, true},

@@ -1,5 +1,5 @@
 // The game's page in a real Chromium, on a phone's and a tablet's screen, played by
-// touch: intro, level picker, grid picker, a grid with digits and pencil marks; the
+// touch and by keyboard: intro, level picker, grid picker, a grid with digits and pencil marks; the
 // page hidden and reloaded, and the grid found again with its digits, marks and clock.
 // Usage: node --test page_test.mjs, with WENDRIP_WEB_SITE naming the page's folder
 // and WENDRIP_CAPTURES the folder for the screen captures.
@@ -113,6 +113,47 @@ test('after a first visit the game plays offline, and Escape goes back a screen'
     await page.keyboard.press('Escape');
     await until(page, 'until scene IntroScene 0', 'back to the intro with Escape');
     await openFirstGrid(page);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  }
+});
+
+test('on a phone the keyboard plays as the window does: digits, marks, the eraser, undo and arrows', { timeout: 180000 }, async () => {
+  assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `no page folder at ${site}`);
+  const server = await serve(path.resolve(site));
+  const userDataDir = freshProfile();
+  const context = await launch(userDataDir, { width: 1080, height: 2340 }, 1);
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+    await page.evaluate(() => window.wendrip.ready);
+    await openFirstGrid(page);
+    const start = await board(page);
+    const empty = start.cells.filter((c) => c.type === 2 && c.value === 0 && c.y > 0);
+    assert.ok(empty.length >= 2, 'the grid has cells to fill');
+    const [digitCell, markCell] = empty;
+
+    await touch(page, `Case_${digitCell.x}_${digitCell.y}`);
+    await page.keyboard.press(`Digit${digitCell.solution}`);
+    assert.equal(cellOf(await board(page), digitCell.x, digitCell.y).value, digitCell.solution, 'a digit by key');
+
+    await touch(page, `Case_${markCell.x}_${markCell.y}`);
+    // Shift + 2 types "@" on this layout: the key's place makes it the mark 2.
+    await page.keyboard.press('Shift+Digit2');
+    await page.keyboard.press('Alt+Digit5');
+    assert.equal(cellOf(await board(page), markCell.x, markCell.y).suppositions, 0x12, 'marks 2 and 5 by key');
+    await page.keyboard.press('Backspace');
+    assert.equal(cellOf(await board(page), markCell.x, markCell.y).suppositions, 0, 'erased by Backspace');
+    await page.keyboard.press('Control+KeyZ');
+    assert.equal(cellOf(await board(page), markCell.x, markCell.y).suppositions, 0x12, 'back by Ctrl+Z');
+
+    await page.keyboard.press('ArrowUp');
+    assert.deepEqual((await board(page)).Selected, [markCell.x, markCell.y - 1], 'one cell up');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

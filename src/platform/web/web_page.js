@@ -223,7 +223,7 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  wendrip_page_start__deps: ['$WendripPage'],
+  wendrip_page_start__deps: ['$WendripPage', 'malloc', 'free'],
   wendrip_page_start: function () {
     var canvas = WendripPage.canvas || (WendripPage.ctx(), WendripPage.canvas);
     var ratio = function () { return window.devicePixelRatio || 1; };
@@ -259,14 +259,23 @@ mergeInto(LibraryManager.library, {
     // Touch gestures of the page itself (scrolling, zooming) never start on the game.
     canvas.addEventListener('touchstart', function (e) { e.preventDefault(); }, {passive: false});
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    // Keys go to the game as the browser names them (the key's place and the
+    // text it types); the game's table says what each one does, and a key it
+    // takes is kept from the page (no scrolling, no history step).
+    var text = function (s) {
+      var size = lengthBytesUTF8(s) + 1;
+      var ptr = _malloc(size);
+      stringToUTF8(s, ptr, size);
+      return ptr;
+    };
     window.addEventListener('keydown', function (e) {
-      if (e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') {
-        _wendrip_page_key(0);
-        e.preventDefault();
-      } else if (e.key === ' ') {
-        _wendrip_page_key(1);
-        e.preventDefault();
-      }
+      var modifiers = (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
+                      (e.repeat ? 16 : 0);
+      var code = text(e.code || ''), key = text(e.key || '');
+      var taken = _wendrip_page_keydown(code, key, modifiers);
+      _free(code);
+      _free(key);
+      if (taken) e.preventDefault();
     });
     // The browser's back gesture: one history entry of the game's own is kept,
     // and going back from it is the back key.
