@@ -12,6 +12,8 @@
 #include "app/game.h"
 #include "app/headless_run.h"
 #include "platform/log.h"
+#include "platform/settings.h"
+#include "platform/text_table.h"
 #include "platform/web/web_page.h"
 
 namespace {
@@ -27,10 +29,47 @@ std::unique_ptr<platform::ScriptDriver> driver;
 int commandLine = 0;
 std::string lastAnswer;
 
+// The page's address stands for the command line: "?lang=JP" chooses the
+// language, and "?setting=KEY=VALUE" (repeatable) replaces a setting of the
+// build, as --setting does, but only on a page served from this machine
+// (127.0.0.1, localhost), for tests and tries: a link from elsewhere cannot
+// point the game's reports at another address. An unknown key is logged and
+// left out.
+void readPageAddress(Options& options) {
+  const char* args = emscripten_run_script_string(
+      "(function () {"
+      "  var q = new URLSearchParams(location.search), out = [];"
+      "  if (q.get('lang')) out.push('lang=' + q.get('lang'));"
+      "  var h = location.hostname;"
+      "  if (h === '127.0.0.1' || h === 'localhost' || h === '[::1]')"
+      "    q.getAll('setting').forEach(function (s) { out.push('setting=' + s); });"
+      "  return out.join('\\n');"
+      "})()");
+  std::istringstream lines(args ? args : "");
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("lang=", 0) == 0) {
+      const std::string lang = line.substr(5);
+      if (platform::TextTable::isLanguage(lang))
+        options.lang = lang;
+      else
+        platform::Log::warning("the page's language \"" + lang + "\" is none of the game's: left out");
+    } else if (line.rfind("setting=", 0) == 0) {
+      const std::string setting = line.substr(8);
+      const std::string key = setting.substr(0, setting.find('='));
+      if (setting.find('=') != std::string::npos && platform::Settings::isKnown(key))
+        options.settings.push_back(setting);
+      else
+        platform::Log::warning("the page's setting \"" + setting.substr(0, 200) +
+                               "\" is no KEY=VALUE of a known key: left out");
+    }
+  }
+}
+
 void startGame() {
   Options options;
   options.assetDir = kLocalAssets;
   options.dataDir = kDataFolder;
+  readPageAddress(options);
   game = std::make_unique<GameApp>(options);
   std::string error;
   if (!game->start(error)) {

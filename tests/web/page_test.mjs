@@ -4,12 +4,13 @@
 // Usage: node --test page_test.mjs, with WENDRIP_WEB_SITE naming the page's folder
 // and WENDRIP_CAPTURES the folder for the screen captures.
 
+import http from 'node:http';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { board, cellOf, freshProfile, launch, openFirstGrid, serve, touch, until } from './page_support.mjs';
+import { board, cellOf, command, freshProfile, launch, openFirstGrid, serve, touch, until } from './page_support.mjs';
 
 const site = process.env.WENDRIP_WEB_SITE;
 const captures = process.env.WENDRIP_CAPTURES || path.join(os.tmpdir(), 'wendrip-captures');
@@ -158,6 +159,76 @@ test('on a phone the keyboard plays as the window does: digits, marks, the erase
   } finally {
     await context.close();
     server.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  }
+});
+
+// The maker's side as the page reaches it by fetch, on another port (so another origin):
+// the web report's endpoint records each form it gets, the remote settings give a document.
+function makersSide(remote) {
+  const forms = [];
+  let fetches = 0;
+  const server = http.createServer((request, response) => {
+    const cors = { 'Access-Control-Allow-Origin': '*' };
+    if (request.url.startsWith('/remote')) {
+      ++fetches;
+      response.writeHead(200, { ...cors, 'Content-Type': 'application/json' });
+      response.end(JSON.stringify(remote));
+      return;
+    }
+    let body = '';
+    request.on('data', (chunk) => { body += chunk; });
+    request.on('end', () => {
+      forms.push({ method: request.method, type: request.headers['content-type'] || '', body });
+      response.writeHead(200, { ...cors, 'Content-Type': 'text/plain' });
+      response.end('ok');
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, forms, fetches: () => fetches })));
+}
+
+test('the web report and the remote settings go through the browser, to the addresses the page is given', { timeout: 180000 }, async () => {
+  assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `no page folder at ${site}`);
+  const server = await serve(path.resolve(site));
+  const maker = await makersSide({ Bonus_Day: 7, 'Help-Cost-Hint': 12 });
+  const userDataDir = freshProfile();
+  const context = await launch(userDataDir, { width: 1080, height: 2340 }, 1);
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const at = `http://127.0.0.1:${maker.server.address().port}`;
+    const query = new URLSearchParams();
+    query.append('setting', `report_endpoint=${at}/report`);
+    query.append('setting', `remote_settings_url=${at}/remote`);
+    query.append('setting', 'unknown_key=x');
+    query.append('lang', 'FR');
+    await page.goto(`http://127.0.0.1:${server.address().port}/index.html?${query}`);
+    await page.evaluate(() => window.wendrip.ready);
+    // Every start sends an empty form; the remote values replace the ones the start wrote.
+    const end = Date.now() + 20000;
+    const remoteArrived = async () => {
+      const prefs = (await command(page, 'dump prefs')).prefs.values;
+      return prefs.Bonus_Day && prefs.Bonus_Day.int === 7 && prefs['Help-Cost-Hint'].int === 12;
+    };
+    const arrived = () => maker.forms.some((f) => f.body === '') && maker.forms.some((f) => /LEvent=FirstStart/.test(f.body));
+    while (Date.now() < end && !(arrived() && (await remoteArrived()))) await page.waitForTimeout(100);
+    // The first start's report and the empty form of every start, as form posts.
+    assert.ok(arrived(), `the start reports reached the endpoint: ${JSON.stringify(maker.forms)}`);
+    for (const form of maker.forms) {
+      assert.equal(form.method, 'POST');
+      assert.match(form.type, /application\/x-www-form-urlencoded/);
+    }
+    assert.ok(maker.fetches() >= 1, 'the remote settings were asked for');
+    assert.ok(await remoteArrived(), 'the remote values arrived in the preference store');
+    // The page's language is the one its address names; the unknown setting was left out.
+    const title = (await command(page, 'dump widget TextDidact')).widget.text;
+    assert.equal(title, 'Apprendre à jouer');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    server.close();
+    maker.server.close();
     fs.rmSync(userDataDir, { recursive: true, force: true });
   }
 });
