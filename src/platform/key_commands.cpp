@@ -27,6 +27,8 @@ std::optional<KeyCommand> keyCommand(Key key, int digit, KeyModifiers modifiers)
   return std::nullopt;
 }
 
+bool repeatsWhenHeld(Key key) { return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down; }
+
 bool parseKeyName(std::string_view name, InputEvent& event) {
   event = InputEvent{};
   event.type = InputEvent::Type::Key;

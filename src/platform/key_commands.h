@@ -22,6 +22,10 @@ struct KeyCommand {
 // read by the screens themselves, and a key the table lacks does nothing).
 std::optional<KeyCommand> keyCommand(Key key, int digit, KeyModifiers modifiers);
 
+// Whether a key held down goes on acting as the system repeats it: the arrows
+// keep moving the selection; every other key acts once a press.
+bool repeatsWhenHeld(Key key);
+
 // Names as the headless driver's `key` command writes them: "left", "5",
 // "shift+5", "alt+5", "backspace", "delete", "ctrl+z", "back", "space".
 // False for a name that is none of them.

@@ -1,5 +1,7 @@
 #include "platform/sdl/event_translator.h"
 
+#include "platform/key_commands.h"
+
 namespace platform {
 namespace {
 
@@ -92,9 +94,7 @@ void EventTranslator::translate(const SDL_Event& e, const WindowMetrics& m, std:
     case SDL_KEYDOWN: {
       InputEvent key = eventOf(InputEvent::Type::Key);
       if (!keyOf(e.key.keysym, key)) break;
-      // A held key acts once; a held arrow keeps moving, as arrows do.
-      const bool arrow = key.key == Key::Left || key.key == Key::Right || key.key == Key::Up || key.key == Key::Down;
-      if (e.key.repeat && !arrow) break;
+      if (e.key.repeat && !repeatsWhenHeld(key.key)) break;
       out.push_back(key);
       break;
     }
