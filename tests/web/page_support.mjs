@@ -1,6 +1,6 @@
 // What the page's browser tests and benchmarks share: the page's folder served on
-// 127.0.0.1, Chromium from PATH with a fresh profile, the driver's commands on the
-// page, and a finger on a widget.
+// 127.0.0.1, Chromium from PATH with a fresh profile, a game opened in it, the
+// driver's commands on the page, and a finger on a widget.
 
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
@@ -93,6 +93,31 @@ export async function launch(userDataDir, viewport, scale = 1) {
   return chromium.launchPersistentContext(userDataDir, {
     executablePath: findChromium(), args, viewport, hasTouch: true, isMobile: true, deviceScaleFactor: scale,
   });
+}
+
+// The page's folder served and opened in a fresh Chromium on `viewport` at `scale`,
+// with `query` (a URLSearchParams or text) in its address; once the game runs,
+// `play(page, context)` plays it. The page must raise no script error; the browser,
+// its profile and the server go afterwards whatever happens.
+export async function withGame(site, viewport, scale, query, play) {
+  assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `no page folder at ${site}`);
+  const server = await serve(path.resolve(site));
+  const userDataDir = freshProfile();
+  const context = await launch(userDataDir, viewport, scale);
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const search = String(query || '');
+    await page.goto(`http://127.0.0.1:${server.address().port}/index.html${search ? '?' + search : ''}`);
+    await page.evaluate(() => window.wendrip.ready);
+    await play(page, context);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  }
 }
 
 export const board = async (page) => (await command(page, 'dump board')).board;

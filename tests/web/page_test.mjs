@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { board, cellOf, command, freshProfile, launch, openFirstGrid, serve, touch, until } from './page_support.mjs';
+import { board, cellOf, command, openFirstGrid, touch, until, withGame } from './page_support.mjs';
 
 const site = process.env.WENDRIP_WEB_SITE;
 const captures = process.env.WENDRIP_CAPTURES || path.join(os.tmpdir(), 'wendrip-captures');
@@ -30,17 +30,7 @@ const devices = [
 for (const [device, viewport, scale] of devices) {
   test(`on a ${device} (${viewport.width}x${viewport.height} at ${scale}x) a grid played by touch survives hiding and reloading`,
     { timeout: 180000 }, async () => {
-      assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `no page folder at ${site}`);
-      const server = await serve(path.resolve(site));
-      const userDataDir = freshProfile();
-      const context = await launch(userDataDir, viewport, scale);
-      try {
-        const page = context.pages()[0] || (await context.newPage());
-        const errors = [];
-        page.on('pageerror', (e) => errors.push(e.message));
-        const url = `http://127.0.0.1:${server.address().port}/index.html`;
-        await page.goto(url);
-        await page.evaluate(() => window.wendrip.ready);
+      await withGame(site, viewport, scale, '', async (page) => {
         await openFirstGrid(page, (screen) => capture(page, device, screen));
 
         const start = await board(page);
@@ -80,26 +70,12 @@ for (const [device, viewport, scale] of devices) {
         assert.ok(resumed.timeElapsedSinceStartOfTheGrid >= clock,
           `the clock goes on from ${clock}: ${resumed.timeElapsedSinceStartOfTheGrid}`);
         await capture(page, device, 'grid-resumed');
-        assert.deepEqual(errors, []);
-      } finally {
-        await context.close();
-        server.close();
-        fs.rmSync(userDataDir, { recursive: true, force: true });
-      }
+      });
     });
 }
 
 test('after a first visit the game plays offline, and Escape goes back a screen', { timeout: 180000 }, async () => {
-  assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `no page folder at ${site}`);
-  const server = await serve(path.resolve(site));
-  const userDataDir = freshProfile();
-  const context = await launch(userDataDir, { width: 1080, height: 2340 });
-  try {
-    const page = context.pages()[0] || (await context.newPage());
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
-    await page.evaluate(() => window.wendrip.ready);
+  await withGame(site, { width: 1080, height: 2340 }, 1, '', async (page, context) => {
     // The service worker has kept the page's files and now answers the page's requests.
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
@@ -114,25 +90,11 @@ test('after a first visit the game plays offline, and Escape goes back a screen'
     await page.keyboard.press('Escape');
     await until(page, 'until scene IntroScene 0', 'back to the intro with Escape');
     await openFirstGrid(page);
-    assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(userDataDir, { recursive: true, force: true });
-  }
+  });
 });
 
 test('on a phone the keyboard plays as the window does: digits, marks, the eraser, undo and arrows', { timeout: 180000 }, async () => {
-  assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `no page folder at ${site}`);
-  const server = await serve(path.resolve(site));
-  const userDataDir = freshProfile();
-  const context = await launch(userDataDir, { width: 1080, height: 2340 }, 1);
-  try {
-    const page = context.pages()[0] || (await context.newPage());
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
-    await page.evaluate(() => window.wendrip.ready);
+  await withGame(site, { width: 1080, height: 2340 }, 1, '', async (page) => {
     await openFirstGrid(page);
     const start = await board(page);
     const empty = start.cells.filter((c) => c.type === 2 && c.value === 0 && c.y > 0);
@@ -155,12 +117,7 @@ test('on a phone the keyboard plays as the window does: digits, marks, the erase
 
     await page.keyboard.press('ArrowUp');
     assert.deepEqual((await board(page)).Selected, [markCell.x, markCell.y - 1], 'one cell up');
-    assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(userDataDir, { recursive: true, force: true });
-  }
+  });
 });
 
 // The maker's side as the page reaches it by fetch, on another port (so another origin):
@@ -188,47 +145,36 @@ function makersSide(remote) {
 }
 
 test('the web report and the remote settings go through the browser, to the addresses the page is given', { timeout: 180000 }, async () => {
-  assert.ok(site && fs.existsSync(path.join(site, 'index.html')), `no page folder at ${site}`);
-  const server = await serve(path.resolve(site));
   const maker = await makersSide({ Bonus_Day: 7, 'Help-Cost-Hint': 12 });
-  const userDataDir = freshProfile();
-  const context = await launch(userDataDir, { width: 1080, height: 2340 }, 1);
   try {
-    const page = context.pages()[0] || (await context.newPage());
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
     const at = `http://127.0.0.1:${maker.server.address().port}`;
     const query = new URLSearchParams();
     query.append('setting', `report_endpoint=${at}/report`);
     query.append('setting', `remote_settings_url=${at}/remote`);
     query.append('setting', 'unknown_key=x');
     query.append('lang', 'FR');
-    await page.goto(`http://127.0.0.1:${server.address().port}/index.html?${query}`);
-    await page.evaluate(() => window.wendrip.ready);
-    // Every start sends an empty form; the remote values replace the ones the start wrote.
-    const end = Date.now() + 20000;
-    const remoteArrived = async () => {
-      const prefs = (await command(page, 'dump prefs')).prefs.values;
-      return prefs.Bonus_Day && prefs.Bonus_Day.int === 7 && prefs['Help-Cost-Hint'].int === 12;
-    };
-    const arrived = () => maker.forms.some((f) => f.body === '') && maker.forms.some((f) => /LEvent=FirstStart/.test(f.body));
-    while (Date.now() < end && !(arrived() && (await remoteArrived()))) await page.waitForTimeout(100);
-    // The first start's report and the empty form of every start, as form posts.
-    assert.ok(arrived(), `the start reports reached the endpoint: ${JSON.stringify(maker.forms)}`);
-    for (const form of maker.forms) {
-      assert.equal(form.method, 'POST');
-      assert.match(form.type, /application\/x-www-form-urlencoded/);
-    }
-    assert.ok(maker.fetches() >= 1, 'the remote settings were asked for');
-    assert.ok(await remoteArrived(), 'the remote values arrived in the preference store');
-    // The page's language is the one its address names; the unknown setting was left out.
-    const title = (await command(page, 'dump widget TextDidact')).widget.text;
-    assert.equal(title, 'Apprendre à jouer');
-    assert.deepEqual(errors, []);
+    await withGame(site, { width: 1080, height: 2340 }, 1, query, async (page) => {
+      // Every start sends an empty form; the remote values replace the ones the start wrote.
+      const end = Date.now() + 20000;
+      const remoteArrived = async () => {
+        const prefs = (await command(page, 'dump prefs')).prefs.values;
+        return prefs.Bonus_Day && prefs.Bonus_Day.int === 7 && prefs['Help-Cost-Hint'].int === 12;
+      };
+      const arrived = () => maker.forms.some((f) => f.body === '') && maker.forms.some((f) => /LEvent=FirstStart/.test(f.body));
+      while (Date.now() < end && !(arrived() && (await remoteArrived()))) await page.waitForTimeout(100);
+      // The first start's report and the empty form of every start, as form posts.
+      assert.ok(arrived(), `the start reports reached the endpoint: ${JSON.stringify(maker.forms)}`);
+      for (const form of maker.forms) {
+        assert.equal(form.method, 'POST');
+        assert.match(form.type, /application\/x-www-form-urlencoded/);
+      }
+      assert.ok(maker.fetches() >= 1, 'the remote settings were asked for');
+      assert.ok(await remoteArrived(), 'the remote values arrived in the preference store');
+      // The page's language is the one its address names; the unknown setting was left out.
+      const title = (await command(page, 'dump widget TextDidact')).widget.text;
+      assert.equal(title, 'Apprendre à jouer');
+    });
   } finally {
-    await context.close();
-    server.close();
     maker.server.close();
-    fs.rmSync(userDataDir, { recursive: true, force: true });
   }
 });
