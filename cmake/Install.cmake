@@ -9,7 +9,9 @@ include(GNUInstallDirs)
 set(WENDRIP_APP_ID "com.wendrip.sudoku")
 set(WENDRIP_SCREENSHOT_URL "https://wendrip.example/screenshots"
     CACHE STRING "Where the AppStream metadata says the screenshots title.png, grid.png and levels.png are")
-string(TIMESTAMP WENDRIP_RELEASE_DATE "%Y-%m-%d" UTC)
+# The day of the project's version, as its changelog gives it: the metadata names the release,
+# not the day a copy was built, so every build of one version says the same.
+set(WENDRIP_RELEASE_DATE "2026-12-24")
 # The maker's address is a setting of the build; the default is the reserved .invalid domain,
 # which no mail reaches, until the game has a contact of its own.
 set(WENDRIP_PACKAGE_MAINTAINER "The Wendrip developers <developers@wendrip.invalid>"
