@@ -2,6 +2,8 @@
 // tutorial, the credits show the version and the links the build's settings
 // give, the privacy reset and the way back.
 
+#include <set>
+
 #include "app_fixture.h"
 #include "platform/device.h"
 #include "play/main_scene.h"
@@ -47,6 +49,46 @@ TEST(IntroE2E, TheTitleHidesTheNavigationBarAndLearnToPlayOpensTheTutorialGrid) 
   EXPECT_EQ(run->GrilleDidacticiel, 1);
   // No level opened yet in this run: the label of level -1.
   EXPECT_EQ(run->NoDeLaGrille, game.app->text().text("^Level-01") + " #");
+}
+
+// "#RRGGBBAA" as the driver writes a colour.
+struct Rgba {
+  int r, g, b, a;
+};
+Rgba rgba(const json& text) {
+  const std::string t = text.get<std::string>();
+  auto at = [&t](int i) { return std::stoi(t.substr(1 + 2 * i, 2), nullptr, 16); };
+  return {at(0), at(1), at(2), at(3)};
+}
+
+TEST(IntroE2E, TheRingCyclesTheHaloPulsesAndTheFadeCoversTheTitleBeforeTheCredits) {
+  GameFixture game;
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run("until scene IntroScene 600\n");
+  int lowest = 255, highest = 0;
+  std::set<std::string> ringColours;
+  for (int frame = 0; frame < 60; ++frame) {
+    game.run("frames 1\n");
+    const Rgba ring = rgba(game.one("dump widget PanelHypnotise")["widget"]["color"]);
+    // Each channel between 0 and sin(1) of full, the alpha as the layout gives it.
+    for (int channel : {ring.r, ring.g, ring.b}) EXPECT_LE(channel, 215);
+    EXPECT_EQ(ring.a, 255);
+    ringColours.insert(game.one("dump widget PanelHypnotise")["widget"]["color"]);
+    const int halo = rgba(game.one("dump widget RawImageButtonClean")["widget"]["color"]).a;
+    lowest = std::min(lowest, halo);
+    highest = std::max(highest, halo);
+  }
+  EXPECT_GT(ringColours.size(), 30u);
+  // The pulse runs its whole range, 0.39 to 0.99, within 45 frames.
+  EXPECT_LE(lowest, 101);
+  EXPECT_GE(highest, 251);
+
+  game.run("press ButtonCredits\nwait 0.3\n");
+  json fade = game.one("dump widget Fade")["widget"];
+  EXPECT_TRUE(fade["active"].get<bool>());
+  EXPECT_GT(fade["opacity"].get<float>(), 0.3f);
+  EXPECT_EQ(game.one("scene")["scene"], "IntroScene");
+  game.run("until scene Credits 60\n");
 }
 
 TEST(IntroE2E, TheBackKeyOnTheTitleQuitsAQuarterOfASecondLater) {
