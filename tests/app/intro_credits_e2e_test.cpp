@@ -66,12 +66,17 @@ TEST(IntroE2E, TheRingCyclesTheHaloPulsesAndTheFadeCoversTheTitleBeforeTheCredit
   ASSERT_TRUE(game.started) << game.startError;
   game.run("until scene IntroScene 600\n");
   int lowest = 255, highest = 0;
+  int peak[3] = {0, 0, 0};
   std::set<std::string> ringColours;
-  for (int frame = 0; frame < 60; ++frame) {
+  // A whole cycle of the ring, about 126 frames.
+  for (int frame = 0; frame < 130; ++frame) {
     game.run("frames 1\n");
     const Rgba ring = rgba(game.one("dump widget PanelHypnotise")["widget"]["color"]);
     // Each channel between 0 and sin(1) of full, the alpha as the layout gives it.
     for (int channel : {ring.r, ring.g, ring.b}) EXPECT_LE(channel, 215);
+    peak[0] = std::max(peak[0], ring.r);
+    peak[1] = std::max(peak[1], ring.g);
+    peak[2] = std::max(peak[2], ring.b);
     EXPECT_EQ(ring.a, 255);
     ringColours.insert(game.one("dump widget PanelHypnotise")["widget"]["color"]);
     const int halo = rgba(game.one("dump widget RawImageButtonClean")["widget"]["color"]).a;
@@ -79,6 +84,8 @@ TEST(IntroE2E, TheRingCyclesTheHaloPulsesAndTheFadeCoversTheTitleBeforeTheCredit
     highest = std::max(highest, halo);
   }
   EXPECT_GT(ringColours.size(), 30u);
+  // Red, green and blue each come to their height once a cycle.
+  for (int channel : peak) EXPECT_GE(channel, 205);
   // The pulse runs its whole range, 0.39 to 0.99, within 45 frames.
   EXPECT_LE(lowest, 101);
   EXPECT_GE(highest, 251);
