@@ -5,6 +5,10 @@
 #include <cmath>
 
 #include "../platform/memory_files.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/layout_file.h"
+#include "platform/message_box.h"
 #include "platform/text_table.h"
 #include "play/run_state.h"
 #include "shell/credits.h"
@@ -90,6 +94,33 @@ TEST(Credits, TheMailLinkEscapesEachSpaceAsPercent20) {
   EXPECT_EQ(credits::mailLink("hello@example.org"),
             "mailto:hello@example.org?subject=email%20about%20Wendrip&body=Hello%2C");
   EXPECT_EQ(credits::mailLink(""), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A screen that carries the way back to the title; the device may sleep there.
+TEST(Didact, ItsBackLeadsToTheTitleAndTheDeviceMaySleepOnItsScreen) {
+  testing_support::MemoryFileSystem files;
+  platform::TextTable text(files);
+  platform::LayoutLibrary layouts(files);
+  platform::ScriptRegistry registry;
+  platform::DesktopDevice device;
+  platform::Engine engine(registry, layouts, platform::Services{&files, nullptr, &text, &device});
+  platform::registerPlatformScripts(registry);
+  registry.add<Didact>("Didact");
+  files.putLayout("Screens/Lesson", R"({"root": {"name": "Lesson", "anchor": "stretch", "scripts": ["Didact"],
+    "children": [{"name": "Back", "size": [200, 200], "button": {"op": "ButtonBackPressed"}}]}})");
+  files.putLayout("Screens/IntroScene", R"({"root": {"name": "IntroScene", "anchor": "stretch"}})");
+  engine.setScreenSize(1080, 1920);
+  device.setScreenSleep(platform::ScreenSleep::NeverSleep);
+  ASSERT_TRUE(engine.loadScreen("Lesson"));
+  engine.step(0.1f);
+  EXPECT_EQ(device.screenSleep(), platform::ScreenSleep::SystemSetting);
+  EXPECT_TRUE(engine.screenRoot()->script<Didact>()->call("ButtonBackPressed"));
+  engine.step(0.1f);
+  EXPECT_EQ(engine.screenName(), "IntroScene");
 }
 
 }  // namespace
