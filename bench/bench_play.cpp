@@ -37,7 +37,7 @@ struct OpenGrid {
     app = std::make_unique<GameApp>(o);
     std::string error;
     if (!app->start(error)) return;
-    for (int i = 0; i < 200 && !(scene && scene->boardCreated && !scene->timerInPause); ++i) {
+    for (int i = 0; i < 200 && !(scene && scene->boardCreated() && !scene->timerInPause); ++i) {
       app->engine().step(1.0f / 60);
       scene = MainScene::current(app->engine());
     }
@@ -83,8 +83,8 @@ void BM_RedrawAll81Cells(benchmark::State& state) {
   }
   for (auto _ : state) {
     for (std::int32_t x = 0; x < 9; ++x)
-      for (std::int32_t y = 0; y < 9; ++y) g.scene->Board.at(x, y).modified = true;
-    g.scene->GridModified = true;
+      for (std::int32_t y = 0; y < 9; ++y) g.scene->model.Board.at(x, y).modified = true;
+    g.scene->model.GridModified = true;
     g.scene->update();
   }
 }
@@ -108,8 +108,8 @@ void BM_UpdateHelpZoneFullBoard(benchmark::State& state) {
   }
   // Every cell holds its digit, so the selected one lights its 20 neighbours.
   for (std::int32_t x = 0; x < 9; ++x)
-    for (std::int32_t y = 0; y < 9; ++y) g.scene->Board.at(x, y).value = g.scene->Board.at(x, y).solution;
-  g.scene->Selected = {4, 4};
+    for (std::int32_t y = 0; y < 9; ++y) g.scene->model.Board.at(x, y).value = g.scene->model.Board.at(x, y).solution;
+  g.scene->screen.Selected = {4, 4};
   for (auto _ : state) g.scene->UpdateHelpZone();
 }
 BENCHMARK(BM_UpdateHelpZoneFullBoard);
@@ -127,8 +127,8 @@ void BM_HintOnAnEmptyLevel10Board(benchmark::State& state) {
     state.PauseTiming();
     for (std::int32_t x = 0; x < 9; ++x)
       for (std::int32_t y = 0; y < 9; ++y)
-        if (s.Board.at(x, y).rang != kRangDonne) s.Board.at(x, y).value = 0;
-    s.UndoList.clear();
+        if (s.model.Board.at(x, y).rang != kRangDonne) s.model.Board.at(x, y).value = 0;
+    s.model.UndoList.clear();
     state.ResumeTiming();
   }
 }

@@ -47,7 +47,7 @@ platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture)
   // The play screen's board: built, then revealed with its clock running.
   auto ready = [&app] {
     MainScene* scene = MainScene::current(app.engine());
-    return scene && scene->boardCreated && !scene->gridOpenFailed();
+    return scene && scene->boardCreated();
   };
   hooks.conditions["ready"] = ready;
   hooks.conditions["playing"] = [&app, ready] { return ready() && !MainScene::current(app.engine())->timerInPause; };

@@ -17,8 +17,8 @@ nlohmann::json colour(platform::Color c) { return nlohmann::json::array({c.r, c.
 // blocking highlight shows.
 nlohmann::json helpZone(const MainScene& s) {
   nlohmann::json highlighted = nlohmann::json::array();
-  for (std::int32_t x = 0; x < s.Board.extentX(); ++x)
-    for (std::int32_t y = 0; y < s.Board.extentY(); ++y)
+  for (std::int32_t x = 0; x < s.model.Board.extentX(); ++x)
+    for (std::int32_t y = 0; y < s.model.Board.extentY(); ++y)
       if (const CellView* v = s.boardView.cell(x, y); v && v->FondCaseColor && v->FondCaseColor->activeSelf())
         highlighted.push_back(couple({x, y}));
   const HelpPanel* zone = s.helpPanel();
@@ -34,9 +34,9 @@ nlohmann::json helpZone(const MainScene& s) {
 
 nlohmann::json dumpBoard(const MainScene& s) {
   nlohmann::json cells = nlohmann::json::array();
-  for (std::int32_t x = 0; x < s.Board.extentX(); ++x)
-    for (std::int32_t y = 0; y < s.Board.extentY(); ++y) {
-      const CaseClass& c = s.Board.at(x, y);
+  for (std::int32_t x = 0; x < s.model.Board.extentX(); ++x)
+    for (std::int32_t y = 0; y < s.model.Board.extentY(); ++y) {
+      const CaseClass& c = s.model.Board.at(x, y);
       cells.push_back({{"x", x},
                        {"y", y},
                        {"type", static_cast<std::int32_t>(c.type)},
@@ -61,15 +61,16 @@ nlohmann::json dumpBoard(const MainScene& s) {
                        {"connected", c.connected}});
     }
   return {{"cells", cells},
-          {"Selected", couple(s.Selected)},
+          {"Selected", couple(s.screen.Selected)},
           {"timeElapsedSinceStartOfTheGrid", s.timeElapsedSinceStartOfTheGrid},
           {"BestTimeForTheGrid", s.BestTimeForTheGrid},
           {"totalTime", s.totalTime},
           {"timerInPause", s.timerInPause},
-          {"GridModified", s.GridModified},
+          {"GridModified", s.model.GridModified},
           {"NameOfTheCurrentFile", s.NameOfTheCurrentFile},
           {"LevelOfTheGame", s.LevelOfTheGame},
-          {"boardCreated", s.boardCreated},
+          {"boardCreated", s.boardCreated()},
+          {"phase", std::string(phaseName(s.phase()))},
           {"gridFinishing", s.gridFinishing()},
           {"screenRequested", s.screenRequested},
           {"helpZone", helpZone(s)}};
@@ -77,13 +78,13 @@ nlohmann::json dumpBoard(const MainScene& s) {
 
 nlohmann::json dumpUndo(const MainScene& s) {
   nlohmann::json steps = nlohmann::json::array();
-  for (const auto& step : s.UndoList) {
+  for (const auto& step : s.model.UndoList) {
     nlohmann::json snapshots = nlohmann::json::array();
     for (const auto& u : step)
       snapshots.push_back({{"posX", u.posX}, {"posY", u.posY}, {"suppositions", u.suppositions}, {"valeur", u.valeur}});
     steps.push_back(snapshots);
   }
-  return {{"UndoList", steps}, {"undoListSize", s.undoListSize}};
+  return {{"UndoList", steps}, {"undoListSize", s.model.undoListSize}};
 }
 
 nlohmann::json dumpReports(platform::Engine& engine) {

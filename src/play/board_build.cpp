@@ -21,38 +21,39 @@ constexpr int kCoverCellsPerFrame = 5;
 }  // namespace
 
 void MainScene::CreeLaGrille() {
-  if (gridOpenFailed_ || Board.empty()) return;
+  if (phase_ == PlayPhase::Failed || model.Board.empty()) return;
   CalculeParametreDAffichageDeLaGrille();
-  boardView.reset(sizeTotalX, sizeTotalY);
-  buildPhase_ = 0;
+  boardView.reset(model.sizeTotalX, model.sizeTotalY);
+  buildStep_ = 0;
   startRoutine([this] { return buildStep(); });
 }
 
 Wait MainScene::buildStep() {
-  if (!BoardContainer || !CoverContainer) {
+  platform::Widget* board = ui_.BoardContainer;
+  if (!board || !ui_.CoverContainer) {
     platform::Log::error("the play screen has no board or cover container");
     return Wait::done();
   }
   // The cover goes up the frame after the old board is gone, the margins the
   // frame after that, then the cell widgets, a share per frame.
-  switch (buildPhase_) {
+  switch (buildStep_) {
     case 0:
-      for (const auto& c : BoardContainer->children()) engine().destroy(*c);
-      buildPhase_ = 1;
+      for (const auto& c : board->children()) engine().destroy(*c);
+      buildStep_ = 1;
       return Wait::nextFrame();
     case 1:
       buildCoverBoard();
-      buildPhase_ = 2;
+      buildStep_ = 2;
       return Wait::nextFrame();
     case 2:
       buildMarginCells();
       buildX_ = 0;
       buildY_ = 0;
-      buildPhase_ = 3;
+      buildStep_ = 3;
       return Wait::nextFrame();
     default:
       if (!buildCellWidgets(kCellsPerFrame)) return Wait::nextFrame();
-      boardCreated = true;
+      boardView.markBuilt();
       return Wait::done();
   }
 }
@@ -60,45 +61,45 @@ Wait MainScene::buildStep() {
 void MainScene::placeBuiltWidget(Widget* w, BoardPoint at) const {
   if (!w) return;
   w->setLocalPosition({at.x, at.y});
-  w->setLocalScale({scale, scaleY});
+  w->setLocalScale({layout.scale, layout.scaleY});
 }
 
 void MainScene::buildCoverBoard() {
-  for (const auto& c : CoverContainer->children()) engine().destroy(*c);
+  for (const auto& c : ui_.CoverContainer->children()) engine().destroy(*c);
   coverCells_.clear();
   coverListed_ = false;
   for (int row = 0; row < kCoverRows; ++row)
     for (int column = kCoverFirstColumn; column >= kCoverLastColumn; --column) {
-      Widget* cover = engine().instantiate(kCoverCell, *CoverContainer);
-      placeBuiltWidget(cover, coverCellPosition(*this, column, row));
+      Widget* cover = engine().instantiate(kCoverCell, *ui_.CoverContainer);
+      placeBuiltWidget(cover, coverCellPosition(layout, column, row));
       if (cover)
-        if (auto* fake = cover->script<FakeCase>()) fake->Init(coverCellBlinks(*this, column, row));
+        if (auto* fake = cover->script<FakeCase>()) fake->Init(coverCellBlinks(layout, column, row));
     }
 }
 
 void MainScene::buildMarginCells() {
-  for (BoardPoint at : marginCellPositions(*this))
-    placeBuiltWidget(engine().instantiate(kBlackCell, *BoardContainer), at);
+  for (BoardPoint at : marginCellPositions(layout))
+    placeBuiltWidget(engine().instantiate(kBlackCell, *ui_.BoardContainer), at);
 }
 
 bool MainScene::buildCellWidgets(int count) {
-  for (int made = 0; made < count && buildX_ < sizeTotalX - 1; ++made) {
+  for (int made = 0; made < count && buildX_ < model.sizeTotalX - 1; ++made) {
     buildCellWidget(buildX_, buildY_);
-    if (++buildY_ >= sizeTotalY - 1) {
+    if (++buildY_ >= model.sizeTotalY - 1) {
       buildY_ = 0;
       ++buildX_;
     }
   }
-  return buildX_ >= sizeTotalX - 1;
+  return buildX_ >= model.sizeTotalX - 1;
 }
 
 void MainScene::buildCellWidget(std::int32_t x, std::int32_t y) {
-  CaseClass& cell = Board.at(x, y);
+  CaseClass& cell = model.Board.at(x, y);
   const char* templ = cell.type == etatCase::valeur       ? kWhiteCell
                       : cell.type == etatCase::nonjouable ? kBlackCell
                                                           : kClueCell;
   cell.modified = true;
-  Widget* w = engine().instantiate(templ, *BoardContainer);
+  Widget* w = engine().instantiate(templ, *ui_.BoardContainer);
   if (!w) return;
   // A name of its own, so tools and the driver can point at one cell.
   w->setName("Case_" + std::to_string(x) + "_" + std::to_string(y));
@@ -106,7 +107,7 @@ void MainScene::buildCellWidget(std::int32_t x, std::int32_t y) {
     touch->positionX = x;
     touch->positionY = y;
   }
-  placeBuiltWidget(w, cellPosition(*this, x, y));
+  placeBuiltWidget(w, cellPosition(layout, x, y));
   boardView.attach(x, y, *w);
 }
 
@@ -118,13 +119,16 @@ Wait MainScene::revealStep() {
   if (!coverListed_) {
     coverListed_ = true;
     coverCells_.clear();
-    if (CoverContainer)
-      for (const auto& c : CoverContainer->children())
+    if (ui_.CoverContainer)
+      for (const auto& c : ui_.CoverContainer->children())
         if (!c->destroyPending()) coverCells_.push_back(c.get());
   }
   for (int k = 0; k < kCoverCellsPerFrame; ++k) {
     if (coverCells_.empty()) {
-      timerInPause = false;
+      // The clock starts with play; a board found complete while the cover
+      // went keeps its clock stopped under its congratulation.
+      advance(PhaseEvent::CoverGone);
+      if (phase_ == PlayPhase::Playing) timerInPause = false;
       return Wait::done();
     }
     auto index = static_cast<std::size_t>(engine().device().randomInt(0,
@@ -136,7 +140,7 @@ Wait MainScene::revealStep() {
 }
 
 void MainScene::RedrawCell(std::int32_t x, std::int32_t y) {
-  CaseClass& cell = Board.at(x, y);
+  CaseClass& cell = model.Board.at(x, y);
   cell.modified = false;
-  if (const CellView* view = boardView.cell(x, y)) view->draw(cell, x, y, Selected == CoupleCase{x, y});
+  if (const CellView* view = boardView.cell(x, y)) view->draw(cell, x, y, screen.Selected == CoupleCase{x, y});
 }

@@ -9,19 +9,19 @@
 void MainScene::AspectSetup() {
   PlayZoneAspect aspect = playZoneAspect(static_cast<float>(engine().screenWidth()),
                                          static_cast<float>(engine().screenHeight()));
-  ScrollRectActif = aspect.scrollable;
-  if (ZoneJeu) {
-    if (!ZoneJeu->aspect) ZoneJeu->aspect.emplace();
-    ZoneJeu->aspect->aspectRatio = aspect.ratio;
+  screen.ScrollRectActif = aspect.scrollable;
+  if (platform::Widget* zone = ui_.ZoneJeu) {
+    if (!zone->aspect) zone->aspect.emplace();
+    zone->aspect->aspectRatio = aspect.ratio;
   }
 }
 
 void MainScene::CalculeParametreDAffichageDeLaGrille() {
   // The board is of one size, whatever the grid file said.
-  sizeTotalX = 10;
-  sizeTotalY = 10;
+  model.sizeTotalX = 10;
+  model.sizeTotalY = 10;
   engine().layout();
-  platform::Vec2 panel = PanelGrille ? PanelGrille->size() : platform::Vec2{900, 900};
+  platform::Vec2 panel = ui_.PanelGrille ? ui_.PanelGrille->size() : platform::Vec2{900, 900};
   // The white cell template's own rectangle, read from its description
   // without making a widget of it.
   platform::Vec2 cell{100, 100};
@@ -29,42 +29,42 @@ void MainScene::CalculeParametreDAffichageDeLaGrille() {
     cell = desc->root.size;
   else
     platform::Log::warning("no cell template: cells of 100 x 100 are assumed");
-  static_cast<BoardLayout&>(*this) = layoutBoard(panel.x, panel.y, cell.x, cell.y);
+  layout = layoutBoard(panel.x, panel.y, cell.x, cell.y);
 }
 
 void MainScene::initScrollRect() {
-  if (BlurHaut) BlurHaut->setActive(false);
-  if (BlurBas) BlurBas->setActive(false);
-  if (PanelGrille && PanelGrille->scroll) {
-    PanelGrille->scroll->enabled = true;
-    platform::Vec2 p = PanelGrille->normalizedScrollPosition();
-    PanelGrille->setNormalizedScrollPosition({p.x, 0.5f});
-    if (!ScrollRectActif) PanelGrille->scroll->enabled = false;
+  if (ui_.BlurHaut) ui_.BlurHaut->setActive(false);
+  if (ui_.BlurBas) ui_.BlurBas->setActive(false);
+  if (ui_.PanelGrille && ui_.PanelGrille->scroll) {
+    ui_.PanelGrille->scroll->enabled = true;
+    platform::Vec2 p = ui_.PanelGrille->normalizedScrollPosition();
+    ui_.PanelGrille->setNormalizedScrollPosition({p.x, 0.5f});
+    if (!screen.ScrollRectActif) ui_.PanelGrille->scroll->enabled = false;
   }
-  if (!ScrollRectActif) {
-    if (BlurHaut) BlurHaut->setActive(false);
-    if (BlurBas) BlurBas->setActive(false);
+  if (!screen.ScrollRectActif) {
+    if (ui_.BlurHaut) ui_.BlurHaut->setActive(false);
+    if (ui_.BlurBas) ui_.BlurBas->setActive(false);
   }
-  AdjustScrollBlur(PanelGrille ? PanelGrille->normalizedScrollPosition() : platform::Vec2{0, 1});
+  AdjustScrollBlur(ui_.PanelGrille ? ui_.PanelGrille->normalizedScrollPosition() : platform::Vec2{0, 1});
 }
 
 void MainScene::disableScrollRect() {
-  if (PanelGrille && PanelGrille->scroll) {
-    PanelGrille->scroll->enabled = true;
-    platform::Vec2 p = PanelGrille->normalizedScrollPosition();
-    PanelGrille->setNormalizedScrollPosition({p.x, 1.0f});
-    PanelGrille->scroll->enabled = false;
+  if (ui_.PanelGrille && ui_.PanelGrille->scroll) {
+    ui_.PanelGrille->scroll->enabled = true;
+    platform::Vec2 p = ui_.PanelGrille->normalizedScrollPosition();
+    ui_.PanelGrille->setNormalizedScrollPosition({p.x, 1.0f});
+    ui_.PanelGrille->scroll->enabled = false;
   }
-  if (BlurHaut) BlurHaut->setActive(false);
-  if (BlurBas) BlurBas->setActive(false);
+  if (ui_.BlurHaut) ui_.BlurHaut->setActive(false);
+  if (ui_.BlurBas) ui_.BlurBas->setActive(false);
 }
 
 void MainScene::AdjustScrollBlur(platform::Vec2 position) {
-  if (BlurHaut) BlurHaut->setActive(position.y <= 0.95f);
-  if (BlurBas) BlurBas->setActive(position.y >= 0.05f);
-  if (!ScrollRectActif) {
-    if (BlurHaut) BlurHaut->setActive(false);
-    if (BlurBas) BlurBas->setActive(false);
+  if (ui_.BlurHaut) ui_.BlurHaut->setActive(position.y <= 0.95f);
+  if (ui_.BlurBas) ui_.BlurBas->setActive(position.y >= 0.05f);
+  if (!screen.ScrollRectActif) {
+    if (ui_.BlurHaut) ui_.BlurHaut->setActive(false);
+    if (ui_.BlurBas) ui_.BlurBas->setActive(false);
   }
 }
 

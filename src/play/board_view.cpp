@@ -59,6 +59,7 @@ void CellView::draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool 
 }
 
 void BoardView::reset(std::int32_t extentX, std::int32_t extentY) {
+  built_ = false;
   extentX_ = extentX > 0 ? extentX : 0;
   extentY_ = extentY > 0 ? extentY : 0;
   cells_.assign(static_cast<std::size_t>(extentX_) * static_cast<std::size_t>(extentY_), CellView());

@@ -50,8 +50,12 @@ class BoardView {
   void attach(std::int32_t x, std::int32_t y, platform::Widget& widget);
   // Null off the board; a view with no widgets before its cell is built.
   const CellView* cell(std::int32_t x, std::int32_t y) const;
+  // Every cell widget of the board is made.
+  void markBuilt() { built_ = true; }
+  bool built() const { return built_; }
 
  private:
+  bool built_ = false;
   std::int32_t extentX_ = 0;
   std::int32_t extentY_ = 0;
   std::vector<CellView> cells_;

@@ -22,7 +22,7 @@
 using platform::Log;
 
 void MainScene::GridFinishedAction() {
-  GridModified = true;
+  model.GridModified = true;
   UpdateHelpZone();
   reportGridProgress("Finished");
   if (RunState* app = run()) app->TimeInMainScene = 0;
@@ -40,27 +40,27 @@ void MainScene::MessageBoxCallbackGrilleFinie(const std::string&) {
   BestTimeForTheGrid = bestTimeAfterFinish(BestTimeForTheGrid, timeElapsedSinceStartOfTheGrid);
   timeElapsedSinceStartOfTheGrid = 0;
   RunState* app = run();
-  SimplifieLaGrille(*this, app ? app->DernierNiveauJoue : LevelOfTheGame);
+  SimplifieLaGrille(model, app ? app->DernierNiveauJoue : LevelOfTheGame);
   SaveBinaryGrid(true);
-  gridFinishing_ = false;
-  if (app && app->GrilleDidacticiel == 2) {
-    savedForGood_ = true;
+  // The board the tutorial handed over goes back to the title.
+  if (app && app->GrilleDidacticiel == etatTutoriel::Ended) {
+    advance(PhaseEvent::SavedForGood);
     BackToMainMenu();
     return;
   }
   if (ratingRequestDue(engine().prefs(), app ? app->ratingThresholds() : RatingThresholds{})) {
     // The rating box leads to the grid picker; without a box the screen stays
     // on the fresh grid, which later saves may then store as played.
-    savedForGood_ = messageBox != nullptr;
+    advance(messageBox_ ? PhaseEvent::SavedForGood : PhaseEvent::FinishAcknowledged);
     RequestFeedback();
     return;
   }
-  savedForGood_ = true;
+  advance(PhaseEvent::SavedForGood);
   ReturnToGridPicker();
 }
 
 void MainScene::UpdateNombreDeCoins() {
-  if (NombreDeChecks) NombreDeChecks->setText(MainScene::kUnlimited);
+  if (ui_.NombreDeChecks) ui_.NombreDeChecks->setText(MainScene::kUnlimited);
   UpdateCoinsDisplay();
 }
 
@@ -71,8 +71,8 @@ void MainScene::popUpBonus() {
   DailyBonus bonus = applyDailyBonus(engine().prefs(), engine().device().now(), bonusTexts);
   if (!bonus.shown) return;
   if (bonus.total != 0) {
-    if (auto* popup = PopupCoinsObject ? PopupCoinsObject->script<PopupCoins>() : nullptr)
-      popup->AffichePopupCoins(-bonus.total, Canvas, false, true);
+    if (auto* popup = ui_.PopupCoinsObject ? ui_.PopupCoinsObject->script<PopupCoins>() : nullptr)
+      popup->AffichePopupCoins(-bonus.total, ui_.Canvas, false, true);
     else
       Log::error("daily bonus: no \"PopupCoins\" to add the coins with");
     analytics().AnalyticsMiscEventsFlurry("Help-Bonus-" + std::to_string(bonus.total), true);
@@ -111,6 +111,6 @@ void MainScene::MessageBoxCallbackRequestFeedback(const std::string& answer) {
     setState(EtatFeedBackValues::ToBeAsked);
     analytics().AnalyticsMiscEventsFlurry("Rating_LATER", false);
   }
-  savedForGood_ = true;
+  advance(PhaseEvent::SavedForGood);
   ReturnToGridPicker();
 }

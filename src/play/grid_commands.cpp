@@ -14,7 +14,7 @@
 void MainScene::askYesNoOrHelp(const char* titleKey, const char* textKey,
                                void (MainScene::*answer)(const std::string&)) {
   if (RunState* app = run()) app->TimeInMainScene = 0;
-  GridModified = true;
+  model.GridModified = true;
   UpdateHelpZone();
   askBox(text(titleKey), text(textKey), {text("^YES"), text("^NO"), text("^HELP_ZONE_TITLE")}, answer);
 }
@@ -34,20 +34,20 @@ void MainScene::MessageBoxCallbackAffacerGrille(const std::string& answer) {
   if (answer == text("^YES")) {
     reportGridProgress("ResetGrid");
     ResetGrid();
-    GridModified = true;
-    UndoList.clear();
+    model.GridModified = true;
+    model.UndoList.clear();
   } else if (answer == text("^HELP_ZONE_TITLE")) {
     DisplayMenuAide();
   }
 }
 
 void MainScene::ResetGrid() {
-  if (ready()) apply(resetGrid(*this));
+  if (ready()) apply(resetGrid(model));
 }
 
 void MainScene::ClearGrid() {
   if (!ready()) return;
-  apply(clearGrid(*this));
+  apply(clearGrid(model));
   UpdateHelpZone();
 }
 
@@ -61,10 +61,10 @@ void MainScene::MessageBoxCallbackQuitGrille(const std::string& answer) {
     reportGridProgress("QuitGrid");
     RunState* app = run();
     if (app) app->TimeInMainScene = 0;
-    GridModified = true;
+    model.GridModified = true;
     SaveBinaryGrid(false);
-    savedForGood_ = true;
-    if (app && app->GrilleDidacticiel != 0)
+    advance(PhaseEvent::SavedForGood);
+    if (app && app->GrilleDidacticiel != etatTutoriel::NotStarted)
       BackToMainMenu();
     else
       ReturnToGridPicker();

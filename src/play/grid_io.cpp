@@ -48,7 +48,6 @@ class MainScene::NoHttpClient : public platform::HttpClient {
 };
 
 void MainScene::LoadGrid(const std::string& path) {
-  copyReady_ = false;
   if (path.empty()) {
     failToOpen("no grid was chosen");
     return;
@@ -94,9 +93,9 @@ void MainScene::LoadGrid(const std::string& path) {
     // level played would turn its cells into givens that refuse the digits
     // it asks for.
     if (RunState* app = run(); !resume && !opensAsTutorial(app, path)) {
-      SimplifieLaGrille(*this, app ? app->DernierNiveauJoue : LevelOfTheGame);
+      SimplifieLaGrille(model, app ? app->DernierNiveauJoue : LevelOfTheGame);
     }
-    copyReady_ = true;
+    advance(PhaseEvent::GridOpened);
   });
 }
 
@@ -127,7 +126,7 @@ GridReadStatus MainScene::loadBoardFrom(const std::string& fileName, bool Sauveg
   }
   const BinaryGrid& record = read.grid;
   // The working copy makes a new board; the saved grid refills it.
-  boardFromRecord(*this, record, !Sauvegarde);
+  boardFromRecord(model, record, !Sauvegarde);
   LevelOfTheGame = record.level;
   BestTimeForTheGrid = Sauvegarde ? record.bestDuration : 0;
   if (Sauvegarde) timeElapsedSinceStartOfTheGrid = record.duration;
@@ -136,10 +135,11 @@ GridReadStatus MainScene::loadBoardFrom(const std::string& fileName, bool Sauveg
 
 void MainScene::SaveBinaryGrid(bool finished) {
   RunState* app = run();
-  if (app && (app->GrilleDidacticiel == 1 || app->GrilleDidacticiel == 2)) return;
+  // The tutorial keeps nothing, nor does the board it hands over.
+  if (app && app->GrilleDidacticiel != etatTutoriel::NotStarted) return;
   // A grid that never opened has nothing to say over a good saved grid.
-  if (gridOpenFailed_ || Board.empty() || NameOfTheCurrentFile.empty()) return;
-  BinaryGrid record = recordFromBoard(*this);
+  if (phase_ == PlayPhase::Failed || model.Board.empty() || NameOfTheCurrentFile.empty()) return;
+  BinaryGrid record = recordFromBoard(model);
   record.level = LevelOfTheGame;
   record.duration = timeElapsedSinceStartOfTheGrid;
   record.bestDuration = BestTimeForTheGrid;

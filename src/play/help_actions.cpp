@@ -28,13 +28,14 @@ constexpr const char* kCreditsPrefix = "^HELP_ZONE_CREDITS";
 
 // ---- Help zone and blocking highlights ------------------------------------
 
-HelpPanel* MainScene::helpPanel() const { return PanelHelp ? PanelHelp->script<HelpPanel>() : nullptr; }
+HelpPanel* MainScene::helpPanel() const { return ui_.PanelHelp ? ui_.PanelHelp->script<HelpPanel>() : nullptr; }
 
 void MainScene::UpdateHelpZone() {
   if (!ready()) return;
-  DisplayPossibilities(ListPossibilities(*this, Selected.x, Selected.y));
-  if (Board.contains(Selected.x, Selected.y) && holdsDigit(Board[Selected]))
-    MontreLesCasesBloqueesParUnChiffre(Selected.x, Selected.y);
+  const CoupleCase at = screen.Selected;
+  DisplayPossibilities(ListPossibilities(model, at.x, at.y));
+  if (model.Board.contains(at.x, at.y) && holdsDigit(model.Board[at]))
+    MontreLesCasesBloqueesParUnChiffre(at.x, at.y);
   else
     CacheLesCasesBloqueesParUnChiffre();
 }
@@ -50,7 +51,7 @@ void MainScene::MontreLesCasesBloqueesParUnChiffre(std::int32_t caseX, std::int3
   CacheLesCasesBloqueesParUnChiffre();
   std::vector<CoupleCase> connected;
   connected.reserve(20);
-  EnumereLesCasesConnectees(*this, caseX, caseY, connected);
+  EnumereLesCasesConnectees(model, caseX, caseY, connected);
   for (CoupleCase c : connected) {
     const CellView* view = boardView.cell(c.x, c.y);
     if (!view || !view->FondCaseColor) continue;
@@ -60,10 +61,10 @@ void MainScene::MontreLesCasesBloqueesParUnChiffre(std::int32_t caseX, std::int3
 }
 
 void MainScene::CacheLesCasesBloqueesParUnChiffre() {
-  for (std::int32_t x = 0; x < gridWidth(*this); ++x)
-    for (std::int32_t y = 0; y < gridHeight(*this); ++y) {
+  for (std::int32_t x = 0; x < gridWidth(model); ++x)
+    for (std::int32_t y = 0; y < gridHeight(model); ++y) {
       const CellView* view = boardView.cell(x, y);
-      if (view && view->FondCaseColor && isPlayable(Board.at(x, y))) view->FondCaseColor->setActive(false);
+      if (view && view->FondCaseColor && isPlayable(model.Board.at(x, y))) view->FondCaseColor->setActive(false);
     }
 }
 
@@ -99,7 +100,7 @@ void MainScene::SearchAnAdvice() {
 }
 
 void MainScene::BoutonSearchAnAdviceAction(const std::string& result) {
-  if (messageBox) blockInteractions(false);
+  if (messageBox_) blockInteractions(false);
   if (result != text(kContinue) || !ready()) return;
   std::int32_t n = FindAnAdvice();
   if (n < 0) return;
@@ -112,53 +113,48 @@ void MainScene::BoutonSearchAnAdviceAction(const std::string& result) {
 
 std::int32_t MainScene::FindAnAdvice() {
   // Wrong digits come first: the hint only ever builds on a right board.
-  std::int32_t wrong = ::CheckErrors(*this, false);
+  std::int32_t wrong = ::CheckErrors(model, false);
   if (wrong > 0) return wrong;
-  std::optional<CoupleCase> target = hintTarget(*this);
+  std::optional<CoupleCase> target = caseARemplirDePlusPetitRang(model);
   if (!target) return -1;
   ChangeSelection(*target);
-  GridModified = true;
-  // The step holds the cell before the hint, so one undo empties it again;
-  // the check runs before the digit is there.
-  UndoAdd();
-  CheckIfGridFinished();
-  apply(writeHint(*this, *target));
-  GridModified = true;
+  apply(writeHint(model, *target, screen.Selected));
   return 0;
 }
 
 // ---- Help menu -------------------------------------------------------------
 
 void MainScene::InitOptionsPayantes() {
-  PanelOptionsPayantes = findWidget("PanelOptionsPayantes");
-  PanelMenuDeroulantAidePayante = findWidget("PanelMenuDeroulantAidePayante");
-  TextCoinsVerifier = findWidget("TextCoinsVerifier");
-  TextCoinsCorriger = findWidget("TextCoinsCorriger");
-  TextCoinsIndice = findWidget("TextCoinsIndice");
-  TextCoinsClearAnnotations = findWidget("TextCoinsClearAnnotations");
-  if (!TextCoins) TextCoins = findWidget("TextCoins");
+  ui_.PanelOptionsPayantes = findWidget("PanelOptionsPayantes");
+  ui_.PanelMenuDeroulantAidePayante = findWidget("PanelMenuDeroulantAidePayante");
+  ui_.TextCoinsVerifier = findWidget("TextCoinsVerifier");
+  ui_.TextCoinsCorriger = findWidget("TextCoinsCorriger");
+  ui_.TextCoinsIndice = findWidget("TextCoinsIndice");
+  ui_.TextCoinsClearAnnotations = findWidget("TextCoinsClearAnnotations");
+  if (!ui_.TextCoins) ui_.TextCoins = findWidget("TextCoins");
   // Every price is 0, written once.
   const std::string price = text(kCreditsPrefix) + " 0";
-  for (platform::Widget* label : {TextCoinsVerifier, TextCoinsCorriger, TextCoinsIndice, TextCoinsClearAnnotations})
+  for (platform::Widget* label :
+       {ui_.TextCoinsVerifier, ui_.TextCoinsCorriger, ui_.TextCoinsIndice, ui_.TextCoinsClearAnnotations})
     if (label) label->setText(price);
   DisableMenuOptionsPayantes();
 }
 
 void MainScene::DisableMenuOptionsPayantes() {
-  if (PanelOptionsPayantes) PanelOptionsPayantes->setActive(false);
-  if (PanelMenuDeroulantAidePayante) PanelMenuDeroulantAidePayante->setActive(false);
+  if (ui_.PanelOptionsPayantes) ui_.PanelOptionsPayantes->setActive(false);
+  if (ui_.PanelMenuDeroulantAidePayante) ui_.PanelMenuDeroulantAidePayante->setActive(false);
 }
 
 void MainScene::DisplayMenuAide() {
   analytics().AnalyticsMiscEventsFlurry("Help-Open", true);
   DisableMenuOptionsPayantes();
-  if (PanelOptionsPayantes) PanelOptionsPayantes->setActive(true);
-  if (PanelMenuDeroulantAidePayante) PanelMenuDeroulantAidePayante->setActive(true);
+  if (ui_.PanelOptionsPayantes) ui_.PanelOptionsPayantes->setActive(true);
+  if (ui_.PanelMenuDeroulantAidePayante) ui_.PanelMenuDeroulantAidePayante->setActive(true);
   UpdateCoinsDisplay();
 }
 
 void MainScene::UpdateCoinsDisplay() {
-  if (TextCoins) TextCoins->setText(text(kCreditsPrefix) + MainScene::kUnlimited);
+  if (ui_.TextCoins) ui_.TextCoins->setText(text(kCreditsPrefix) + MainScene::kUnlimited);
 }
 
 void MainScene::CloseMenuAide() {
@@ -174,10 +170,10 @@ void MainScene::BoutonVerifier() {
 }
 
 void MainScene::BoutonVerifierAction(const std::string& result) {
-  if (messageBox) blockInteractions(false);
+  if (messageBox_) blockInteractions(false);
   if (result != text(kContinue) || !ready()) return;
   analytics().AnalyticsMiscEventsFlurry("Help-Check-" + std::to_string(VerifierCost), true);
-  AfficheMessageErreur(text("^CHECK_GRID_TITLE"), ::CheckErrors(*this, false));
+  AfficheMessageErreur(text("^CHECK_GRID_TITLE"), ::CheckErrors(model, false));
 }
 
 void MainScene::BoutonCorriger() {
@@ -186,12 +182,12 @@ void MainScene::BoutonCorriger() {
 }
 
 void MainScene::BoutonCorrigerAction(const std::string& result) {
-  if (messageBox) blockInteractions(false);
+  if (messageBox_) blockInteractions(false);
   if (result != text(kContinue) || !ready()) return;
   analytics().AnalyticsMiscEventsFlurry("Help-Fix-" + std::to_string(CorrigerCost), true);
   // The wrong digits turn red before the box says how many there are.
-  std::int32_t n = ::CheckErrors(*this, true);
-  GridModified = true;
+  std::int32_t n = ::CheckErrors(model, true);
+  model.GridModified = true;
   AfficheMessageErreur(text("^CHECK_GRID_TITLE"), n);
 }
 
@@ -199,28 +195,28 @@ void MainScene::AfficheMessageErreur(const std::string& titre, std::int32_t nomb
   std::string message = nombreDErreurs <= 0 ? text("^CHECK_GRID_NO_ERRORS")
                                             : text("^CHECK_GRID_ERRORS_FOUND") + " " + std::to_string(nombreDErreurs);
   askBox(titre, message, {text(kContinue)}, &MainScene::MessageBoxCallbackGridChecked);
-  if (PanelMessage) PanelMessage->setActive(true);
+  if (ui_.PanelMessage) ui_.PanelMessage->setActive(true);
 }
 
 void MainScene::MessageBoxCallbackGridChecked(const std::string&) { blockInteractions(false); }
 
 void MainScene::CleanAssumptions() {
   analytics().AnalyticsMiscEventsFlurry("Help-Clean", true);
-  if (ready()) apply(clearPencilMarks(*this));
+  if (ready()) apply(clearPencilMarks(model));
 }
 
 void MainScene::CleanSuppositions() {
-  if (ready()) apply(removeRedPencilMarks(*this));
+  if (ready()) apply(removeRedPencilMarks(model));
 }
 
 void MainScene::Aide() {
-  if (PanelMenu) PanelMenu->setActive(true);
-  if (PanelMessage) PanelMessage->setActive(false);
+  if (ui_.PanelMenu) ui_.PanelMenu->setActive(true);
+  if (ui_.PanelMessage) ui_.PanelMessage->setActive(false);
 }
 
 void MainScene::CloseMenu() {
-  if (PanelMenu) PanelMenu->setActive(false);
-  if (PanelMessage) PanelMessage->setActive(false);
+  if (ui_.PanelMenu) ui_.PanelMenu->setActive(false);
+  if (ui_.PanelMessage) ui_.PanelMessage->setActive(false);
 }
 
 void MainScene::CloseMessage() { CloseMenu(); }

@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/text_table.h"
 #include "play/run_state.h"
+#include "playmodel/play_phase.h"
 #include "reporting/analytics.h"
 
 using platform::Log;
@@ -65,94 +66,103 @@ platform::Widget* MainScene::findWidget(const char* name) {
 
 void MainScene::awake() {}
 
+void MainScene::advance(PhaseEvent event) {
+  PlayPhase next = nextPhase(phase_, event);
+  if (next == phase_ && event != PhaseEvent::SavedForGood)
+    Log::info("play screen: \"" + std::string(eventName(event)) + "\" while " + std::string(phaseName(phase_)) +
+              "; the phase stays");
+  phase_ = next;
+}
+
 void MainScene::start() {
   // The screen stays lit while a grid is played.
-  TimeDisplay = findWidget("Chrono");
+  ui_.TimeDisplay = findWidget("Chrono");
   engine().device().setScreenSleep(platform::ScreenSleep::NeverSleep);
   // The grid timer stays stopped until the board is revealed.
-  CouleurNormale = kCouleurNormale;
-  CouleurErreur = kCouleurErreur;
-  CouleurCaseFixe = kCouleurCaseFixe;
+  model.CouleurNormale = kCouleurNormale;
+  model.CouleurErreur = kCouleurErreur;
+  model.CouleurCaseFixe = kCouleurCaseFixe;
   timerInPause = true;
   // Without its template the screen has no box to ask with.
-  messageBox = engine().layouts().desc(platform::MessageBox::kTemplate) ? &engine().messageBox() : nullptr;
-  if (!messageBox) Log::warning("play screen: no message box; its questions and notices are skipped");
-  ZoneJeu = findWidget("ZoneJeu");
-  PanelGrille = findWidget("PanelGrille");
+  messageBox_ = engine().layouts().desc(platform::MessageBox::kTemplate) ? &engine().messageBox() : nullptr;
+  if (!messageBox_) Log::warning("play screen: no message box; its questions and notices are skipped");
+  ui_.ZoneJeu = findWidget("ZoneJeu");
+  ui_.PanelGrille = findWidget("PanelGrille");
   AspectSetup();
   // The blur overlays and the clean button wait until something calls for them.
-  ImageBaniereTitreVevida = findWidget("ImageBaniereTitreVevida");
-  BlurHaut = findWidget("BlurHaut");
-  BlurBas = findWidget("BlurBas");
-  if (BlurHaut) BlurHaut->setActive(false);
-  if (BlurBas) BlurBas->setActive(false);
-  ButtonClean = findWidget("ButtonClean");
-  if (ButtonClean) ButtonClean->setActive(false);
-  RawImageButtonUndo = findWidget("RawImageButtonUndo");
-  NombreDeChecks = findWidget("NombreDeChecks");
-  TextCoins = findWidget("TextCoins");
-  Canvas = findWidget("Canvas");
-  PopupCoinsObject = findWidget("PopupCoins");
+  ui_.ImageBaniereTitreVevida = findWidget("ImageBaniereTitreVevida");
+  ui_.BlurHaut = findWidget("BlurHaut");
+  ui_.BlurBas = findWidget("BlurBas");
+  if (ui_.BlurHaut) ui_.BlurHaut->setActive(false);
+  if (ui_.BlurBas) ui_.BlurBas->setActive(false);
+  ui_.ButtonClean = findWidget("ButtonClean");
+  if (ui_.ButtonClean) ui_.ButtonClean->setActive(false);
+  ui_.RawImageButtonUndo = findWidget("RawImageButtonUndo");
+  ui_.NombreDeChecks = findWidget("NombreDeChecks");
+  ui_.TextCoins = findWidget("TextCoins");
+  ui_.Canvas = findWidget("Canvas");
+  ui_.PopupCoinsObject = findWidget("PopupCoins");
   UpdateNombreDeCoins();
   // The run names the grid to open and whether it is the tutorial's.
   RunState* app = run();
   NameOfTheCurrentFile = app ? app->NomDeLaGrille : std::string();
-  Selected = {0, 0};
-  BoardContainer = findWidget("Board");
-  CoverContainer = findWidget("CoverBoard");
-  PanelDidact = findWidget("PanelDidact");
-  if (PanelDidact) PanelDidact->setActive(app && app->GrilleDidacticiel == 1);
-  PanelCommandBas = findWidget("PanelCommandBas");
-  if (PanelCommandBas) PanelCommandBas->setActive(true);
-  PanelHideInteractions = findWidget("PanelHideInteractions");
+  screen.Selected = {0, 0};
+  ui_.BoardContainer = findWidget("Board");
+  ui_.CoverContainer = findWidget("CoverBoard");
+  ui_.PanelDidact = findWidget("PanelDidact");
+  if (ui_.PanelDidact) ui_.PanelDidact->setActive(tutorialInProgress());
+  ui_.PanelCommandBas = findWidget("PanelCommandBas");
+  if (ui_.PanelCommandBas) ui_.PanelCommandBas->setActive(true);
+  ui_.PanelHideInteractions = findWidget("PanelHideInteractions");
   frameCounter = 0;
   InitOptionsPayantes();
-  curseurBloque = false;
+  screen.curseurBloque = false;
   if (tutorialInProgress()) initDidacticiel();
   // Screen time counts from here.
   totalTime = 0;
   if (app) app->TimeInMainScene = 0;
   // The help menu and the message panel open only when asked for.
-  NoGrille = findWidget("NoGrille");
-  PanelHelp = findWidget("PanelHelp");
-  GridModified = false;
-  PanelMenu = findWidget("PanelMenu");
-  PanelMessage = findWidget("PanelMessage");
-  if (PanelMenu) PanelMenu->setActive(false);
-  if (PanelMessage) PanelMessage->setActive(false);
-  if (NoGrille && app) NoGrille->setText(app->NoDeLaGrille);
+  ui_.NoGrille = findWidget("NoGrille");
+  ui_.PanelHelp = findWidget("PanelHelp");
+  model.GridModified = false;
+  ui_.PanelMenu = findWidget("PanelMenu");
+  ui_.PanelMessage = findWidget("PanelMessage");
+  if (ui_.PanelMenu) ui_.PanelMenu->setActive(false);
+  if (ui_.PanelMessage) ui_.PanelMessage->setActive(false);
+  if (ui_.NoGrille && app) ui_.NoGrille->setText(app->NoDeLaGrille);
   AfficheLesSubtitles("ALL");
-  if (PanelGrille && PanelGrille->scroll)
-    PanelGrille->scroll->onValueChanged = [this](platform::Vec2 p) { ScrollRectCallBack(p); };
-  loadPhase_ = 0;
+  if (ui_.PanelGrille && ui_.PanelGrille->scroll)
+    ui_.PanelGrille->scroll->onValueChanged = [this](platform::Vec2 p) { ScrollRectCallBack(p); };
+  loadStep_ = 0;
   startRoutine([this] { return loadStep(); });
 }
 
 Wait MainScene::loadStep() {
-  switch (loadPhase_) {
+  switch (loadStep_) {
     case 0:
-      loadPhase_ = 1;
-      boardCreated = false;
+      loadStep_ = 1;
       LoadGrid(NameOfTheCurrentFile);
       return Wait::nextFrame();
     case 1:
       // The working copy may arrive through a web request.
-      if (gridOpenFailed_) return Wait::done();
-      if (!copyReady_) return Wait::nextFrame();
-      loadPhase_ = 2;
+      if (phase_ == PlayPhase::Failed) return Wait::done();
+      if (phase_ != PlayPhase::Building) return Wait::nextFrame();
+      loadStep_ = 2;
       invoke(0.2f, [this] { CreeLaGrille(); });
       return Wait::nextFrame();
     case 2:
-      if (!boardCreated) return Wait::nextFrame();
-      UndoList.clear();
+      if (phase_ != PlayPhase::Building) return Wait::done();
+      if (!boardCreated()) return Wait::nextFrame();
+      model.UndoList.clear();
+      advance(PhaseEvent::BoardSetUp);
       UpdateHelpZone();
       initScrollRect();
       disableScrollRect();
-      GridModified = true;
+      model.GridModified = true;
       CreateFirstCell();
-      if (RunState* app = run(); app && app->GrilleDidacticiel == 1) effaceLeCurseur();
+      if (tutorialInProgress()) effaceLeCurseur();
       invokeRepeating(0.5f, 0.5f, [this] { clignotteErreur(); });
-      loadPhase_ = 3;
+      loadStep_ = 3;
       return Wait::nextFrame();
     default:
       DisplayGraphicBoard();
@@ -170,10 +180,10 @@ void MainScene::update() {
   if (engine().keyPressed(platform::Key::Back) && ready() && !engine().messageBox().isOpen()) AppuisBoutonQuit(0);
   if (tutorialInProgress()) UpdateDidacticiel();
   // The undo button is dimmed while there is nothing to undo.
-  if (RawImageButtonUndo) RawImageButtonUndo->setOpacity(UndoList.empty() ? 0.5f : 1.0f);
+  if (ui_.RawImageButtonUndo) ui_.RawImageButtonUndo->setOpacity(model.UndoList.empty() ? 0.5f : 1.0f);
   // The title banner fades in.
-  if (ImageBaniereTitreVevida)
-    ImageBaniereTitreVevida->setOpacity(std::min(1.0f, ImageBaniereTitreVevida->opacity() + 0.05f));
+  if (platform::Widget* banner = ui_.ImageBaniereTitreVevida)
+    banner->setOpacity(std::min(1.0f, banner->opacity() + 0.05f));
   // The grid timer runs while the grid is played; screen time always.
   float dt = engine().deltaTime();
   if (!timerInPause) {
@@ -187,26 +197,27 @@ void MainScene::update() {
   totalTime += dt;
   // The label never passes 19:59:59.
   if (timeElapsedSinceStartOfTheGrid >= kTimerCap) timeElapsedSinceStartOfTheGrid = kTimerCapValue;
-  if (TimeDisplay) TimeDisplay->setText(TimeToString::ConvertTimeToString(std::floor(timeElapsedSinceStartOfTheGrid)));
+  if (ui_.TimeDisplay)
+    ui_.TimeDisplay->setText(TimeToString::ConvertTimeToString(std::floor(timeElapsedSinceStartOfTheGrid)));
   // Redraw what changed.
-  if (GridModified && ready()) {
-    GridModified = false;
-    for (std::int32_t x = 0; x < sizeTotalX - 1; ++x)
-      for (std::int32_t y = 0; y < sizeTotalY - 1; ++y)
-        if (Board.contains(x, y) && Board.at(x, y).modified) RedrawCell(x, y);
+  if (model.GridModified && boardCreated()) {
+    model.GridModified = false;
+    for (std::int32_t x = 0; x < model.sizeTotalX - 1; ++x)
+      for (std::int32_t y = 0; y < model.sizeTotalY - 1; ++y)
+        if (model.Board.contains(x, y) && model.Board.at(x, y).modified) RedrawCell(x, y);
   }
 }
 
 void MainScene::onApplicationPause(bool paused) {
   if (!paused) return;
-  if (!savedForGood_) SaveBinaryGrid(false);
+  if (phase_ != PlayPhase::Left) SaveBinaryGrid(false);
   // Only a grid on screen has progress to tell.
   if (gridOnScreen()) reportGridProgress("PauseGrid");
   if (RunState* app = run()) app->TimeInMainScene = 0;
 }
 
 void MainScene::onApplicationQuit() {
-  if (!savedForGood_) SaveBinaryGrid(false);
+  if (phase_ != PlayPhase::Left) SaveBinaryGrid(false);
   if (gridOnScreen()) analytics().AnalyticsMiscEventsFlurry("ExitApp", false);
 }
 
@@ -216,22 +227,18 @@ void MainScene::onDestroy() {
   *alive_ = false;
 }
 
-void MainScene::ReturnToGridPicker() {
-  // Until the grid picker exists, leaving a grid goes back to the title.
-  if (!engine().layouts().desc("Screens/GridPicker")) {
-    Log::info("play screen: no \"GridPicker\" screen yet; back to the title");
-    screenRequested = "GridPicker";
-    engine().loadScreen("IntroScene");
-    return;
-  }
-  leaveFor("GridPicker");
-}
+void MainScene::ReturnToGridPicker() { leaveFor("GridPicker"); }
 
 void MainScene::BackToMainMenu() { leaveFor("IntroScene"); }
 
-void MainScene::leaveFor(const std::string& screen) {
-  screenRequested = screen;
-  engine().loadScreen(screen);
+void MainScene::BackToLevelPicker() { ReturnToGridPicker(); }
+
+void MainScene::leaveFor(const std::string& screenName) {
+  screenRequested = screenName;
+  if (engine().loadScreen(screenName) || screenName == "IntroScene") return;
+  // A screen that cannot be loaded would keep the player here for good.
+  Log::info("play screen: \"" + screenName + "\" cannot be shown; back to the title");
+  engine().loadScreen("IntroScene");
 }
 
 reporting::Analytics& MainScene::analytics() {
@@ -241,37 +248,35 @@ reporting::Analytics& MainScene::analytics() {
 }
 
 void MainScene::blockInteractions(bool on) {
-  if (PanelHideInteractions) PanelHideInteractions->setTouchTarget(on);
+  if (ui_.PanelHideInteractions) ui_.PanelHideInteractions->setTouchTarget(on);
 }
 
 bool MainScene::askBox(const std::string& title, const std::string& message, std::vector<std::string> captions,
                        void (MainScene::*answer)(const std::string&)) {
-  if (!messageBox) return false;
+  if (!messageBox_) return false;
   blockInteractions(true);
   // The box outlives nothing: it closes without an answer when the screen goes.
-  messageBox->show(title, message, std::move(captions),
-                   [this, answer](const std::string& caption) { (this->*answer)(caption); });
+  messageBox_->show(title, message, std::move(captions),
+                    [this, answer](const std::string& caption) { (this->*answer)(caption); });
   return true;
 }
 
 std::string MainScene::text(const char* key) const { return engine().text().text(key); }
 
-void MainScene::BackToLevelPicker() { ReturnToGridPicker(); }
-
 void MainScene::failToOpen(const std::string& why) {
   // Nothing of this grid is shown or saved: a short word, then back to where
   // the player came from.
   Log::error("grid \"" + NameOfTheCurrentFile + "\" cannot be opened: " + why);
-  gridOpenFailed_ = true;
-  Board = CaseBoard();
+  advance(PhaseEvent::OpenFailed);
+  model.Board = CaseBoard();
   boardView.reset(0, 0);
   auto& texts = engine().text();
-  if (PanelHideInteractions) PanelHideInteractions->setTouchTarget(true);
+  blockInteractions(true);
   RunState* app = run();
-  bool tutorial = app && app->GrilleDidacticiel != 0;
+  bool tutorial = app && app->GrilleDidacticiel != etatTutoriel::NotStarted;
   engine().messageBox().show(texts.text("^GRID_UNAVAILABLE_TITLE"), texts.text("^GRID_UNAVAILABLE"),
                              {texts.text("^CONTINUE")}, [this, tutorial](const std::string&) {
-                               if (PanelHideInteractions) PanelHideInteractions->setTouchTarget(false);
+                               blockInteractions(false);
                                if (tutorial)
                                  BackToMainMenu();
                                else

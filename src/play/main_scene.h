@@ -5,9 +5,10 @@
 // widgets and the keypad; its handlers ask the play model what changes and
 // apply that to the screen.
 //
-// The game state (the board and the undo history, PlayModel) and the layout
-// numbers (BoardLayout) are its fields under their own names; the cell
-// widgets belong to its board view.
+// It has its game state (the board and the undo history, PlayModel), its
+// layout numbers (BoardLayout) and its own state (PlayScreenState) as
+// members; the widgets it finds are its own, and the cell widgets belong to
+// its board view.
 
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@
 #include "play/board_view.h"
 #include "playmodel/board_layout.h"
 #include "playmodel/play_model.h"
+#include "playmodel/play_phase.h"
+#include "playmodel/play_screen_state.h"
 #include "reporting/analytics.h"
 
 namespace platform {
@@ -29,62 +32,10 @@ class HelpPanel;
 struct RunState;
 enum class GridReadStatus;
 
-class MainScene : public platform::Script, public PlayModel, public BoardLayout {
- public:
-  static constexpr const char* kScreenName = "MainScene";
-  // The longest a grid timer shows: 20 hours less half a second.
-  static constexpr float kTimerCap = 72000.0f;
-  static constexpr float kTimerCapValue = 71999.5f;
-  // The cell templates.
-  static constexpr const char* kWhiteCell = "Prefabs/UneCasePrefab";
-  static constexpr const char* kBlackCell = "Prefabs/UneCaseNoirePrefab";
-  static constexpr const char* kClueCell = "Prefabs/UneCaseIndicePrefab";
-  static constexpr const char* kCoverCell = "Prefabs/UneFakeCasePrefab";
-  // Every help is free: the balance and the check counter read as unlimited.
-  static constexpr const char* kUnlimited = "∞";
-
-  // The controller of the screen on display, or null.
-  static MainScene* current(platform::Engine& engine);
-
-  // Grid timer and screen time.
-  float timeElapsedSinceStartOfTheGrid = 0;
-  float BestTimeForTheGrid = 0;
-  float totalTime = 0;
-  bool timerInPause = true;
-  std::int32_t frameCounter = 0;
-  bool boardCreated = false;
-  std::string NameOfTheCurrentFile;
-  std::string CopyFileName{kCopyFileName};
-  std::int32_t LevelOfTheGame = 0;
-
-  // Selection.
-  CoupleCase Selected{0, 0};
-  bool curseurBloque = false;
-
-  // The last hold reported by a cell widget ("CaseMaintenue"), and how many
-  // came. A hold acts like a press; it is kept so that it can be seen.
-  CoupleCase lastHeldCell{-1, -1};
-  std::int32_t holdCount = 0;
-
-  // The tutorial: its step panels in step order, the step on display, the
-  // cells the self-filling board has still to reveal, the frames counted by
-  // the step animations, the name the step reports, the last digit typed
-  // (-2 before any, -1 once judged) and the digit the step waits for.
-  std::vector<platform::Widget*> PanelList;
-  std::int32_t DidacticielCompteurDEtapes = 0;
-  std::vector<CoupleCase> ListeDesCases;
-  std::int32_t counter = 0;
-  std::string tutoStep;
-  std::int32_t dernierChiffreAppuye = -2;
-  std::int32_t toucheAttendue = -1;
-
-  // The grid panel may scroll (a screen wider than 9:16).
-  bool ScrollRectActif = false;
-
-  // The cell widgets.
-  BoardView boardView;
-
-  // Widgets found when the screen is created.
+// The widgets of the play screen, found by name when it is created; a name
+// that is not found leaves its pointer null, and what would use it does
+// nothing.
+struct PlayScreenWidgets {
   platform::Widget* TimeDisplay = nullptr;  // "Chrono"
   platform::Widget* NoGrille = nullptr;
   platform::Widget* ImageBaniereTitreVevida = nullptr;
@@ -110,9 +61,47 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   platform::Widget* TextCoinsClearAnnotations = nullptr;
   platform::Widget* Canvas = nullptr;
   platform::Widget* PopupCoinsObject = nullptr;  // "PopupCoins"
-  // The message box, or null when the screen has none to show: then every
-  // question and notice of the screen is skipped.
-  platform::MessageBox* messageBox = nullptr;
+  platform::Widget* BoardContainer = nullptr;    // "Board"
+  platform::Widget* CoverContainer = nullptr;    // "CoverBoard"
+  // The tutorial's step panels in step order; a missing one keeps its place.
+  std::vector<platform::Widget*> PanelList;
+};
+
+class MainScene : public platform::Script {
+ public:
+  static constexpr const char* kScreenName = "MainScene";
+  // The longest a grid timer shows: 20 hours less half a second.
+  static constexpr float kTimerCap = 72000.0f;
+  static constexpr float kTimerCapValue = 71999.5f;
+  // The cell templates.
+  static constexpr const char* kWhiteCell = "Prefabs/UneCasePrefab";
+  static constexpr const char* kBlackCell = "Prefabs/UneCaseNoirePrefab";
+  static constexpr const char* kClueCell = "Prefabs/UneCaseIndicePrefab";
+  static constexpr const char* kCoverCell = "Prefabs/UneFakeCasePrefab";
+  // Every help is free: the balance and the check counter read as unlimited.
+  static constexpr const char* kUnlimited = "∞";
+
+  // The controller of the screen on display, or null.
+  static MainScene* current(platform::Engine& engine);
+
+  // The game state: the board and its undo history.
+  PlayModel model;
+  // Where the cells sit in the grid panel.
+  BoardLayout layout;
+  // The selection, the cursor lock and the tutorial's counters.
+  PlayScreenState screen;
+  // The cell widgets.
+  BoardView boardView;
+
+  // Grid timer and screen time.
+  float timeElapsedSinceStartOfTheGrid = 0;
+  float BestTimeForTheGrid = 0;
+  float totalTime = 0;
+  bool timerInPause = true;
+  std::int32_t frameCounter = 0;
+  std::string NameOfTheCurrentFile;
+  std::string CopyFileName{kCopyFileName};
+  std::int32_t LevelOfTheGame = 0;
 
   // Prices reported with the help events; every help is free.
   std::int32_t VerifierCost = 0;
@@ -122,8 +111,17 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   // The screen this one asked for when it was left ("GridPicker",
   // "IntroScene"); empty while it stays.
   std::string screenRequested;
-  platform::Widget* BoardContainer = nullptr;  // "Board"
-  platform::Widget* CoverContainer = nullptr;  // "CoverBoard"
+
+  // Where the screen is in its life.
+  PlayPhase phase() const { return phase_; }
+  // The cell widgets exist (the cover may still hide them).
+  bool boardCreated() const { return phase_ != PlayPhase::Failed && boardView.built(); }
+  // The board is set up and takes the player's input.
+  bool ready() const { return takesInput(phase_); }
+  // The end-of-grid sequence has started and its box is not answered yet.
+  bool gridFinishing() const { return phase_ == PlayPhase::Finishing; }
+  // The grid could not be opened: say so and leave.
+  bool gridOpenFailed() const { return phase_ == PlayPhase::Failed; }
 
   const platform::OperationTable& operations() const override;
   void awake() override;
@@ -173,10 +171,6 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   void AppuisBoutonGomme(std::int32_t value);
 
   // Undo.
-  void UndoAdd();
-  void UndoAddSeveralInit();
-  void UndoAddSeveralAdd(CoupleCase position);
-  void UndoAddSeveralEnd();
   void AppuisBoutonUndo(std::int32_t ignored);
 
   // Leaving the screen.
@@ -245,8 +239,6 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   void MessageBoxCallbackStopTuto(const std::string& result);
   // The tutorial grid is on the screen and its steps are running.
   bool tutorialInProgress() const;
-  // The board built and set up: history cleared, help zone, first selection.
-  bool boardSetUp() const { return loadPhase_ >= 3; }
   // Whether the player can see the command bar, or any digit keys at all.
   bool commandBarShown() const;
   bool digitKeysShown() const;
@@ -259,15 +251,10 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   void MessageBoxCallbackBonusDonne(const std::string& answer);
   void RequestFeedback();
   void MessageBoxCallbackRequestFeedback(const std::string& answer);
-  // The end-of-grid sequence has started and its box is not answered yet.
-  bool gridFinishing() const { return gridFinishing_; }
 
   // Where the screen's usage reports go: the run's, or the screen's own log
   // when it runs without an application object.
   reporting::Analytics& analytics();
-
-  // The grid could not be opened: say so and leave.
-  bool gridOpenFailed() const { return gridOpenFailed_; }
 
  private:
   class NoHttpClient;
@@ -275,9 +262,6 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   // screen runs without an application object.
   RunState* run() const;
   platform::Widget* findWidget(const char* name);
-  bool ready() const { return boardCreated && !gridOpenFailed_ && !Board.empty(); }
-  // A grid was read and opened on the board, though its cells may still be building.
-  bool gridOnScreen() const { return !gridOpenFailed_ && !Board.empty(); }
   void failToOpen(const std::string& why);
   // LoadBinaryBoard with the outcome of the read; a record with problems
   // counts as NotAGrid.
@@ -307,22 +291,28 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   void reportGridProgress(const char* status);
   // The text of a text key in the current language.
   std::string text(const char* key) const;
-  void leaveFor(const std::string& screen);
+  void leaveFor(const std::string& screenName);
+
+  // The phase moves on by one event; a step it does not take is logged.
+  void advance(PhaseEvent event);
+  // A grid was read and is on the board, though its cells may still be building.
+  bool gridOnScreen() const { return phase_ != PlayPhase::Failed && !model.Board.empty(); }
+
+  // The widgets found when the screen is created, and the message box, or
+  // null when the screen has none to show: then every question and notice of
+  // the screen is skipped.
+  PlayScreenWidgets ui_;
+  platform::MessageBox* messageBox_ = nullptr;
 
   std::unique_ptr<platform::HttpClient> offlineHttp_;
   std::unique_ptr<reporting::ReportLog> ownReports_;
-  bool gridFinishing_ = false;
-  // The grid was saved for the last time on this screen (left, or finished
-  // and stored as a fresh attempt): later saves would write over it.
-  bool savedForGood_ = false;
+  PlayPhase phase_ = PlayPhase::Opening;
   // Tells callbacks that outlive the screen (a web request) it is gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  int loadPhase_ = 0;
-  int buildPhase_ = 0;
+  // The stepped routines: the load sequence and the cell build.
+  int loadStep_ = 0;
+  int buildStep_ = 0;
   std::vector<platform::Widget*> coverCells_;
   bool coverListed_ = false;
-  bool gridOpenFailed_ = false;
-  bool copyReady_ = false;
-  bool openingFresh_ = false;
   std::int32_t buildX_ = 0, buildY_ = 0;
 };

@@ -25,8 +25,8 @@ struct RunState {
   std::string NoDeLaGrille;
   // Level of the grid last opened; a fresh grid is pre-filled for it.
   std::int32_t DernierNiveauJoue = -1;
-  // Tutorial state: 0 not started, 1 in progress, 2 ended.
-  std::int32_t GrilleDidacticiel = 0;
+  // Tutorial state, one of etatTutoriel.
+  std::int32_t GrilleDidacticiel = etatTutoriel::NotStarted;
   // Seconds of grid timer over the whole run, and on the current play screen.
   double totalTimePlaying = 0;
   float TimeInMainScene = 0;

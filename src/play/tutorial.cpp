@@ -21,98 +21,99 @@ bool MainScene::tutorialInProgress() const {
 
 void MainScene::initDidacticiel() {
   // A missing panel keeps its place, so every step still finds its own.
-  PanelList.clear();
-  for (std::string_view name : tutorialPanels()) PanelList.push_back(findWidget(std::string(name).c_str()));
-  DidacticielCompteurDEtapes = 0;
-  ListeDesCases.clear();
-  curseurBloque = true;
-  GridModified = true;
-  dernierChiffreAppuye = -2;
-  toucheAttendue = -1;
+  ui_.PanelList.clear();
+  for (std::string_view name : tutorialPanels()) ui_.PanelList.push_back(findWidget(std::string(name).c_str()));
+  screen.DidacticielCompteurDEtapes = 0;
+  screen.ListeDesCases.clear();
+  screen.curseurBloque = true;
+  model.GridModified = true;
+  screen.dernierChiffreAppuye = PlayScreenState::kNoDigitYet;
+  screen.toucheAttendue = -1;
   // The step panels bring their own digit keys.
-  if (PanelCommandBas) PanelCommandBas->setActive(false);
+  if (ui_.PanelCommandBas) ui_.PanelCommandBas->setActive(false);
   AfficheEtapeDidacticiel();
 }
 
 void MainScene::EffaceLesDidact() {
-  for (platform::Widget* panel : PanelList)
+  for (platform::Widget* panel : ui_.PanelList)
     if (panel) panel->setActive(false);
 }
 
 void MainScene::AfficheEtapeDidacticiel() {
   EffaceLesDidact();
-  const TutorialStep* step = tutorialStep(DidacticielCompteurDEtapes);
+  const TutorialStep* step = tutorialStep(screen.DidacticielCompteurDEtapes);
   if (!step) return;
-  if (DidacticielCompteurDEtapes == kTutorialEndStep) {
+  if (screen.DidacticielCompteurDEtapes == kTutorialEndStep) {
     // The board is the player's now: the cursor moves, the keypad is back and
     // the clock counts this attempt from zero.
-    curseurBloque = false;
+    screen.curseurBloque = false;
     timeElapsedSinceStartOfTheGrid = 0;
     if (RunState* app = run()) app->GrilleDidacticiel = etatTutoriel::Ended;
-    if (PanelCommandBas) PanelCommandBas->setActive(true);
+    if (ui_.PanelCommandBas) ui_.PanelCommandBas->setActive(true);
     analytics().AnalyticsMiscEventsFlurry("tuto-fin", false);
     return;
   }
-  auto index = static_cast<std::size_t>(DidacticielCompteurDEtapes);
-  if (platform::Widget* panel = index < PanelList.size() ? PanelList[index] : nullptr) {
+  auto index = static_cast<std::size_t>(screen.DidacticielCompteurDEtapes);
+  if (platform::Widget* panel = index < ui_.PanelList.size() ? ui_.PanelList[index] : nullptr) {
     panel->setActive(true);
     if (platform::Widget* label = panel->findChild("Text"))
       label->setText(text(std::string(step->textKey).c_str()));
     else
       Log::warning("tutorial: the panel \"" + std::string(step->panel) + "\" has no \"Text\"");
   }
-  counter = 0;
+  screen.counter = 0;
   if (step->clears) ClearGrid();
   if (step->selfFilling) PrepareListeDesCases();
-  if (step->showsMistakes) apply(placeTutorialMistakes(*this));
+  if (step->showsMistakes) apply(placeTutorialMistakes(model));
   if (step->select) ChangeSelectionForce(*step->select);
   // A step without a digit of its own keeps the last one; only the steps
   // that wait for a digit compare.
-  if (step->expectedDigit >= 1) toucheAttendue = step->expectedDigit;
-  GridModified = true;
-  tutoStep = std::string(step->tutoStep);
+  if (step->expectedDigit >= 1) screen.toucheAttendue = step->expectedDigit;
+  model.GridModified = true;
+  screen.tutoStep = std::string(step->tutoStep);
 }
 
 void MainScene::UpdateDidacticiel() {
-  const TutorialStep* step = tutorialStep(DidacticielCompteurDEtapes);
+  const TutorialStep* step = tutorialStep(screen.DidacticielCompteurDEtapes);
   if (!step) return;
   if (step->selfFilling) {
     // One random cell every third frame; once all are shown the board empties
     // and fills again.
-    if (ListeDesCases.empty()) PrepareListeDesCases();
-    ++counter;
-    if (counter % kTutorialRevealEvery == 0 && !ListeDesCases.empty()) {
-      auto pick = engine().device().randomInt(0, static_cast<std::int32_t>(ListeDesCases.size()));
-      apply(revealListedCell(*this, ListeDesCases, static_cast<std::size_t>(pick)));
+    std::vector<CoupleCase>& listed = screen.ListeDesCases;
+    if (listed.empty()) PrepareListeDesCases();
+    ++screen.counter;
+    if (screen.counter % kTutorialRevealEvery == 0 && !listed.empty()) {
+      auto pick = engine().device().randomInt(0, static_cast<std::int32_t>(listed.size()));
+      apply(revealListedCell(model, listed, static_cast<std::size_t>(pick)));
     }
     return;
   }
-  if (step->expectedDigit < 1 || dernierChiffreAppuye < 1) return;
-  TutorialAnswer answer = judgeTutorialDigit(dernierChiffreAppuye, toucheAttendue);
+  if (step->expectedDigit < 1 || screen.dernierChiffreAppuye < 1) return;
+  TutorialAnswer answer = judgeTutorialDigit(screen.dernierChiffreAppuye, screen.toucheAttendue);
   if (answer == TutorialAnswer::Right)
     DidactContinuer();
   else if (answer == TutorialAnswer::Wrong)
     PopUpDidactMauvaiseSaisie();
-  dernierChiffreAppuye = -1;
+  screen.dernierChiffreAppuye = PlayScreenState::kDigitJudged;
 }
 
 void MainScene::PrepareListeDesCases() {
   // Before the grid is read there is nothing to empty.
   if (!gridOnScreen()) return;
-  apply(prepareRevealList(*this, ListeDesCases));
+  apply(prepareRevealList(model, screen.ListeDesCases));
 }
 
-void MainScene::DidacticielChiffreAppuye(std::int32_t valeur) { dernierChiffreAppuye = valeur; }
+void MainScene::DidacticielChiffreAppuye(std::int32_t valeur) { screen.dernierChiffreAppuye = valeur; }
 
 void MainScene::DidactContinuer() {
-  ++DidacticielCompteurDEtapes;
+  ++screen.DidacticielCompteurDEtapes;
   AfficheEtapeDidacticiel();
 }
 
 void MainScene::ButtonDidactContinuer() {
   // The steps act on the board: until its cells exist and its set-up has put
   // the cursor in its corner, a step's selection would be undone by it.
-  if (!ready() || !boardSetUp()) {
+  if (!ready()) {
     Log::info("tutorial: the board is still being built; the step stays");
     return;
   }
@@ -136,10 +137,10 @@ void MainScene::MessageBoxCallbackStopTuto(const std::string& result) {
   if (result != text("^YES")) return;
   // The tutorial keeps nothing: its board goes, and the run's state stays
   // "in progress" for the title screen to start it again.
-  analytics().AnalyticsMiscEventsFlurry(tutoStep, false);
+  analytics().AnalyticsMiscEventsFlurry(screen.tutoStep, false);
   ClearGrid();
-  GridModified = true;
-  UndoList.clear();
-  savedForGood_ = true;
+  model.GridModified = true;
+  model.UndoList.clear();
+  advance(PhaseEvent::SavedForGood);
   BackToMainMenu();
 }

@@ -15,13 +15,13 @@ PlayEffects changeAsOneStep(PlayModel& model, Picked picked, Change change) {
     for (std::int32_t y = 0; y < gridHeight(model); ++y) {
       CaseClass& cell = model.Board.at(x, y);
       if (!isPlayable(cell) || !picked(cell)) continue;
-      if (effects.redraw.empty()) beginUndoGroup(model);
-      addToUndoGroup(model, {x, y});
+      if (effects.redraw.empty()) UndoAddSeveralInit(model);
+      UndoAddSeveralAdd(model, {x, y});
       change(cell);
       cell.modified = true;
       effects.redraw.push_back({x, y});
     }
-  if (!effects.redraw.empty()) endUndoGroup(model);
+  if (!effects.redraw.empty()) UndoAddSeveralEnd(model);
   return effects;
 }
 

@@ -8,7 +8,7 @@ namespace {
 // The step recorded, the cell to redraw and the board to judge, before the
 // caller changes the cell.
 PlayEffects recordChange(PlayModel& model, CoupleCase at) {
-  PlayEffects effects = pushUndo(model, at);
+  PlayEffects effects = UndoAdd(model, at);
   effects.redraw.push_back(at);
   effects.judge = true;
   return effects;

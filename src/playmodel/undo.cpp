@@ -9,7 +9,7 @@ UndoClass snapshotOf(const PlayModel& model, CoupleCase at) {
 
 }  // namespace
 
-PlayEffects pushUndo(PlayModel& model, CoupleCase at) {
+PlayEffects UndoAdd(PlayModel& model, CoupleCase at) {
   PlayEffects effects;
   if (!model.Board.contains(at.x, at.y)) return effects;
   // The captions come back with the first step of a new history.
@@ -19,13 +19,13 @@ PlayEffects pushUndo(PlayModel& model, CoupleCase at) {
   return effects;
 }
 
-void beginUndoGroup(PlayModel& model) { model.undosList.clear(); }
+void UndoAddSeveralInit(PlayModel& model) { model.undosList.clear(); }
 
-void addToUndoGroup(PlayModel& model, CoupleCase at) {
+void UndoAddSeveralAdd(PlayModel& model, CoupleCase at) {
   if (model.Board.contains(at.x, at.y)) model.undosList.push_back(snapshotOf(model, at));
 }
 
-void endUndoGroup(PlayModel& model) {
+void UndoAddSeveralEnd(PlayModel& model) {
   model.UndoList.push_back(std::move(model.undosList));
   model.undosList.clear();
 }

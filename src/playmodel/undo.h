@@ -8,14 +8,14 @@
 // UndoAdd: a one-cell step holding the cell at `at` as it is now. Past the
 // bound the oldest step goes (one step only). The first step of an empty
 // history shows the captions again. A position off the board records nothing.
-PlayEffects pushUndo(PlayModel& model, CoupleCase at);
+PlayEffects UndoAdd(PlayModel& model, CoupleCase at);
 
 // A grouped step: begun empty, a snapshot added per cell just before the
 // cell changes, then appended as one step, without a caption event or a
 // bound check.
-void beginUndoGroup(PlayModel& model);
-void addToUndoGroup(PlayModel& model, CoupleCase at);
-void endUndoGroup(PlayModel& model);
+void UndoAddSeveralInit(PlayModel& model);
+void UndoAddSeveralAdd(PlayModel& model, CoupleCase at);
+void UndoAddSeveralEnd(PlayModel& model);
 
 // AppuisBoutonUndo: the newest step's snapshots are written back in the order
 // they were taken, the selection moving onto each restored cell; with the

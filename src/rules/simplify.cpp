@@ -65,15 +65,19 @@ void SimplifieLaGrille(GameBoard& board, std::int32_t level) {
 }
 
 std::optional<CoupleCase> caseARemplirDePlusPetitRang(const GameBoard& board) {
-  // A plain minimum rather than a table indexed by rank: a damaged rank
-  // (negative, or past the board's size) cannot index out of range.
+  const std::int32_t w = boardExtentX(board), h = boardExtentY(board);
+  // Ranks index a table of one slot per cell of the board: a damaged rank,
+  // negative or at the board's cell count or past it, has no slot and is
+  // passed over.
+  const std::int32_t slots = w * h;
   std::optional<CoupleCase> best;
-  std::int32_t bestRang = 0;
-  for (std::int32_t x = 0; x < boardExtentX(board); ++x)
-    for (std::int32_t y = 0; y < boardExtentY(board); ++y) {
+  std::int32_t bestRang = slots;
+  for (std::int32_t x = 0; x < w; ++x)
+    for (std::int32_t y = 0; y < h; ++y) {
       const CaseClass& cell = board.Board.at(x, y);
-      if (!isCaseARemplir(cell)) continue;
-      if (!best || cell.rang <= bestRang) {
+      if (!isCaseARemplir(cell) || cell.rang < 0 || cell.rang >= slots) continue;
+      // Later cells of the same rank replace earlier ones.
+      if (cell.rang <= bestRang) {
         best = CoupleCase{x, y};
         bestRang = cell.rang;
       }
@@ -81,16 +85,20 @@ std::optional<CoupleCase> caseARemplirDePlusPetitRang(const GameBoard& board) {
   return best;
 }
 
+void revealSolution(CaseClass& cell) {
+  cell.value = cell.solution;
+  cell.couleur = kCouleurConseil;
+  cell.modified = true;
+  cell.affichage = 0;
+}
+
 std::int32_t CompleteLaGrille(GameBoard& board) {
   const std::optional<CoupleCase> target = caseARemplirDePlusPetitRang(board);
   if (!target) return -1;
   const std::int32_t count = NombreDeCasesVides(board);
   CaseClass& cell = board.Board[*target];
-  cell.value = cell.solution;
+  revealSolution(cell);
   cell.rang = kRangDonne;
-  cell.couleur = kCouleurConseil;
-  cell.modified = true;
-  cell.affichage = 0;
   board.GridModified = true;
   return count;
 }

@@ -34,9 +34,15 @@ void SimplifieGrille2(GameBoard& board, std::int32_t casesAGarderVide);
 void SimplifieLaGrille(GameBoard& board, std::int32_t level);
 
 // The cell to find of lowest rank, scanning column by column; of two cells
-// of equal rank the later one. Shared with the hint, which reveals cells in
-// the same order.
+// of equal rank the later one. A rank with no place among the board's cells
+// (negative, or at or past their count: a damaged file) numbers no cell to
+// find and is passed over. Both the hint and the solving-order fill reveal
+// cells in this order.
 std::optional<CoupleCase> caseARemplirDePlusPetitRang(const GameBoard& board);
+
+// Shows the cell's stored solution in the hint's green, its digit instead of
+// its pencil marks, which stay stored, and marks it for redraw.
+void revealSolution(CaseClass& cell);
 
 // Reveals the cell to find of lowest rank as a green given and sets
 // GridModified. Returns the number of cells to find before the fill, or −1

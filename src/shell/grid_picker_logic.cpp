@@ -103,5 +103,5 @@ void openGridOnRun(StartScript& run, int grid, const std::string& levelTitle) {
   run.DerniereGrilleJouee = grid;
   run.NomDeLaGrille = gridFileName(run.DerniereSaisonJouee, run.DernierNiveauJoue, grid);
   run.NoDeLaGrille = gridNumberLabel(levelTitle, grid);
-  run.GrilleDidacticiel = 0;
+  run.GrilleDidacticiel = etatTutoriel::NotStarted;
 }

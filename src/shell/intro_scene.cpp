@@ -16,7 +16,7 @@ std::string tutorialGridLabel(const platform::TextTable& texts, int lastLevel) {
 void openTutorialOnRun(RunState& run, const platform::TextTable& texts) {
   run.NomDeLaGrille = std::string(kTutorialGridName);
   run.NoDeLaGrille = tutorialGridLabel(texts, run.DernierNiveauJoue);
-  run.GrilleDidacticiel = 1;
+  run.GrilleDidacticiel = etatTutoriel::InProgress;
 }
 
 const platform::OperationTable& IntroScene::operations() const {

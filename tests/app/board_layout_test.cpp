@@ -28,17 +28,17 @@ TEST(BoardLayout, PlayZoneIsNeverNarrowerThanNineBySixteen) {
     ASSERT_TRUE(game.started) << game.startError;
     MainScene* scene = openAt(game, c.w, c.h);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->ScrollRectActif, c.scroll) << c.w << "x" << c.h;
-    ASSERT_TRUE(scene->ZoneJeu && scene->ZoneJeu->aspect);
-    EXPECT_FLOAT_EQ(scene->ZoneJeu->aspect->aspectRatio, c.ratio);
+    EXPECT_EQ(scene->screen.ScrollRectActif, c.scroll) << c.w << "x" << c.h;
+    ASSERT_TRUE(scene->widget().findDescendant("ZoneJeu") && scene->widget().findDescendant("ZoneJeu")->aspect);
+    EXPECT_FLOAT_EQ(scene->widget().findDescendant("ZoneJeu")->aspect->aspectRatio, c.ratio);
     // Whatever the screen, the load leaves the panel at its top, not
     // scrollable, with both blur overlays hidden.
-    EXPECT_FALSE(scene->PanelGrille->scroll->enabled);
-    EXPECT_FALSE(scene->BlurHaut->activeSelf());
-    EXPECT_FALSE(scene->BlurBas->activeSelf());
+    EXPECT_FALSE(scene->widget().findDescendant("PanelGrille")->scroll->enabled);
+    EXPECT_FALSE(scene->widget().findDescendant("BlurHaut")->activeSelf());
+    EXPECT_FALSE(scene->widget().findDescendant("BlurBas")->activeSelf());
     // Nine cells fill the panel's width exactly.
-    EXPECT_NEAR(scene->newCaseWidth * 9, scene->largeurPanelGrille, 1e-3f);
-    EXPECT_NEAR(scene->offsetAffichageX, 0.0f, 1e-3f);
+    EXPECT_NEAR(scene->layout.newCaseWidth * 9, scene->layout.largeurPanelGrille, 1e-3f);
+    EXPECT_NEAR(scene->layout.offsetAffichageX, 0.0f, 1e-3f);
   }
 }
 
@@ -48,21 +48,21 @@ TEST(BoardLayout, APanelTallerThanWideScalesByItsWidth) {
   MainScene* scene = openAt(game, 1080, 1920);
   ASSERT_NE(scene, nullptr);
   // A 900 x 1200 panel (no longer kept square) with the 100 x 100 cell template.
-  scene->PanelGrille->aspect.reset();
-  scene->PanelGrille->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  scene->PanelGrille->setSizeDelta({900, 1200});
+  scene->widget().findDescendant("PanelGrille")->aspect.reset();
+  scene->widget().findDescendant("PanelGrille")->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  scene->widget().findDescendant("PanelGrille")->setSizeDelta({900, 1200});
   scene->CalculeParametreDAffichageDeLaGrille();
-  EXPECT_FLOAT_EQ(scene->scale, 1.0f);
-  EXPECT_FLOAT_EQ(scene->scaleY, 1.0f);
-  EXPECT_FLOAT_EQ(scene->nombreDeCasesX, 9.0f);
-  EXPECT_FLOAT_EQ(scene->nombreDeCasesY, 12.0f);
-  EXPECT_FLOAT_EQ(scene->offsetAffichageX, 0.0f);
-  EXPECT_FLOAT_EQ(scene->offsetAffichageY, 150.0f);
+  EXPECT_FLOAT_EQ(scene->layout.scale, 1.0f);
+  EXPECT_FLOAT_EQ(scene->layout.scaleY, 1.0f);
+  EXPECT_FLOAT_EQ(scene->layout.nombreDeCasesX, 9.0f);
+  EXPECT_FLOAT_EQ(scene->layout.nombreDeCasesY, 12.0f);
+  EXPECT_FLOAT_EQ(scene->layout.offsetAffichageX, 0.0f);
+  EXPECT_FLOAT_EQ(scene->layout.offsetAffichageY, 150.0f);
   // A square panel takes the height-based scale.
-  scene->PanelGrille->setSizeDelta({450, 450});
+  scene->widget().findDescendant("PanelGrille")->setSizeDelta({450, 450});
   scene->CalculeParametreDAffichageDeLaGrille();
-  EXPECT_FLOAT_EQ(scene->scale, 0.5f);
-  EXPECT_FLOAT_EQ(scene->scaleY, 0.5f);
+  EXPECT_FLOAT_EQ(scene->layout.scale, 0.5f);
+  EXPECT_FLOAT_EQ(scene->layout.scaleY, 0.5f);
 }
 
 TEST(BoardLayout, CellWidgetsShowBlockLinesByPosition) {
@@ -86,6 +86,6 @@ TEST(BoardLayout, CellWidgetsShowBlockLinesByPosition) {
   EXPECT_NEAR(r35.x - r00.x, 3 * r00.w, 0.01f);
   EXPECT_NEAR(r00.y - r35.y, 5 * r00.h, 0.01f);
   // The cover board is gone and no cell is left to redraw.
-  EXPECT_EQ(scene->CoverContainer->childCount(), 0u);
+  EXPECT_EQ(scene->widget().findDescendant("CoverBoard")->childCount(), 0u);
   EXPECT_FALSE(scene->timerInPause);
 }

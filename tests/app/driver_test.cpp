@@ -141,16 +141,16 @@ TEST(Driver, UntilReadyWaitsForThePlayScreensBoard) {
   ASSERT_EQ(ready["condition"], "ready") << ready;
   MainScene* scene = MainScene::current(game.app->engine());
   ASSERT_NE(scene, nullptr);
-  EXPECT_TRUE(scene->boardCreated);
+  EXPECT_TRUE(scene->boardCreated());
   // Built, the board is still under its cover until it is revealed and the clock runs.
   EXPECT_TRUE(scene->timerInPause);
   json playing = game.one("until playing 600");
   EXPECT_GT(playing["frames"], 0);
   EXPECT_FALSE(scene->timerInPause);
-  EXPECT_EQ(scene->CoverContainer->childCount(), 0u);
+  EXPECT_EQ(scene->widget().findDescendant("CoverBoard")->childCount(), 0u);
   // A hidden widget is not there for `until widget`.
-  ASSERT_NE(scene->ButtonClean, nullptr);
-  ASSERT_FALSE(scene->ButtonClean->activeSelf());
+  ASSERT_NE(scene->widget().findDescendant("ButtonClean"), nullptr);
+  ASSERT_FALSE(scene->widget().findDescendant("ButtonClean")->activeSelf());
   int status = 0;
   game.run("until widget ButtonClean 3\n", &status);
   EXPECT_EQ(status, 1);
@@ -167,7 +167,7 @@ TEST(Driver, AGridThatCannotBeOpenedIsNeverReady) {
   ASSERT_NE(scene, nullptr);
   EXPECT_TRUE(scene->gridOpenFailed());
   // Whatever the board's own flag says, a grid that failed to open is not ready.
-  scene->boardCreated = true;
+  scene->boardView.markBuilt();
   game.run("until ready 0\n", &status);
   EXPECT_EQ(status, 1);
 }

@@ -294,13 +294,13 @@ TEST(PlayScreen, HoldingACellReportsOnceAfterTwoSeconds) {
   EXPECT_EQ(board(game)["Selected"], json::array({c["x"], c["y"]}));  // selected on press
   game.run("frames 120\n");                                           // exactly 2.0 s: no hold yet
   EXPECT_TRUE(touch->pressed);
-  EXPECT_EQ(scene->holdCount, 0);
+  EXPECT_EQ(scene->screen.holdCount, 0);
   game.run("frames 1\n");
   EXPECT_FALSE(touch->pressed);
   EXPECT_FLOAT_EQ(touch->timePressed, 0.0f);
   // The controller heard the hold, once, for that cell.
-  EXPECT_EQ(scene->holdCount, 1);
-  EXPECT_EQ(scene->lastHeldCell, (CoupleCase{c["x"], c["y"]}));
+  EXPECT_EQ(scene->screen.holdCount, 1);
+  EXPECT_EQ(scene->screen.lastHeldCell, (CoupleCase{c["x"], c["y"]}));
   game.run("frames 180\nup " + w->name() + "\n");
-  EXPECT_EQ(scene->holdCount, 1);
+  EXPECT_EQ(scene->screen.holdCount, 1);
 }

@@ -68,13 +68,13 @@ TEST(Tutorial, PlayedThroughEveryStepWithAWrongDigitItGivesTheBoardToThePlayer) 
   game.run("until scene MainScene 60\n");
   ASSERT_FALSE(board(game)["boardCreated"]);
   game.run("press ButtonDidactContinuer\n");
-  EXPECT_EQ(scene(game).DidacticielCompteurDEtapes, 0);
+  EXPECT_EQ(scene(game).screen.DidacticielCompteurDEtapes, 0);
   // Nor once they exist but before the set-up has put the cursor in its
   // corner: a step's selection made then would be undone by it.
   game.run("until ready 900\n");
-  if (!scene(game).boardSetUp()) {
+  if (!scene(game).ready()) {
     game.run("press ButtonDidactContinuer\n");
-    EXPECT_EQ(scene(game).DidacticielCompteurDEtapes, 0);
+    EXPECT_EQ(scene(game).screen.DidacticielCompteurDEtapes, 0);
   }
   game.run("until playing 900\n");
   EXPECT_EQ(run(game).GrilleDidacticiel, etatTutoriel::InProgress);
@@ -102,7 +102,7 @@ TEST(Tutorial, PlayedThroughEveryStepWithAWrongDigitItGivesTheBoardToThePlayer) 
   EXPECT_TRUE(filled(board(game)).empty());
   continueTo(game, "PanelEtape050");
   EXPECT_EQ(selected(game), json::array({7, 6}));
-  EXPECT_EQ(scene(game).DidacticielCompteurDEtapes, 4);
+  EXPECT_EQ(scene(game).screen.DidacticielCompteurDEtapes, 4);
   game.run("cell 2 2\n");
   EXPECT_EQ(selected(game), json::array({7, 6}));
 
@@ -113,12 +113,12 @@ TEST(Tutorial, PlayedThroughEveryStepWithAWrongDigitItGivesTheBoardToThePlayer) 
   EXPECT_EQ(box["text"], game.app->engine().text().text("^SOUS_TITRE_ERREUR_SAISIE_DIDACT"));
   EXPECT_EQ(box["buttons"], json::array({"Continue"}));
   EXPECT_EQ(valueAt(board(game), 7, 6), 7);
-  EXPECT_EQ(scene(game).DidacticielCompteurDEtapes, 4);
+  EXPECT_EQ(scene(game).screen.DidacticielCompteurDEtapes, 4);
   EXPECT_TRUE(game.one("dump widget PanelHideInteractions")["widget"]["touch"]);
   game.run("answer ^CONTINUE\n");
   EXPECT_FALSE(game.one("dump widget PanelHideInteractions")["widget"]["touch"]);
   EXPECT_TRUE(shown(game, "PanelEtape050"));
-  EXPECT_EQ(scene(game).DidacticielCompteurDEtapes, 4);
+  EXPECT_EQ(scene(game).screen.DidacticielCompteurDEtapes, 4);
 
   // The right digit moves on, and each digit asked for stays on the board.
   const struct {
@@ -207,10 +207,10 @@ TEST(Tutorial, TheFirstStepsBoardFillsItselfOneCellEveryThirdFrameInALoop) {
   game.run("until playing 900\n");
   MainScene& s = scene(game);
   // Frames are the subject here: one cell is revealed on every third.
-  std::vector<std::size_t> left{s.ListeDesCases.size()};
+  std::vector<std::size_t> left{s.screen.ListeDesCases.size()};
   for (int i = 0; i < 6; ++i) {
     game.run("frames 1\n");
-    left.push_back(s.ListeDesCases.size());
+    left.push_back(s.screen.ListeDesCases.size());
   }
   int reveals = 0;
   for (std::size_t i = 1; i < left.size(); ++i) {
@@ -226,14 +226,14 @@ TEST(Tutorial, TheFirstStepsBoardFillsItselfOneCellEveryThirdFrameInALoop) {
     ++shownCells;
     EXPECT_EQ(c["value"], c["solution"]);
   }
-  EXPECT_EQ(shownCells + s.ListeDesCases.size(), 81u);
+  EXPECT_EQ(shownCells + s.screen.ListeDesCases.size(), 81u);
   // In random order, not the board's own: the first column's top cells are not the ones out.
   EXPECT_NE(filled(b), (std::set<std::pair<int, int>>{{0, 0}, {0, 1}}));
   // Once every cell is shown the board empties and fills again.
   auto shownNow = [&s] {
     int n = 0;
     for (std::int32_t x = 0; x < 9; ++x)
-      for (std::int32_t y = 0; y < 9; ++y) n += s.Board.at(x, y).value != 0 ? 1 : 0;
+      for (std::int32_t y = 0; y < 9; ++y) n += s.model.Board.at(x, y).value != 0 ? 1 : 0;
     return n;
   };
   bool full = false, again = false;
@@ -245,8 +245,8 @@ TEST(Tutorial, TheFirstStepsBoardFillsItselfOneCellEveryThirdFrameInALoop) {
   }
   EXPECT_TRUE(full);
   EXPECT_TRUE(again);
-  EXPECT_GE(s.ListeDesCases.size(), 80u);
-  EXPECT_EQ(s.DidacticielCompteurDEtapes, 0);
+  EXPECT_GE(s.screen.ListeDesCases.size(), 80u);
+  EXPECT_EQ(s.screen.DidacticielCompteurDEtapes, 0);
 }
 
 TEST(Tutorial, OpenedAfterALevel1GridItsGridIsNotPreFilled) {

@@ -45,7 +45,7 @@ TEST(Hint, PicksTheEmptyCellOfLowestRank) {
       for (std::int32_t x = 0; x < 9; ++x)
         for (std::int32_t y = 0; y < 9; ++y)
           if (m.Board.at(x, y).rang == 50) m.Board.at(x, y).value = 1;
-    EXPECT_EQ(hintTarget(m), c.expected);
+    EXPECT_EQ(caseARemplirDePlusPetitRang(m), c.expected);
   }
 }
 
@@ -53,22 +53,42 @@ TEST(Hint, AFullBoardHasNoCellToHint) {
   PlayModel m = playModel();
   for (std::int32_t x = 0; x < 9; ++x)
     for (std::int32_t y = 0; y < 9; ++y) m.Board.at(x, y).value = m.Board.at(x, y).solution;
-  EXPECT_EQ(hintTarget(m), std::nullopt);
-  EXPECT_EQ(hintTarget(PlayModel{}), std::nullopt);  // never loaded
+  EXPECT_EQ(caseARemplirDePlusPetitRang(m), std::nullopt);
+  EXPECT_EQ(caseARemplirDePlusPetitRang(PlayModel{}), std::nullopt);  // never loaded
 }
 
 TEST(Hint, WritesTheSolutionInGreenAndKeepsThePencilMarks) {
   PlayModel m = playModel();
   CaseClass& cell = m.Board[kCellB];
   cell.suppositions = 0x15;
-  PlayEffects effects = writeHint(m, kCellB);
+  PlayEffects effects = writeHint(m, kCellB, kCellB);
   EXPECT_EQ(cell.value, cell.solution);
   EXPECT_EQ(cell.couleur, kCouleurConseil);
   EXPECT_EQ(cell.affichage, 0);
   EXPECT_EQ(cell.suppositions, 0x15u);
   EXPECT_NE(cell.rang, kRangDonne);
   EXPECT_EQ(effects.redraw, (std::vector<CoupleCase>{kCellB}));
-  EXPECT_TRUE(m.UndoList.empty());  // the caller's step
+  // The hint never judges the board: a last cell filled by it is found by the next check.
+  EXPECT_FALSE(effects.judge);
+  EXPECT_TRUE(effects.captions);  // the first step of an empty history
+}
+
+TEST(Hint, RecordsItsOwnStepSoOneUndoEmptiesTheCellAgain) {
+  PlayModel m = playModel();
+  m.UndoList.push_back({{0, 0, 0, 0}});
+  CaseClass& cell = m.Board[kCellB];
+  cell.suppositions = 0x15;
+  PlayEffects effects = writeHint(m, kCellB, kCellB);
+  ASSERT_EQ(m.UndoList.size(), 2u);
+  EXPECT_EQ(m.UndoList.back(), (UndoStep{{kCellB.x, kCellB.y, 0x15u, 0}}));
+  EXPECT_FALSE(effects.captions);
+  CoupleCase selected = kCellB;
+  undoLastStep(m, selected, false);
+  EXPECT_EQ(cell.value, 0);
+  EXPECT_EQ(cell.suppositions, 0x15u);
+  // Off the board: no step, no change.
+  EXPECT_EQ(writeHint(m, {9, 12}, kCellB), PlayEffects{});
+  EXPECT_EQ(m.UndoList.size(), 1u);
 }
 
 TEST(PencilMarkClearing, EachIsOneUndoStepAndOneUndoBringsEveryMarkBack) {

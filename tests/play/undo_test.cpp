@@ -36,7 +36,7 @@ TEST(UndoHistory, OneCellPushesKeepTheBoundAndShowTheCaptionsOnTheFirstStep) {
     PlayModel m = playModel();
     for (std::size_t i = 0; i < c.stepsBefore; ++i) m.UndoList.push_back({{0, 0, 0, static_cast<std::int32_t>(i)}});
     setCell(m, kCellA, 7, 0x41);
-    PlayEffects effects = pushUndo(m, kCellA);
+    PlayEffects effects = UndoAdd(m, kCellA);
     EXPECT_EQ(effects.captions, c.captions);
     EXPECT_TRUE(effects.redraw.empty());
     EXPECT_EQ(m.UndoList.size(), c.stepsAfter);
@@ -49,8 +49,8 @@ TEST(UndoHistory, OneCellPushesKeepTheBoundAndShowTheCaptionsOnTheFirstStep) {
 
 TEST(UndoHistory, APushOffTheBoardRecordsNothing) {
   PlayModel m = playModel();
-  EXPECT_EQ(pushUndo(m, {10, 0}), PlayEffects{});
-  addToUndoGroup(m, {0, -1});
+  EXPECT_EQ(UndoAdd(m, {10, 0}), PlayEffects{});
+  UndoAddSeveralAdd(m, {0, -1});
   EXPECT_TRUE(m.UndoList.empty());
   EXPECT_TRUE(m.undosList.empty());
 }
@@ -59,12 +59,12 @@ TEST(UndoHistory, AGroupedStepIsOneStepWithNoBound) {
   PlayModel m = playModel();
   for (int i = 0; i < 100; ++i) m.UndoList.push_back({{0, 0, 0, 0}});
   m.undosList.push_back({8, 8, 1, 1});  // left over from an earlier group
-  beginUndoGroup(m);
+  UndoAddSeveralInit(m);
   setCell(m, kCellA, 0, 0x3);
   setCell(m, kCellB, 0, 0x180);
-  addToUndoGroup(m, kCellA);
-  addToUndoGroup(m, kCellB);
-  endUndoGroup(m);
+  UndoAddSeveralAdd(m, kCellA);
+  UndoAddSeveralAdd(m, kCellB);
+  UndoAddSeveralEnd(m);
   EXPECT_EQ(m.UndoList.size(), 101u);
   EXPECT_EQ(m.UndoList.back(), (UndoStep{{kCellA.x, kCellA.y, 0x3, 0}, {kCellB.x, kCellB.y, 0x180, 0}}));
   EXPECT_TRUE(m.undosList.empty());

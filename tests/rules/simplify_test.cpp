@@ -190,10 +190,12 @@ TEST(SolvingOrderFill, EqualRanksGoToTheLaterCellAndDamagedRanksAreSafe) {
   b.Board.at(8, 8).rang = 250;
   EXPECT_EQ(caseARemplirDePlusPetitRang(b), (CoupleCase{1, 0}));
   b.Board.at(8, 8).rang = -3;
-  EXPECT_EQ(caseARemplirDePlusPetitRang(b), (CoupleCase{8, 8}));
+  EXPECT_EQ(caseARemplirDePlusPetitRang(b), (CoupleCase{1, 0}));
+  // The damaged cell is never reached, and the fill still ends.
   SimplifieGrille(b, 0);
-  EXPECT_EQ(NombreDeCasesVides(b), 0);
+  EXPECT_EQ(NombreDeCasesVides(b), 1);
   EXPECT_FALSE(caseARemplirDePlusPetitRang(b).has_value());
+  EXPECT_EQ(b.Board.at(8, 8).value, 0);
 }
 
 TEST(SolvingOrderFill, StopsWhenTheRequestedCountIsLeft) {
