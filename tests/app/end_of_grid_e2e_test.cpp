@@ -294,13 +294,14 @@ TEST(RatingRequest, NeverAskedWithTheThresholdsOfAStart) {
 
 // A screen without its message box template asks nothing: reset and quit
 // stop after their first step, a finished grid stays on screen with its
-// clock stopped and counts one win however often it is checked, and the
-// daily bonus still adds its coins.
+// clock stopped and counts one win however often it is checked, and is
+// saved as the player leaves it; the daily bonus still adds its coins.
 TEST(EndOfGrid, WithoutAMessageBoxNothingIsAskedAndNothingBreaks) {
   auto assets = freshFolder("no-box-assets");
   std::filesystem::copy(WENDRIP_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
   std::filesystem::remove(assets / "layouts" / "Prefabs" / "MessageBox.json");
   auto data = freshFolder("no-box");
+  json firstCellToFind;
   {
     GameFixture game(GameFixture::Setup{"EN", kGrid, data}, assets);
     ASSERT_TRUE(game.started) << game.startError;
@@ -315,6 +316,7 @@ TEST(EndOfGrid, WithoutAMessageBoxNothingIsAskedAndNothingBreaks) {
     EXPECT_EQ(pref(game, "Coins"), 12);
 
     auto todo = emptyCells(board(game));
+    firstCellToFind = todo.front();
     std::string script;
     for (const auto& c : todo)
       script += cellCommand(c) + "press ButtonValue" + std::to_string(c["solution"].get<int>()) + "\n";
@@ -327,7 +329,15 @@ TEST(EndOfGrid, WithoutAMessageBoxNothingIsAskedAndNothingBreaks) {
     game.run(cellCommand(todo.front()) + cellCommand(todo.back()) + "frames 2\n");
     EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), 1);
     EXPECT_EQ(game.one("scene")["scene"], "MainScene");
+    // The board stays the player's: a digit changed now is saved as the game closes.
+    const json& changed = todo.front();
+    int wrong = changed["solution"].get<int>() % 9 + 1;
+    game.run(cellCommand(changed) + "key delete\npress ButtonValue" + std::to_string(wrong) + "\napp quit\n");
   }
+  BinaryGrid saved = savedGrid(data / kGrid);
+  const json& changed = firstCellToFind;
+  EXPECT_EQ(saved.laGrilleValeurs.at(changed["x"].get<int>(), changed["y"].get<int>()),
+            changed["solution"].get<int>() % 9 + 1);
   std::filesystem::remove_all(data);
   std::filesystem::remove_all(assets);
 }

@@ -167,6 +167,16 @@ TEST(Tutorial, PlayedThroughEveryStepWithAWrongDigitItGivesTheBoardToThePlayer) 
   // The tutorial grid is never saved, not even once it is the player's.
   game.run("app pause\napp resume\n");
   EXPECT_FALSE(std::filesystem::exists(game.dataDir / kTutorial));
+
+  // Finished, the board it handed over leads back to the title, still unsaved.
+  std::string script;
+  for (const auto& c : testing_support::emptyCells(board(game)))
+    script += testing_support::cellCommand(c) + "press ButtonValue" + std::to_string(c["solution"].get<int>()) + "\n";
+  game.run(script + "until messagebox 30\n");
+  EXPECT_EQ(game.one("dump messagebox")["messagebox"]["title"], game.app->engine().text().text("^TITRE_BRAVO"));
+  game.run("answer ^CONTINUE\nuntil scene IntroScene 60\n");
+  EXPECT_EQ(game.one("scene")["scene"], "IntroScene");
+  EXPECT_FALSE(std::filesystem::exists(game.dataDir / kTutorial));
 }
 
 TEST(Tutorial, StoppedAtStep6ItReportsTheStepAndGoesToTheTitleScreen) {
