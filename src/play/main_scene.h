@@ -126,6 +126,7 @@ class MainScene : public platform::Script, public PlayModel, public BoardLayout 
   platform::Widget* CoverContainer = nullptr;  // "CoverBoard"
 
   const platform::OperationTable& operations() const override;
+  bool onCommand(const platform::Command& command) override;  // play_commands.cpp
   void awake() override;
   void start() override;
   void update() override;
