@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/settings.h"
+#include "play/play_keys.h"
 #include "play/play_scripts.h"
 #include "progress/coins.h"
 #include "shell/shell_scripts.h"
@@ -110,6 +111,8 @@ bool GameApp::start(std::string& error) {
   journal_ = std::make_unique<platform::AnalyticsJournal>(data, [device = device_.get()] { return device->now(); });
   connectJournal(services);
   engine_ = std::make_unique<platform::Engine>(scripts_, *layouts_, services);
+  // The window, the page and the driver hand over keys; the game's table says what each one is.
+  engine_->setKeyMap(playKeyMap());
   engine_->onFrame([journal = journal_.get(), engine = engine_.get()](float) { journal->tick(engine->time()); });
   setLanguage(options_.lang.empty() ? device_->systemLanguage() : options_.lang);
   if (!engine_->loadScreen(kStartScreen)) {

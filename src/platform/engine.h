@@ -11,8 +11,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/commands.h"
 #include "platform/input.h"
 #include "platform/scheduler.h"
 #include "platform/script.h"
@@ -127,6 +129,9 @@ class Engine {
   int screenHeight() const { return screenHeight_; }
   float canvasScale() const { return canvasScale_; }  // pixels per canvas unit
   void handle(const InputEvent& event);
+  // The game's key table (the app installs it at start): which key is which
+  // command, and which held keys repeat. Without one, only back and space act.
+  void setKeyMap(KeyMap keyMap) { keyMap_ = std::move(keyMap); }
   void step(float dt);
   void draw(Renderer& renderer);
   // Whether drawing now would show anything else than at the previous call:
@@ -186,9 +191,9 @@ class Engine {
   void pointerMove(Vec2 pixels);
   void pressButton(Widget& buttonWidget);
   void cancelPointer();
-  // A play key: its operation goes to the first script of the screen that
-  // answers it, unless a message box is up (a touch would not reach the
-  // screen either).
+  // A key other than back and space: its command from the key table goes to
+  // the first script of the screen that takes it, unless a message box is up
+  // (a touch would not reach the screen either).
   void playKey(const InputEvent& event);
   Widget* hitTestIn(Widget& widget, Vec2 canvas, bool clipped);
 
@@ -236,6 +241,7 @@ class Engine {
     bool back = false, space = false;
   };
   KeyState keysDown_, keysThisFrame_;
+  KeyMap keyMap_;
 
   // Pointer state.
   Widget* pressTarget_ = nullptr;  // widget that received the pointer down

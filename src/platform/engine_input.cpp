@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/key_commands.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/preferences.h"
@@ -180,21 +179,20 @@ void Engine::pressButton(Widget& buttonWidget) {
 }
 
 namespace {
-// Depth first from `w`, active widgets only: the first script that answers.
-bool callFirst(Widget& w, const KeyCommand& command) {
+// Depth first from `w`, active widgets only: the first script that takes it.
+bool offerFirst(Widget& w, const Command& command) {
   if (!w.activeSelf() || w.destroyPending()) return false;
   for (const auto& s : w.scripts())
-    if (s->call(command.operation, command.arg)) return true;
+    if (s->onCommand(command)) return true;
   for (std::size_t i = 0; i < w.childCount(); ++i)
-    if (callFirst(*w.child(i), command)) return true;
+    if (offerFirst(*w.child(i), command)) return true;
   return false;
 }
 }  // namespace
 
 void Engine::playKey(const InputEvent& event) {
-  std::optional<KeyCommand> command = keyCommand(event.key, event.digit, event.modifiers);
-  if (!command || !screen_ || messageBox().isOpen()) return;
-  callFirst(*screen_, *command);
+  if (!keyMap_.command || !screen_ || messageBox().isOpen()) return;
+  if (std::optional<Command> command = keyMap_.command(event)) offerFirst(*screen_, *command);
 }
 
 void Engine::handle(const InputEvent& event) {
@@ -203,6 +201,8 @@ void Engine::handle(const InputEvent& event) {
     case InputEvent::Type::PointerMove: pointerMove(event.position); break;
     case InputEvent::Type::PointerUp: pointerUp(event.position); break;
     case InputEvent::Type::Key:
+      // A key held down acts once, unless the key table says it repeats.
+      if (event.repeat && !(keyMap_.repeatsWhenHeld && keyMap_.repeatsWhenHeld(event.key))) break;
       if (event.key == Key::Back)
         keysDown_.back = true;
       else if (event.key == Key::Space)

@@ -6,10 +6,11 @@
 namespace platform {
 
 // Back is Escape (or a device's back key), Space the screen capture; the
-// rest are the play keys of a desktop keyboard. Digit carries its number,
-// read by the key's place (the main row or the keypad), whatever the layout
-// puts on it.
-enum class Key { Back, Space, Left, Right, Up, Down, Digit, Backspace, Delete, Z };
+// rest are the keys of a desktop keyboard the game's key table may give a
+// meaning. Digit carries its number, read by the key's place (the main row or
+// the keypad), whatever the layout puts on it; Letter carries its letter, the
+// one the layout types ('a' to 'z', whatever Shift says).
+enum class Key { Back, Space, Left, Right, Up, Down, Digit, Backspace, Delete, Tab, Enter, F11, Letter };
 
 // Ctrl stands for Cmd on macOS.
 struct KeyModifiers {
@@ -29,7 +30,9 @@ struct InputEvent {
   Type type = Type::PointerDown;
   Vec2 position;  // pointer events: pixels, y down
   Key key = Key::Back;
-  int digit = 0;  // 1 to 9 with Key::Digit
+  int digit = 0;        // 1 to 9 with Key::Digit
+  char letter = 0;      // 'a' to 'z' with Key::Letter
+  bool repeat = false;  // the system repeating a key held down
   KeyModifiers modifiers;
   bool paused = false;
   int width = 0, height = 0;

@@ -43,9 +43,9 @@ class OperationTable {
   };
 
   // Builds the table of a script class:
-  //   static const OperationTable table = OperationTable::of<MainScene>()
-  //       .add("CaseCliquee", &MainScene::CaseCliquee)
-  //       .add("AppuisBoutonUndo", &MainScene::AppuisBoutonUndo)
+  //   static const OperationTable table = OperationTable::of<Door>()
+  //       .add("Open", &Door::Open)
+  //       .add("Knock", &Door::Knock)
   //       .done();
   template <class T>
   static OperationTableBuilder<T> of();

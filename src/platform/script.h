@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/commands.h"
 #include "platform/geometry.h"
 #include "platform/operations.h"
 #include "platform/scheduler.h"
@@ -29,8 +30,8 @@ struct PointerEvent {
 // The operation names a script type sends upward. A type declares them beside
 // the code that sends them, as a static member the registry records with the
 // type:
-//   static constexpr std::string_view kCaseCliquee = "CaseCliquee";
-//   static constexpr std::string_view kSentUpwards[] = {kCaseCliquee};
+//   static constexpr std::string_view kKnocked = "Knocked";
+//   static constexpr std::string_view kSentUpwards[] = {kKnocked};
 // and sends only those (a debug build logs any other). A test checks every
 // shipped screen has an answer for each declared name above its sender.
 using UpwardNames = std::vector<std::string_view>;
@@ -55,6 +56,11 @@ class Script {
   virtual bool handlesPointer() const { return false; }
   virtual void onPointerDown(const PointerEvent&) {}
   virtual void onPointerUp(const PointerEvent&) {}
+
+  // A key's command (see commands.h): the engine offers it to the screen's
+  // scripts depth first, active widgets only, until one takes it (returns
+  // true), and to none while a message box is up.
+  virtual bool onCommand(const Command&) { return false; }
 
   // Fields set in the layout file ("fields": {...}).
   virtual void configure(const nlohmann::json& /*fields*/) {}

@@ -124,6 +124,7 @@ class MainScene : public platform::Script {
   bool gridOpenFailed() const { return phase_ == PlayPhase::Failed; }
 
   const platform::OperationTable& operations() const override;
+  bool onCommand(const platform::Command& command) override;  // play_commands.cpp
   void awake() override;
   void start() override;
   void update() override;

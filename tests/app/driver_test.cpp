@@ -35,7 +35,7 @@ TEST(Driver, ErrorsNameTheScriptLineAndStopTheRun) {
       {"answer ^YES\n", 1, "no message box is open"},
       {"dump board\n", 1, "nothing to dump as \"board\""},
       {"now 2026-13-01T00:00:00\n", 1, "now takes a local time"},
-      {"key enter\n", 1, "key takes back, space, left"},
+      {"key f12\n", 1, "key takes back, space, left"},
       {"app sleep\n", 1, "app takes pause, resume or quit"},
       {"until sunrise 10\n", 1,
        "unknown condition \"sunrise\"; the conditions are messagebox, playing, ready, scene, widget"},

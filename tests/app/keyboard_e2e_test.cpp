@@ -130,4 +130,24 @@ TEST(KeyboardE2E, KeysDoNothingUnderAMessageBoxOrTheTutorialsLock) {
   EXPECT_EQ(cellAt(board(tutorial), 7, 6)["value"], 1);
 }
 
+TEST(KeyboardE2E, TheKeysLeftForLaterDoNothingAndZWithCtrlStaysUndo) {
+  GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run("until playing 600\n");
+  const json target = emptyCells(board(game)).front();
+  const int x = target["x"], y = target["y"];
+  game.run("cell " + std::to_string(x) + " " + std::to_string(y) + "\n");
+  const json before = board(game);
+  game.run("key tab\nkey shift+tab\nkey enter\nkey f11\nkey a\nkey z\nkey shift+z\nkey alt+z\nkey ctrl+q\n");
+  EXPECT_EQ(playerView(board(game)), playerView(before));
+  EXPECT_EQ(board(game)["Selected"], before["Selected"]);
+  EXPECT_EQ(game.one("scene")["scene"], "MainScene");
+  EXPECT_FALSE(game.app->device().fullScreen());
+  const int wrong = target["solution"].get<int>() % 9 + 1;
+  game.run("key " + std::to_string(wrong) + "\n");
+  EXPECT_EQ(cellAt(board(game), x, y)["value"], wrong);
+  game.run("key ctrl+z\n");
+  EXPECT_EQ(cellAt(board(game), x, y)["value"], 0);
+}
+
 }  // namespace

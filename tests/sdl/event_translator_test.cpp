@@ -1,5 +1,5 @@
 // SDL events as the engine hears them: one pointer in drawing pixels, the
-// two keys, pause and resume told once per change, quit once.
+// keys the game reads, pause and resume told once per change, quit once.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +62,8 @@ SDL_Event scancodeKey(SDL_Scancode code, Uint16 mod = KMOD_NONE, bool repeat = f
     case SDL_SCANCODE_Z: e.key.keysym.sym = SDLK_z; break;
     case SDL_SCANCODE_A: e.key.keysym.sym = SDLK_a; break;
     case SDL_SCANCODE_0: e.key.keysym.sym = SDLK_0; break;
+    case SDL_SCANCODE_TAB: e.key.keysym.sym = SDLK_TAB; break;
+    case SDL_SCANCODE_RETURN: e.key.keysym.sym = SDLK_RETURN; break;
     default: e.key.keysym.sym = SDL_SCANCODE_TO_KEYCODE(code);
   }
   e.key.keysym.mod = mod;
@@ -130,14 +132,19 @@ TEST_F(EventTranslatorTest, TheFirstFingerIsThePointer) {
   EXPECT_EQ(out[3].position, (Vec2{0, 1920}));
 }
 
-TEST_F(EventTranslatorTest, BackAndSpaceKeysOncePerPress) {
-  auto out = feed({key(SDLK_ESCAPE), key(SDLK_ESCAPE, true), key(SDLK_AC_BACK), key(SDLK_SPACE), key(SDLK_a),
-                   key(SDLK_RETURN)});
-  ASSERT_EQ(out.size(), 3u);
+// A held Escape comes again as a repeat, which the engine does not take for
+// another press (tests/platform/commands_test.cpp).
+TEST_F(EventTranslatorTest, BackAndSpaceKeysWithTheirRepeatsMarked) {
+  auto out = feed({key(SDLK_ESCAPE), key(SDLK_ESCAPE, true), key(SDLK_AC_BACK), key(SDLK_SPACE), key(SDLK_F12)});
+  ASSERT_EQ(out.size(), 4u);
   for (const auto& e : out) EXPECT_EQ(e.type, Type::Key);
   EXPECT_EQ(out[0].key, Key::Back);
+  EXPECT_FALSE(out[0].repeat);
   EXPECT_EQ(out[1].key, Key::Back);
-  EXPECT_EQ(out[2].key, Key::Space);
+  EXPECT_TRUE(out[1].repeat);
+  EXPECT_EQ(out[2].key, Key::Back);
+  EXPECT_FALSE(out[2].repeat);
+  EXPECT_EQ(out[3].key, Key::Space);
 }
 
 TEST_F(EventTranslatorTest, PauseAndResumeAreToldOncePerChange) {
@@ -176,8 +183,9 @@ TEST_F(EventTranslatorTest, PlayKeysByPlaceWithTheirModifiers) {
                    scancodeKey(SDL_SCANCODE_KP_9, KMOD_RALT), scancodeKey(SDL_SCANCODE_LEFT),
                    scancodeKey(SDL_SCANCODE_LEFT, KMOD_NONE, true), scancodeKey(SDL_SCANCODE_5, KMOD_NONE, true),
                    scancodeKey(SDL_SCANCODE_BACKSPACE), scancodeKey(SDL_SCANCODE_DELETE),
-                   scancodeKey(SDL_SCANCODE_Z, KMOD_LCTRL), scancodeKey(SDL_SCANCODE_A), scancodeKey(SDL_SCANCODE_0)});
-  ASSERT_EQ(out.size(), 8u);
+                   scancodeKey(SDL_SCANCODE_Z, KMOD_LCTRL), scancodeKey(SDL_SCANCODE_A), scancodeKey(SDL_SCANCODE_0),
+                   scancodeKey(SDL_SCANCODE_F12)});
+  ASSERT_EQ(out.size(), 10u);
   EXPECT_EQ(out[0].key, Key::Digit);
   EXPECT_EQ(out[0].digit, 5);
   EXPECT_FALSE(out[0].modifiers.shift);
@@ -185,13 +193,40 @@ TEST_F(EventTranslatorTest, PlayKeysByPlaceWithTheirModifiers) {
   EXPECT_TRUE(out[1].modifiers.shift);
   EXPECT_EQ(out[2].digit, 9);
   EXPECT_TRUE(out[2].modifiers.alt);
-  // A held arrow repeats; a held digit does not.
+  // A held key comes again marked as a repeat: which ones act again is the
+  // key table's word, asked by the engine.
   EXPECT_EQ(out[3].key, Key::Left);
+  EXPECT_FALSE(out[3].repeat);
   EXPECT_EQ(out[4].key, Key::Left);
-  EXPECT_EQ(out[5].key, Key::Backspace);
-  EXPECT_EQ(out[6].key, Key::Delete);
-  EXPECT_EQ(out[7].key, Key::Z);
-  EXPECT_TRUE(out[7].modifiers.ctrl);
+  EXPECT_TRUE(out[4].repeat);
+  EXPECT_EQ(out[5].key, Key::Digit);
+  EXPECT_TRUE(out[5].repeat);
+  EXPECT_EQ(out[6].key, Key::Backspace);
+  EXPECT_EQ(out[7].key, Key::Delete);
+  EXPECT_EQ(out[8].key, Key::Letter);
+  EXPECT_EQ(out[8].letter, 'z');
+  EXPECT_TRUE(out[8].modifiers.ctrl);
+  EXPECT_EQ(out[9].key, Key::Letter);
+  EXPECT_EQ(out[9].letter, 'a');
+  EXPECT_FALSE(out[9].modifiers.ctrl);
+}
+
+TEST_F(EventTranslatorTest, TabEnterFullScreenAndLettersByWhatTheLayoutTypes) {
+  SDL_Event azertyA = scancodeKey(SDL_SCANCODE_Q);  // the A of a French layout
+  azertyA.key.keysym.sym = SDLK_a;
+  auto out = feed({scancodeKey(SDL_SCANCODE_TAB), scancodeKey(SDL_SCANCODE_TAB, KMOD_LSHIFT),
+                   scancodeKey(SDL_SCANCODE_RETURN), scancodeKey(SDL_SCANCODE_KP_ENTER), scancodeKey(SDL_SCANCODE_F11),
+                   azertyA});
+  ASSERT_EQ(out.size(), 6u);
+  EXPECT_EQ(out[0].key, Key::Tab);
+  EXPECT_FALSE(out[0].modifiers.shift);
+  EXPECT_EQ(out[1].key, Key::Tab);
+  EXPECT_TRUE(out[1].modifiers.shift);
+  EXPECT_EQ(out[2].key, Key::Enter);
+  EXPECT_EQ(out[3].key, Key::Enter);
+  EXPECT_EQ(out[4].key, Key::F11);
+  EXPECT_EQ(out[5].key, Key::Letter);
+  EXPECT_EQ(out[5].letter, 'a');
 }
 
 }  // namespace

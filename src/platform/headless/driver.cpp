@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "base/numbers.h"
-#include "platform/key_commands.h"
+#include "platform/key_names.h"
 #include "platform/message_box.h"
 
 namespace platform {
@@ -361,7 +361,8 @@ bool ScriptDriver::key(const Call& call) {
   InputEvent e;
   if (!parseKeyName(which, e))
     return fail(
-        "key takes back, space, left, right, up, down, 1 to 9 (with shift+ or alt+), backspace, delete or ctrl+z");
+        "key takes back, space, left, right, up, down, 1 to 9, backspace, delete, tab, enter, f11 or a to z, "
+        "each after any of shift+, alt+ and ctrl+ (cmd+)");
   engine_.handle(e);
   emit({{"key", which}});
   return true;

@@ -1,7 +1,5 @@
 #include "platform/sdl/event_translator.h"
 
-#include "platform/key_commands.h"
-
 namespace platform {
 namespace {
 
@@ -24,8 +22,8 @@ Vec2 fromFinger(const SDL_TouchFingerEvent& f, const WindowMetrics& m) {
 
 // The key a window key stands for, with its modifiers; false for one the
 // game does not use. Digits are read by their place (the main row or the
-// keypad), so Shift + digit is a digit with Shift on every layout; Ctrl + Z is
-// read by the letter, as shortcuts are.
+// keypad), so Shift + digit is a digit with Shift on every layout; letters
+// (the Z of Ctrl + Z among them) by what the layout types, as shortcuts are.
 bool keyOf(const SDL_Keysym& k, InputEvent& key) {
   key.modifiers.shift = (k.mod & KMOD_SHIFT) != 0;
   key.modifiers.alt = (k.mod & KMOD_ALT) != 0;
@@ -54,9 +52,18 @@ bool keyOf(const SDL_Keysym& k, InputEvent& key) {
     case SDLK_DOWN: key.key = Key::Down; return true;
     case SDLK_BACKSPACE: key.key = Key::Backspace; return true;
     case SDLK_DELETE: key.key = Key::Delete; return true;
-    case SDLK_z: key.key = Key::Z; return true;
-    default: return false;
+    case SDLK_TAB: key.key = Key::Tab; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: key.key = Key::Enter; return true;
+    case SDLK_F11: key.key = Key::F11; return true;
+    default: break;
   }
+  if (k.sym >= SDLK_a && k.sym <= SDLK_z) {
+    key.key = Key::Letter;
+    key.letter = static_cast<char>('a' + (k.sym - SDLK_a));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -94,7 +101,8 @@ void EventTranslator::translate(const SDL_Event& e, const WindowMetrics& m, std:
     case SDL_KEYDOWN: {
       InputEvent key = eventOf(InputEvent::Type::Key);
       if (!keyOf(e.key.keysym, key)) break;
-      if (e.key.repeat && !repeatsWhenHeld(key.key)) break;
+      // Which held keys act again is the engine's to ask the key table.
+      key.repeat = e.key.repeat != 0;
       out.push_back(key);
       break;
     }

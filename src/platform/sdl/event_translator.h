@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL events into the engine's input events: one pointer (the mouse or
-// the first finger) in drawing pixels, the back and space keys, pause and
-// resume on focus and minimising, quit, and size changes.
+// the first finger) in drawing pixels, the keys the game reads (a system
+// repeat marked as one), pause and resume on focus and minimising, quit, and
+// size changes.
 
 #include <SDL.h>
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/key_commands.h"
+#include "platform/key_names.h"
 #include "platform/web/web_page_js.h"
 
 namespace platform {
@@ -117,15 +117,16 @@ EMSCRIPTEN_KEEPALIVE void wendrip_page_key(int key) {
 }
 
 // A keydown: modifiers 1 Shift, 2 Alt, 4 Ctrl, 8 Meta (Cmd), 16 a repeat.
-// Returns 1 when the game takes the key; a repeat acts only for the keys that
-// repeat when held, as in the window.
+// Returns 1 when the game takes the key; the engine lets a repeat act only for
+// the keys that repeat when held, as in the window.
 EMSCRIPTEN_KEEPALIVE int wendrip_page_keydown(const char* code, const char* key, int modifiers) {
   if (!platform::page || !code || !key) return 0;
   InputEvent e;
   if (!platform::browserKey(code, key, (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0,
                             (modifiers & 8) != 0, e))
     return 0;
-  if ((modifiers & 16) == 0 || platform::repeatsWhenHeld(e.key)) platform::page->input(e);
+  e.repeat = (modifiers & 16) != 0;
+  platform::page->input(e);
   return 1;
 }
 

@@ -1,33 +1,6 @@
-#include "platform/key_commands.h"
+#include "platform/key_names.h"
 
 namespace platform {
-
-std::optional<KeyCommand> keyCommand(Key key, int digit, KeyModifiers modifiers) {
-  // A key held with Ctrl is a shortcut: only Ctrl + Z means something.
-  if (modifiers.ctrl) {
-    if (key == Key::Z && !modifiers.alt) return KeyCommand{"AppuisBoutonUndo", {}};
-    return std::nullopt;
-  }
-  switch (key) {
-    case Key::Left: return KeyCommand{"DeplaceLaSelection", IntPair{-1, 0}};
-    case Key::Right: return KeyCommand{"DeplaceLaSelection", IntPair{1, 0}};
-    case Key::Up: return KeyCommand{"DeplaceLaSelection", IntPair{0, -1}};
-    case Key::Down: return KeyCommand{"DeplaceLaSelection", IntPair{0, 1}};
-    case Key::Digit:
-      if (digit < 1 || digit > 9) return std::nullopt;
-      // Shift + digit marks; Alt + digit too, for systems that keep Shift + digit.
-      if (modifiers.shift || modifiers.alt) return KeyCommand{"ClavierSuppositionClique", digit};
-      return KeyCommand{"ClavierValeurClique", digit};
-    case Key::Backspace:
-    case Key::Delete: return KeyCommand{"AppuisBoutonGomme", {}};
-    case Key::Back:
-    case Key::Space:
-    case Key::Z: return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-bool repeatsWhenHeld(Key key) { return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down; }
 
 bool parseKeyName(std::string_view name, InputEvent& event) {
   event = InputEvent{};
@@ -50,9 +23,10 @@ bool parseKeyName(std::string_view name, InputEvent& event) {
     std::string_view name;
     Key key;
   };
-  static constexpr Named kNames[] = {{"back", Key::Back},           {"space", Key::Space},   {"left", Key::Left},
-                                     {"right", Key::Right},         {"up", Key::Up},         {"down", Key::Down},
-                                     {"backspace", Key::Backspace}, {"delete", Key::Delete}, {"z", Key::Z}};
+  static constexpr Named kNames[] = {
+      {"back", Key::Back},     {"space", Key::Space}, {"left", Key::Left}, {"right", Key::Right},
+      {"up", Key::Up},         {"down", Key::Down},   {"tab", Key::Tab},   {"backspace", Key::Backspace},
+      {"delete", Key::Delete}, {"enter", Key::Enter}, {"f11", Key::F11}};
   for (const Named& n : kNames) {
     if (name == n.name) {
       event.key = n.key;
@@ -62,6 +36,11 @@ bool parseKeyName(std::string_view name, InputEvent& event) {
   if (name.size() == 1 && name[0] >= '1' && name[0] <= '9') {
     event.key = Key::Digit;
     event.digit = name[0] - '0';
+    return true;
+  }
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
+    event.key = Key::Letter;
+    event.letter = name[0];
     return true;
   }
   return false;
@@ -100,7 +79,8 @@ bool browserKey(std::string_view code, std::string_view key, bool shift, bool al
     return true;
   }
   if (key == "z" || key == "Z") {
-    event.key = Key::Z;
+    event.key = Key::Letter;
+    event.letter = 'z';
     return true;
   }
   return false;
