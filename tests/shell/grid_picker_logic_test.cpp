@@ -5,6 +5,7 @@
 
 #include "../platform/memory_files.h"
 #include "gridfiles/grid_files.h"
+#include "platform/log.h"
 #include "shell/grid_picker_logic.h"
 #include "shell/start_script.h"
 
@@ -109,6 +110,25 @@ TEST(GridPickerPages, AreRememberedPerLevelAndSeason) {
   // A season outside the catalogue shows nothing.
   run.DerniereSaisonJouee = 7;
   EXPECT_EQ(currentGridPage(run).shown, 0);
+}
+
+TEST(LastLevelsTable, PagesAreKeptPerLevelAndSeasonAndOutsideIsRefused) {
+  LastLevelsTable table;
+  table.set(10, 49, 495);
+  table.set(0, 0, 15);
+  EXPECT_EQ(table.get(10, 49), 495);
+  EXPECT_EQ(table.get(0, 0), 15);
+  EXPECT_EQ(table.get(0, 49), 0);  // the indices do not overlap
+  EXPECT_EQ(table.get(10, 0), 0);
+
+  platform::LogCapture log;
+  LastLevelsTable before = table;
+  for (auto [level, season] : {std::pair{-1, 0}, {11, 0}, {0, -1}, {0, 50}}) {
+    table.set(level, season, 30);
+    EXPECT_EQ(table.get(level, season), 0);
+  }
+  EXPECT_EQ(table, before);
+  EXPECT_EQ(log.lines(), 4);
 }
 
 TEST(GridButtonLooks, FollowTheSavedGrid) {
