@@ -21,4 +21,15 @@ TEST(AppVersion, VersionNumbersAreTwoToFourWholeNumbers) {
   EXPECT_EQ(compareAppVersions(V{1, 0, 4, 0}, V{1, 0, 4, 0}), 0);
 }
 
+TEST(AppVersion, EachPartSpansTheWholeThirtyTwoBitRangeAndComparesInItsPlace) {
+  using V = AppVersion;
+  EXPECT_EQ(parseAppVersion("1.2.3"), (V{1, 2, 3, 0}));
+  EXPECT_EQ(parseAppVersion("0.2147483647"), (V{0, 2147483647, 0, 0}));
+  EXPECT_EQ(parseAppVersion("0.2147483648"), std::nullopt);
+  EXPECT_EQ(parseAppVersion("1.0.4."), std::nullopt);
+  // The first part that differs decides, whatever follows it.
+  EXPECT_LT(compareAppVersions(V{1, 0, 4, 0}, V{1, 0, 4, 1}), 0);
+  EXPECT_GT(compareAppVersions(V{1, 1, 0, 0}, V{1, 0, 9, 9}), 0);
+}
+
 }  // namespace

@@ -53,6 +53,13 @@ TEST(GridPickerPages, ShowOnlyGridsThatExist) {
       // A memory inside a page shows that whole page and offers the next one when it exists.
       {1, 16, 1, 0, 15, true, false},
       {0, 0, 0, 0, 0, false, false},
+      // A level of exactly two pages ends on the second, full, with no empty page after it.
+      {0, 30, 0, 0, 15, true, false},
+      {15, 30, 15, 15, 15, false, true},
+      {29, 30, 29, 15, 15, false, true},
+      // Exactly one page: no page buttons.
+      {0, 15, 0, 0, 15, false, false},
+      {14, 15, 14, 0, 15, false, false},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::to_string(r.remembered) + " of " + std::to_string(r.gridCount));
@@ -80,6 +87,57 @@ TEST(GridPickerPages, NextAndPreviousStayInsideTheLevel) {
   EXPECT_EQ(gridPageFor(memory, 500).firstGrid, 495);
   while (gridPageFor(memory, 500).downVisible) memory = previousPageMemory(memory);
   EXPECT_EQ(gridPageFor(memory, 500).firstGrid, 0);
+}
+
+TEST(GridPickerPages, NextPageFromInsideAPageLandsOnTheNextPageAndNeverPastTheLastGrid) {
+  struct Row {
+    int remembered, gridCount;
+    int next, nextFirst;  // the memory after "ButtonUp" and the first grid of the page it shows
+  };
+  const Row rows[] = {
+      {470, 500, 485, 480},
+      {479, 500, 494, 480},
+      // One page on from grid 485 is 500, which is no grid: the last grid stands for the last page.
+      {484, 500, 499, 495},
+      {485, 500, 499, 495},
+      {486, 500, 499, 495},
+      // A level of exactly two pages: the second page is the last one.
+      {0, 30, 15, 15},
+      {14, 30, 29, 15},
+      {15, 30, 29, 15},
+      {29, 30, 29, 15},
+      {0, 15, 14, 0},
+      {0, 0, 0, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.remembered) + " of " + std::to_string(r.gridCount));
+    const int next = nextPageMemory(r.remembered, r.gridCount);
+    EXPECT_EQ(next, r.next);
+    const GridPage page = gridPageFor(next, r.gridCount);
+    EXPECT_EQ(page.remembered, r.next) << "the memory after a next page lies inside the level";
+    EXPECT_EQ(page.firstGrid, r.nextFirst);
+  }
+}
+
+TEST(GridPickerPages, ALevelOfExactlyTwoPagesStopsAtItsSecondPage) {
+  StartScript run;
+  run.DerniereSaisonJouee = 1;
+  run.DernierNiveauJoue = 3;
+  run.ListeSaisons[1].nombreDeGrillesEffectives = 30;
+  EXPECT_TRUE(currentGridPage(run).upVisible);
+  for (int press = 1; press <= 3; ++press) {
+    SCOPED_TRACE(press);
+    const GridPage page = nextGridPage(run);
+    EXPECT_EQ(page.firstGrid, 15);
+    EXPECT_EQ(page.shown, 15);
+    EXPECT_FALSE(page.upVisible);
+    EXPECT_TRUE(page.downVisible);
+  }
+  EXPECT_EQ(run.lastLevels.get(3, 1), 29);
+  const GridPage back = previousGridPage(run);
+  EXPECT_EQ(back.firstGrid, 0);
+  EXPECT_TRUE(back.upVisible);
+  EXPECT_FALSE(back.downVisible);
 }
 
 TEST(GridPickerPages, AreRememberedPerLevelAndSeason) {
