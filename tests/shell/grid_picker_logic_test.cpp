@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "../platform/memory_files.h"
 #include "gridfiles/grid_files.h"
 #include "platform/log.h"
@@ -124,20 +126,14 @@ TEST(GridPickerPages, ALevelOfExactlyTwoPagesStopsAtItsSecondPage) {
   run.DerniereSaisonJouee = 1;
   run.DernierNiveauJoue = 3;
   run.ListeSaisons[1].nombreDeGrillesEffectives = 30;
-  EXPECT_TRUE(currentGridPage(run).upVisible);
-  for (int press = 1; press <= 3; ++press) {
-    SCOPED_TRACE(press);
-    const GridPage page = nextGridPage(run);
-    EXPECT_EQ(page.firstGrid, 15);
-    EXPECT_EQ(page.shown, 15);
-    EXPECT_FALSE(page.upVisible);
-    EXPECT_TRUE(page.downVisible);
-  }
+  // The first grid, the buttons shown, and whether each page button is offered.
+  using Seen = std::tuple<int, int, bool, bool>;
+  auto seen = [](const GridPage& page) { return Seen{page.firstGrid, page.shown, page.upVisible, page.downVisible}; };
+  EXPECT_EQ(seen(currentGridPage(run)), (Seen{0, 15, true, false}));
+  // "ButtonUp" is hidden on the second page; pressed anyway, it stays there.
+  for (int press = 1; press <= 3; ++press) EXPECT_EQ(seen(nextGridPage(run)), (Seen{15, 15, false, true})) << press;
   EXPECT_EQ(run.lastLevels.get(3, 1), 29);
-  const GridPage back = previousGridPage(run);
-  EXPECT_EQ(back.firstGrid, 0);
-  EXPECT_TRUE(back.upVisible);
-  EXPECT_FALSE(back.downVisible);
+  EXPECT_EQ(seen(previousGridPage(run)), (Seen{0, 15, true, false}));
 }
 
 TEST(GridPickerPages, AreRememberedPerLevelAndSeason) {
