@@ -5,12 +5,26 @@
 #include "board/grid_names.h"
 #include "board/time_to_string.h"
 #include "gridfiles/grid_files.h"
+#include "platform/log.h"
 #include "shell/start_script.h"
 
 namespace {
 // A time under this is no time at all: the grid was never finished.
 constexpr float kNoTime = 0.01f;
 }  // namespace
+
+std::int32_t LastLevelsTable::get(int level, int season) const {
+  return inside(level, season) ? cells_[level * kSeasons + season] : 0;
+}
+
+void LastLevelsTable::set(int level, int season, std::int32_t firstGrid) {
+  if (!inside(level, season)) {
+    platform::Log::warning("no page memory for level " + std::to_string(level) + " of season " +
+                           std::to_string(season));
+    return;
+  }
+  cells_[level * kSeasons + season] = firstGrid;
+}
 
 GridPage gridPageFor(int remembered, int gridCount) {
   GridPage page;

@@ -1,8 +1,8 @@
 #pragma once
 // What the grid picker shows, without its widgets: which grids a page holds,
-// whether the page buttons are offered, how a grid button looks for its saved
-// grid, the level's finished and in-progress counts, and what opening a grid
-// tells the play screen.
+// whether the page buttons are offered, the page each level remembers, how a
+// grid button looks for its saved grid, the level's finished and in-progress
+// counts, and what opening a grid tells the play screen.
 
 #include <array>
 #include <cstdint>
@@ -35,6 +35,28 @@ GridPage gridPageFor(int remembered, int gridCount);
 // the level's last grid, and one page back, never before the first.
 int nextPageMemory(int remembered, int gridCount);
 int previousPageMemory(int remembered);
+
+// The grid picker's page memory: for each level and season, the first grid
+// of the page it showed last. The application object keeps it for the run only.
+class LastLevelsTable {
+ public:
+  static constexpr int kLevels = 11;
+  static constexpr int kSeasons = 50;
+
+  // 0 outside the table.
+  std::int32_t get(int level, int season) const;
+  // Ignored, with a log line, outside the table.
+  void set(int level, int season, std::int32_t firstGrid);
+  void clear() { cells_.fill(0); }
+
+  friend bool operator==(const LastLevelsTable&, const LastLevelsTable&) = default;
+
+ private:
+  static bool inside(int level, int season) {
+    return level >= 0 && level < kLevels && season >= 0 && season < kSeasons;
+  }
+  std::array<std::int32_t, kLevels * kSeasons> cells_{};
+};
 
 // The same on the run's page memory `lastLevels`, for its current season and
 // level: the page to show (the memory corrected when it lay outside the

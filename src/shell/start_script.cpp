@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "base/numbers.h"
 #include "base/saturating.h"
 #include "board/grid_names.h"
 #include "platform/device.h"
@@ -15,21 +14,11 @@
 #include "platform/remote_settings.h"
 #include "platform/settings.h"
 #include "reporting/analytics_static_class.h"
+#include "reporting/web_report.h"
 #include "shell/preference_keys.h"
+#include "shell/screenshots.h"
 
 using platform::Log;
-
-std::int32_t LastLevelsTable::get(int level, int season) const {
-  return inside(level, season) ? cells_[level * kSeasons + season] : 0;
-}
-
-void LastLevelsTable::set(int level, int season, std::int32_t firstGrid) {
-  if (!inside(level, season)) {
-    Log::warning("no page memory for level " + std::to_string(level) + " of season " + std::to_string(season));
-    return;
-  }
-  cells_[level * kSeasons + season] = firstGrid;
-}
 
 namespace {
 
@@ -38,69 +27,7 @@ void addOne(platform::PreferenceStore& prefs, const char* key, PrefReader reader
   prefs.setInt(key, base::saturatingAdd(prefs.getInt(key, defaultInt(key, reader)), 1));
 }
 
-// The value a start writes, from the catalogue's description of it.
-void writeValue(platform::PreferenceStore& store, const PreferenceKeyInfo& key, const StartValue& value,
-                const std::string& version) {
-  const std::string name(key.name);
-  switch (value.source) {
-    case StartSource::AppVersion: store.setString(name, version); return;
-    case StartSource::InterstitialsFlag: {
-      // Interstitials came with the versions after 1.0.4.
-      auto parsed = parseAppVersion(version);
-      store.setString(name, parsed && compareAppVersions(*parsed, {1, 0, 4, 0}) > 0 ? "true" : "");
-      return;
-    }
-    case StartSource::RandomIdentifier:
-      // Drawn by GetRandomID, which also keeps it in the object.
-      return;
-    case StartSource::Literal: break;
-  }
-  if (const auto* i = std::get_if<std::int32_t>(&value.value))
-    store.setInt(name, *i);
-  else if (const auto* f = std::get_if<float>(&value.value))
-    store.setFloat(name, *f);
-  else if (const auto* text = std::get_if<std::string_view>(&value.value))
-    store.setString(name, std::string(*text));
-}
-
-// One column of the catalogue: the values a start writes at that moment.
-void writeStartValues(platform::PreferenceStore& store, std::optional<StartValue> PreferenceKeyInfo::*column,
-                      const std::string& version) {
-  for (const PreferenceKeyInfo& key : preferenceKeys()) {
-    const std::optional<StartValue>& value = key.*column;
-    if (!value) continue;
-    if (column == &PreferenceKeyInfo::whenAbsent && store.hasKey(std::string(key.name))) continue;
-    // The version bookkeeping writes "Version" itself, as it reports the change.
-    if (column == &PreferenceKeyInfo::atEveryStart && key.name == PrefKeys::Version) continue;
-    writeValue(store, key, *value, version);
-  }
-}
-
 }  // namespace
-
-std::optional<std::array<std::int32_t, 4>> parseAppVersion(const std::string& text) {
-  std::array<std::int32_t, 4> parts{};
-  std::size_t count = 0, at = 0;
-  while (true) {
-    const std::size_t dot = text.find('.', at);
-    const std::string part = text.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
-    long long n = 0;
-    if (count == parts.size() || part.empty() || part.find_first_not_of("0123456789") != std::string::npos ||
-        !base::parseWholeNumber(part, 0, 2147483647, n))
-      return std::nullopt;
-    parts[count++] = static_cast<std::int32_t>(n);
-    if (dot == std::string::npos) break;
-    at = dot + 1;
-  }
-  if (count < 2) return std::nullopt;
-  return parts;
-}
-
-int compareAppVersions(const std::array<std::int32_t, 4>& a, const std::array<std::int32_t, 4>& b) {
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  return 0;
-}
 
 void StartScript::awake() {
   if (StartScript* first = engine().findKept<StartScript>(); first && first != this) {
@@ -141,7 +68,7 @@ void StartScript::awake() {
   // test's engine) keeps the built-in link.
   const platform::Settings* settings = engine().services().settings;
   PageDuStoreAndroid = settings ? settings->get(platform::SettingKeys::StoreUrl) : storePageLink(kApplicationId);
-  if (store) writeStartValues(*store, &PreferenceKeyInfo::atEveryStart, appVersion());
+  if (store) writeEveryStartValues(*store);
   startRemoteSettings();
   CommonStartTasks();
   // Sent at every start, with nothing in it: the endpoint counts the starts.
@@ -156,28 +83,6 @@ void StartScript::awake() {
     return;
   }
   engine().loadScreenAsync("IntroScene");
-}
-
-void StartScript::prepareStore(platform::PreferenceStore& store) {
-  RandomID = store.getInt(PrefKeys::RandomID, defaultInt(PrefKeys::RandomID, PrefReader::StartUp));
-  const std::string version = appVersion();
-  if (!parseAppVersion(version)) Log::error("the app version \"" + version + "\" is no version number");
-  const bool firstStart = !store.hasKey(PrefKeys::RandomID);
-  if (firstStart) {
-    GetRandomID();
-    SetEtatFeedback(EtatFeedBackValues::ToBeAsked);
-    writeStartValues(store, &PreferenceKeyInfo::onFirstStart, version);
-    ClearFeedbackPreferences();
-    analytics->AnalyticsFirstStartEventFlurry(kFirstStartStatus);
-  }
-  writeStartValues(store, &PreferenceKeyInfo::whenAbsent, version);
-  firstVideoShown = store.getInt(PrefKeys::FirstVideoShown, defaultInt(PrefKeys::FirstVideoShown, PrefReader::StartUp));
-  timeSpentBetweenVideos = store.getFloat(PrefKeys::TimeSpentBetweenVideos,
-                                          defaultFloat(PrefKeys::TimeSpentBetweenVideos, PrefReader::StartUp));
-  if (store.getString(PrefKeys::Version, defaultString(PrefKeys::Version, PrefReader::StartUp)) != version) {
-    store.setString(PrefKeys::Version, version);
-    if (!firstStart) analytics->AnalyticsFirstStartEventFlurry(kVersionUpdatedStatus);
-  }
 }
 
 void StartScript::openGridAtStart(const std::string& fileName) {
@@ -242,19 +147,6 @@ void StartScript::update() {
     if (platform::PreferenceStore* store = engine().services().prefs)
       store->setFloat(PrefKeys::TimeSpentBetweenVideos, timeSpentBetweenVideos);
   if (engine().keyPressed(platform::Key::Space)) Screenshots::TakeScreenshot(engine());
-}
-
-void Screenshots::TakeScreenshot(platform::Engine& engine) {
-  platform::Device* device = engine.services().device;
-  if (!device) {
-    Log::error("no screen capture: the engine has no device");
-    return;
-  }
-  const std::string path = std::string(kScreenshotFolder) + "/ScreenShot_" + std::to_string(engine.screenWidth()) +
-                           "x" + std::to_string(engine.screenHeight()) + "_" +
-                           std::to_string(device->randomInt(0, 999999)) + ".png";
-  // The device resolves the relative path in the data folder and logs a failure.
-  device->captureScreen(path);
 }
 
 std::string StartScript::appVersion() const {
@@ -351,26 +243,5 @@ void StartScript::sendXMLtoHTTP(const platform::FormFields& fields) {
 void StartScript::SaveXml2(const platform::FormFields& fields) {
   const platform::Services& services = engine().services();
   const bool debug = services.device && services.device->isDebugBuild();
-  const char* key = debug ? platform::SettingKeys::ReportTestEndpoint : platform::SettingKeys::ReportEndpoint;
-  const std::string endpoint = services.settings ? services.settings->get(key) : std::string();
-  if (endpoint.empty()) {
-    Log::info(std::string("a web report is dropped: the setting ") + key + " is empty");
-    return;
-  }
-  if (!services.http) {
-    Log::info("a web report is dropped: the engine has no web client");
-    return;
-  }
-  // The outcome is only logged, so the request keeps nothing of this object
-  // and may finish after it.
-  services.http->postForm(endpoint, fields, kReportTimeoutSeconds, [](const platform::HttpResponse& response) {
-    const bool failed = !response.error.empty() || response.status == 0 || response.status >= 400;
-    if (!failed) {
-      Log::info(kReportSentLine);
-      return;
-    }
-    std::string why = response.error;
-    if (why.empty()) why = response.status == 0 ? "no answer" : "HTTP " + std::to_string(response.status);
-    Log::warning(kReportFailedLine + why);
-  });
+  reporting::WebReportSender(services.http, services.settings, debug).send(fields);
 }

@@ -3,11 +3,9 @@
 // later screen by its engine, where the screens find it. It carries the run's
 // state from one screen to the next.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,34 +15,12 @@
 #include "progress/configuration_remote_settings.h"
 #include "progress/rating.h"
 #include "reporting/report_tables.h"
+#include "shell/grid_picker_logic.h"
 #include "shell/season_catalogue.h"
 
 namespace platform {
-class Engine;
 class PreferenceStore;
 }  // namespace platform
-
-// The grid picker's page memory: for each level and season, the first grid
-// of the page it showed last. Kept for the run only.
-class LastLevelsTable {
- public:
-  static constexpr int kLevels = 11;
-  static constexpr int kSeasons = 50;
-
-  // 0 outside the table.
-  std::int32_t get(int level, int season) const;
-  // Ignored, with a log line, outside the table.
-  void set(int level, int season, std::int32_t firstGrid);
-  void clear() { cells_.fill(0); }
-
-  friend bool operator==(const LastLevelsTable&, const LastLevelsTable&) = default;
-
- private:
-  static bool inside(int level, int season) {
-    return level >= 0 && level < kLevels && season >= 0 && season < kSeasons;
-  }
-  std::array<std::int32_t, kLevels * kSeasons> cells_{};
-};
 
 // The fields the play screen uses come from RunState.
 class StartScript : public platform::Script, public RunState {
@@ -117,9 +93,8 @@ class StartScript : public platform::Script, public RunState {
   // One web report: its fields go to the report endpoint as a form, and the
   // call returns at once. The outcome is only logged.
   void sendXMLtoHTTP(const platform::FormFields& fields);
-  // The report itself: the test endpoint on a debug build, the production one
-  // otherwise; dropped with a log line when that setting is empty. One
-  // request with a second for all of it, never retried.
+  // The report itself, through the engine's web client and the build's
+  // settings (reporting::WebReportSender).
   void SaveXml2(const platform::FormFields& fields);
 
   // What the reports read of the run: the identifier, the last season, level
@@ -134,8 +109,10 @@ class StartScript : public platform::Script, public RunState {
   // engine has the service.
   void startRemoteSettings();
   // The store's part of the start-up: the first-start values, the version
-  // bookkeeping and the values written when absent and at every start.
+  // bookkeeping and the values written when absent.
   void prepareStore(platform::PreferenceStore& store);
+  // The tuning values every start writes, for the remote settings to replace.
+  void writeEveryStartValues(platform::PreferenceStore& store) const;
   // The device's version string; empty without a device.
   std::string appVersion() const;
 
@@ -146,12 +123,6 @@ class StartScript : public platform::Script, public RunState {
   std::unique_ptr<ConfigurationRemoteSettings> remoteSettings_;
 };
 
-// The outcome lines of a web report.
-inline constexpr char kReportFailedLine[] = "erreur d'envoi des données: ";
-inline constexpr char kReportSentLine[] = "Données envoyées!";
-// A web report has this long for all of it, connection included.
-inline constexpr double kReportTimeoutSeconds = 1.0;
-
 // The identifier's draw excludes this upper bound.
 inline constexpr std::int32_t kRandomIdBound = 2147483637;
 
@@ -160,16 +131,3 @@ inline constexpr char kFirstStartStatus[] = "FirstStart";
 inline constexpr char kVersionUpdatedStatus[] = "VersionUpdated";
 // The advertising timer is saved on every frame whose count is a multiple of this.
 inline constexpr std::int32_t kVideoTimerSaveFrames = 50;
-// Screen captures go to this folder, relative to the data folder.
-inline constexpr char kScreenshotFolder[] = "Screenshots";
-
-// A version number of two to four dot-separated whole numbers ("1.0.4.0");
-// nullopt for any other text. Missing parts count as 0.
-std::optional<std::array<std::int32_t, 4>> parseAppVersion(const std::string& text);
-// -1, 0 or 1 as `a` is below, equal to or above `b`, part by part as numbers.
-int compareAppVersions(const std::array<std::int32_t, 4>& a, const std::array<std::int32_t, 4>& b);
-
-// Saves a capture of the whole screen as a PNG file in the screenshot folder.
-struct Screenshots {
-  static void TakeScreenshot(platform::Engine& engine);
-};

@@ -1,6 +1,7 @@
 // The grid picker's pages at the ends of a level: season 0 has 500 grids a
 // level, so its last page holds grids 496 to 500 and offers no next page;
-// season 1 has 10, one page with five buttons hidden.
+// season 1 has 10, one page with five buttons hidden; a level of exactly two
+// pages ends on its second, full page.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "platform/engine.h"
 #include "screen_widgets.h"
 #include "shell/grid_button.h"
+#include "shell/start_script.h"
 
 using testing_support::GameFixture;
 using testing_support::kLeaveGrid;
@@ -52,6 +54,24 @@ TEST(GridPickerPaging, SeasonOneIsOnePageOfTen) {
   EXPECT_EQ(shownGrids(game), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_FALSE(onScreen(game, "ButtonUp")->activeSelf());
   EXPECT_FALSE(onScreen(game, "ButtonDown")->activeSelf());
+}
+
+TEST(GridPickerPaging, ALevelOfThirtyGridsEndsOnItsSecondFullPage) {
+  GameFixture game(GameFixture::Setup{"EN", "001-03-00002.grid", {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run("until playing 600\n");
+  StartScript* run = game.app->engine().findKept<StartScript>();
+  ASSERT_NE(run, nullptr);
+  run->ListeSaisons[1].nombreDeGrillesEffectives = 30;
+  game.run(kLeaveGrid);
+  EXPECT_EQ(shownGrids(game).size(), 15u);
+  EXPECT_TRUE(onScreen(game, "ButtonUp")->activeSelf());
+  game.run("press ButtonUp\nframes 1\n");
+  EXPECT_EQ(shownGrids(game), (std::vector<int>{16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}));
+  EXPECT_FALSE(onScreen(game, "ButtonUp")->activeSelf()) << "no empty page after the last grid";
+  EXPECT_TRUE(onScreen(game, "ButtonDown")->activeSelf());
+  game.run("press ButtonDown\nframes 1\n");
+  EXPECT_EQ(shownGrids(game).front(), 1);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "../platform/memory_files.h"
 #include "gridfiles/grid_files.h"
+#include "platform/log.h"
 #include "shell/grid_picker_logic.h"
 #include "shell/start_script.h"
 
@@ -52,6 +55,13 @@ TEST(GridPickerPages, ShowOnlyGridsThatExist) {
       // A memory inside a page shows that whole page and offers the next one when it exists.
       {1, 16, 1, 0, 15, true, false},
       {0, 0, 0, 0, 0, false, false},
+      // A level of exactly two pages ends on the second, full, with no empty page after it.
+      {0, 30, 0, 0, 15, true, false},
+      {15, 30, 15, 15, 15, false, true},
+      {29, 30, 29, 15, 15, false, true},
+      // Exactly one page: no page buttons.
+      {0, 15, 0, 0, 15, false, false},
+      {14, 15, 14, 0, 15, false, false},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::to_string(r.remembered) + " of " + std::to_string(r.gridCount));
@@ -79,6 +89,51 @@ TEST(GridPickerPages, NextAndPreviousStayInsideTheLevel) {
   EXPECT_EQ(gridPageFor(memory, 500).firstGrid, 495);
   while (gridPageFor(memory, 500).downVisible) memory = previousPageMemory(memory);
   EXPECT_EQ(gridPageFor(memory, 500).firstGrid, 0);
+}
+
+TEST(GridPickerPages, NextPageFromInsideAPageLandsOnTheNextPageAndNeverPastTheLastGrid) {
+  struct Row {
+    int remembered, gridCount;
+    int next, nextFirst;  // the memory after "ButtonUp" and the first grid of the page it shows
+  };
+  const Row rows[] = {
+      {470, 500, 485, 480},
+      {479, 500, 494, 480},
+      // One page on from grid 485 is 500, which is no grid: the last grid stands for the last page.
+      {484, 500, 499, 495},
+      {485, 500, 499, 495},
+      {486, 500, 499, 495},
+      // A level of exactly two pages: the second page is the last one.
+      {0, 30, 15, 15},
+      {14, 30, 29, 15},
+      {15, 30, 29, 15},
+      {29, 30, 29, 15},
+      {0, 15, 14, 0},
+      {0, 0, 0, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.remembered) + " of " + std::to_string(r.gridCount));
+    const int next = nextPageMemory(r.remembered, r.gridCount);
+    EXPECT_EQ(next, r.next);
+    const GridPage page = gridPageFor(next, r.gridCount);
+    EXPECT_EQ(page.remembered, r.next) << "the memory after a next page lies inside the level";
+    EXPECT_EQ(page.firstGrid, r.nextFirst);
+  }
+}
+
+TEST(GridPickerPages, ALevelOfExactlyTwoPagesStopsAtItsSecondPage) {
+  StartScript run;
+  run.DerniereSaisonJouee = 1;
+  run.DernierNiveauJoue = 3;
+  run.ListeSaisons[1].nombreDeGrillesEffectives = 30;
+  // The first grid, the buttons shown, and whether each page button is offered.
+  using Seen = std::tuple<int, int, bool, bool>;
+  auto seen = [](const GridPage& page) { return Seen{page.firstGrid, page.shown, page.upVisible, page.downVisible}; };
+  EXPECT_EQ(seen(currentGridPage(run)), (Seen{0, 15, true, false}));
+  // "ButtonUp" is hidden on the second page; pressed anyway, it stays there.
+  for (int press = 1; press <= 3; ++press) EXPECT_EQ(seen(nextGridPage(run)), (Seen{15, 15, false, true})) << press;
+  EXPECT_EQ(run.lastLevels.get(3, 1), 29);
+  EXPECT_EQ(seen(previousGridPage(run)), (Seen{0, 15, true, false}));
 }
 
 TEST(GridPickerPages, AreRememberedPerLevelAndSeason) {
@@ -109,6 +164,25 @@ TEST(GridPickerPages, AreRememberedPerLevelAndSeason) {
   // A season outside the catalogue shows nothing.
   run.DerniereSaisonJouee = 7;
   EXPECT_EQ(currentGridPage(run).shown, 0);
+}
+
+TEST(LastLevelsTable, PagesAreKeptPerLevelAndSeasonAndOutsideIsRefused) {
+  LastLevelsTable table;
+  table.set(10, 49, 495);
+  table.set(0, 0, 15);
+  EXPECT_EQ(table.get(10, 49), 495);
+  EXPECT_EQ(table.get(0, 0), 15);
+  EXPECT_EQ(table.get(0, 49), 0);  // the indices do not overlap
+  EXPECT_EQ(table.get(10, 0), 0);
+
+  platform::LogCapture log;
+  LastLevelsTable before = table;
+  for (auto [level, season] : {std::pair{-1, 0}, {11, 0}, {0, -1}, {0, 50}}) {
+    table.set(level, season, 30);
+    EXPECT_EQ(table.get(level, season), 0);
+  }
+  EXPECT_EQ(table, before);
+  EXPECT_EQ(log.lines(), 4);
 }
 
 TEST(GridButtonLooks, FollowTheSavedGrid) {

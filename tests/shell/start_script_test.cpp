@@ -7,7 +7,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <optional>
 
 #include "../platform/memory_files.h"
 #include "platform/device.h"
@@ -398,17 +397,6 @@ TEST(StartUp, InterstitialsComeWithTheVersionsAfter104ComparedAsNumbers) {
   }
 }
 
-TEST(StartUp, VersionNumbersAreTwoToFourWholeNumbers) {
-  using V = std::array<std::int32_t, 4>;
-  EXPECT_EQ(parseAppVersion("1.0.4.0"), (V{1, 0, 4, 0}));
-  EXPECT_EQ(parseAppVersion("3.12"), (V{3, 12, 0, 0}));
-  for (const char* bad : {"", "1", "1.", ".1", "1..2", "1.2.3.4.5", "1.-2", "1.2a", "1.99999999999", " 1.2"})
-    EXPECT_EQ(parseAppVersion(bad), std::nullopt) << bad;
-  EXPECT_LT(compareAppVersions(V{1, 0, 9, 0}, V{1, 0, 10, 0}), 0);
-  EXPECT_GT(compareAppVersions(V{2, 0, 0, 0}, V{1, 9, 9, 9}), 0);
-  EXPECT_EQ(compareAppVersions(V{1, 0, 4, 0}, V{1, 0, 4, 0}), 0);
-}
-
 TEST(StartUp, AResumeCountsALaunchAndDrawsALostIdentifier) {
   Shell shell;
   StartScript* app = shell.start();
@@ -454,25 +442,6 @@ TEST(StartUp, TheLanguageAndTheLogFollowTheFrontEnd) {
   Shell shell;
   ASSERT_NE(shell.start(), nullptr);
   EXPECT_TRUE(platform::Log::enabled());
-}
-
-TEST(LastLevelsTable, PagesAreKeptPerLevelAndSeasonAndOutsideIsRefused) {
-  LastLevelsTable table;
-  table.set(10, 49, 495);
-  table.set(0, 0, 15);
-  EXPECT_EQ(table.get(10, 49), 495);
-  EXPECT_EQ(table.get(0, 0), 15);
-  EXPECT_EQ(table.get(0, 49), 0);  // the indices do not overlap
-  EXPECT_EQ(table.get(10, 0), 0);
-
-  platform::LogCapture log;
-  LastLevelsTable before = table;
-  for (auto [level, season] : {std::pair{-1, 0}, {11, 0}, {0, -1}, {0, 50}}) {
-    table.set(level, season, 30);
-    EXPECT_EQ(table.get(level, season), 0);
-  }
-  EXPECT_EQ(table, before);
-  EXPECT_EQ(log.lines(), 4);
 }
 
 }  // namespace
