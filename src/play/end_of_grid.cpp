@@ -49,9 +49,8 @@ void MainScene::MessageBoxCallbackGrilleFinie(const std::string&) {
     return;
   }
   if (ratingRequestDue(engine().prefs(), app ? app->ratingThresholds() : RatingThresholds{})) {
-    // The rating box leads to the grid picker; without a box the screen stays
-    // on the fresh grid, which later saves may then store as played.
-    advance(messageBox_ ? PhaseEvent::SavedForGood : PhaseEvent::FinishAcknowledged);
+    // The rating box leads to the grid picker.
+    advance(PhaseEvent::SavedForGood);
     RequestFeedback();
     return;
   }

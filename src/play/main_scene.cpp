@@ -151,7 +151,6 @@ Wait MainScene::loadStep() {
       invoke(0.2f, [this] { CreeLaGrille(); });
       return Wait::nextFrame();
     case 2:
-      if (phase_ != PlayPhase::Building) return Wait::done();
       if (!boardCreated()) return Wait::nextFrame();
       model.UndoList.clear();
       advance(PhaseEvent::BoardSetUp);

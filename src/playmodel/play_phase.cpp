@@ -11,7 +11,6 @@ PlayPhase nextPhase(PlayPhase phase, PhaseEvent event) {
     // A board found complete while the cover dissolves stays finishing.
     case E::CoverGone: return phase == P::Revealing ? P::Playing : phase;
     case E::GridCompleted: return phase == P::Revealing || phase == P::Playing ? P::Finishing : phase;
-    case E::FinishAcknowledged: return phase == P::Finishing ? P::Playing : phase;
     // A grid can be left from any phase: a quit answered while it builds saves it too.
     case E::SavedForGood: return P::Left;
     // Only a grid still being opened can fail to open.
@@ -39,7 +38,6 @@ std::string_view eventName(PhaseEvent event) {
     case PhaseEvent::BoardSetUp: return "board set up";
     case PhaseEvent::CoverGone: return "cover gone";
     case PhaseEvent::GridCompleted: return "grid completed";
-    case PhaseEvent::FinishAcknowledged: return "finish acknowledged";
     case PhaseEvent::SavedForGood: return "saved for good";
     case PhaseEvent::OpenFailed: return "open failed";
   }

@@ -19,13 +19,12 @@ enum class PlayPhase {
 };
 
 enum class PhaseEvent {
-  GridOpened,          // the grid is read and on the board
-  BoardSetUp,          // its cell widgets exist, the history is empty, the first cell selected
-  CoverGone,           // the last cover cell is gone
-  GridCompleted,       // the completion check found the board complete
-  FinishAcknowledged,  // the congratulation was answered and the screen stays
-  SavedForGood,        // the grid was saved for the last time on this screen
-  OpenFailed,          // the grid cannot be opened
+  GridOpened,     // the grid is read and on the board
+  BoardSetUp,     // its cell widgets exist, the history is empty, the first cell selected
+  CoverGone,      // the last cover cell is gone
+  GridCompleted,  // the completion check found the board complete
+  SavedForGood,   // the grid was saved for the last time on this screen
+  OpenFailed,     // the grid cannot be opened
 };
 
 PlayPhase nextPhase(PlayPhase phase, PhaseEvent event);

@@ -361,3 +361,70 @@ TEST(EndOfGrid, AHintOnTheLastCellEndsTheGridAsTheHelpMenuCloses) {
   EXPECT_EQ(game.one("dump messagebox")["messagebox"]["title"], game.app->text().text("^TITRE_BRAVO"));
   EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), 1);
 }
+
+// A fresh attempt of an easy grid is stored pre-filled for its level, as a
+// first opening would make it: level 0 keeps 25 cells to find.
+TEST(EndOfGrid, AnEasyGridIsStoredBackPreFilledForItsLevel) {
+  constexpr const char* kEasy = "000-00-00002.grid";
+  auto data = freshFolder("easy");
+  {
+    GameFixture game(GameFixture::Setup{"EN", kEasy, data});
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run(kOpen);
+    EXPECT_EQ(emptyCells(board(game)).size(), 25u);
+    solve(game, 0.5f);
+    game.run("answer ^CONTINUE\nuntil scene GridPicker 60\n");
+  }
+  BinaryGrid saved = savedGrid(data / kEasy);
+  EXPECT_TRUE(saved.finished);
+  int toFind = 0;
+  for (int x = 0; x < 9; ++x)
+    for (int y = 0; y < 9; ++y) toFind += saved.laGrilleValeurs.at(x, y) == 0 ? 1 : 0;
+  EXPECT_EQ(toFind, 25);
+  std::filesystem::remove_all(data);
+}
+
+// A saved grid whose board is complete, though not stored as finished, is
+// congratulated as it opens; its clock stays stopped under the box, even as
+// the cover finishes dissolving.
+TEST(EndOfGrid, ABoardCompleteAsItOpensKeepsItsClockStoppedUnderItsCongratulation) {
+  auto data = freshFolder("complete");
+  {
+    GameFixture game(GameFixture::Setup{"EN", kGrid, data});
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run(std::string(kOpen) + "app quit\n");
+  }
+  BinaryGrid grid = savedGrid(data / kGrid);
+  for (int x = 0; x < 9; ++x)
+    for (int y = 0; y < 9; ++y) grid.laGrilleValeurs.at(x, y) = grid.laGrilleSolution.at(x, y);
+  grid.duration = 42;
+  {
+    std::vector<std::uint8_t> bytes = encodeBinaryGrid(grid);
+    std::ofstream out(data / kGrid, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  GameFixture game(GameFixture::Setup{"EN", kGrid, data});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run("until messagebox 600\nwait 3\n");
+  json b = board(game);
+  EXPECT_EQ(b["phase"], "finishing");
+  EXPECT_TRUE(b["timerInPause"]);
+  EXPECT_FLOAT_EQ(b["timeElapsedSinceStartOfTheGrid"].get<float>(), 42.0f);
+  EXPECT_EQ(game.one("dump widget CoverBoard")["widget"]["children"].size(), 0u);
+  EXPECT_EQ(game.one("dump messagebox")["messagebox"]["title"], game.app->text().text("^TITRE_BRAVO"));
+}
+
+// A screen that cannot be loaded (here the grid picker's layout is missing)
+// does not keep the player on a grid already left: the title comes instead.
+TEST(PlayScreen, LeavingForAScreenThatCannotBeLoadedGoesToTheTitle) {
+  auto assets = freshFolder("no-picker-assets");
+  std::filesystem::copy(WENDRIP_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(assets / "layouts" / "Screens" / "GridPicker.json");
+  {
+    GameFixture game(GameFixture::Setup{"EN", kGrid, {}}, assets);
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run(std::string(kOpen) + "press ButtonQuit\nuntil messagebox 60\nanswer ^YES\nuntil scene IntroScene 60\n");
+    EXPECT_EQ(game.one("scene")["scene"], "IntroScene");
+  }
+  std::filesystem::remove_all(assets);
+}

@@ -12,24 +12,23 @@ using P = PlayPhase;
 using E = PhaseEvent;
 
 constexpr P kPhases[] = {P::Opening, P::Building, P::Revealing, P::Playing, P::Finishing, P::Left, P::Failed};
-constexpr E kEvents[] = {E::GridOpened,         E::BoardSetUp,   E::CoverGone, E::GridCompleted,
-                         E::FinishAcknowledged, E::SavedForGood, E::OpenFailed};
+constexpr E kEvents[] = {E::GridOpened, E::BoardSetUp, E::CoverGone, E::GridCompleted, E::SavedForGood, E::OpenFailed};
 
 TEST(PlayPhase, EveryEventInEveryPhase) {
   // One row a phase, one column an event, in the order of kEvents: the
   // phase that follows.
-  const P table[7][7] = {
-      // GridOpened  BoardSetUp    CoverGone     Completed     Acknowledged  SavedForGood OpenFailed
-      {P::Building, P::Opening, P::Opening, P::Opening, P::Opening, P::Left, P::Failed},            // Opening
-      {P::Building, P::Revealing, P::Building, P::Building, P::Building, P::Left, P::Building},     // Building
-      {P::Revealing, P::Revealing, P::Playing, P::Finishing, P::Revealing, P::Left, P::Revealing},  // Revealing
-      {P::Playing, P::Playing, P::Playing, P::Finishing, P::Playing, P::Left, P::Playing},          // Playing
-      {P::Finishing, P::Finishing, P::Finishing, P::Finishing, P::Playing, P::Left, P::Finishing},  // Finishing
-      {P::Left, P::Left, P::Left, P::Left, P::Left, P::Left, P::Left},                              // Left
-      {P::Failed, P::Failed, P::Failed, P::Failed, P::Failed, P::Failed, P::Failed},                // Failed
+  const P table[7][6] = {
+      // GridOpened  BoardSetUp     CoverGone     Completed      SavedForGood  OpenFailed
+      {P::Building, P::Opening, P::Opening, P::Opening, P::Left, P::Failed},            // Opening
+      {P::Building, P::Revealing, P::Building, P::Building, P::Left, P::Building},      // Building
+      {P::Revealing, P::Revealing, P::Playing, P::Finishing, P::Left, P::Revealing},    // Revealing
+      {P::Playing, P::Playing, P::Playing, P::Finishing, P::Left, P::Playing},          // Playing
+      {P::Finishing, P::Finishing, P::Finishing, P::Finishing, P::Left, P::Finishing},  // Finishing
+      {P::Left, P::Left, P::Left, P::Left, P::Left, P::Left},                           // Left
+      {P::Failed, P::Failed, P::Failed, P::Failed, P::Failed, P::Failed},               // Failed
   };
   for (std::size_t p = 0; p < 7; ++p)
-    for (std::size_t e = 0; e < 7; ++e)
+    for (std::size_t e = 0; e < 6; ++e)
       EXPECT_EQ(nextPhase(kPhases[p], kEvents[e]), table[p][e])
           << phaseName(kPhases[p]) << " + " << eventName(kEvents[e]);
 }
