@@ -7,19 +7,27 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
-# nlohmann's headers come from the build machine's Debian package through a
-# folder that holds only them: the system include folder itself would shadow
-# Emscripten's own C and C++ headers.
-find_path(WENDRIP_NLOHMANN_INCLUDE nlohmann/json.hpp NO_CMAKE_FIND_ROOT_PATH
-          PATHS /usr/include /usr/local/include)
-if(NOT WENDRIP_NLOHMANN_INCLUDE)
-  message(FATAL_ERROR "The web build needs nlohmann's JSON headers (Debian package nlohmann-json3-dev)")
-endif()
-set(web_json_include "${CMAKE_BINARY_DIR}/web-include")
-file(COPY "${WENDRIP_NLOHMANN_INCLUDE}/nlohmann" DESTINATION "${web_json_include}")
-add_library(nlohmann_json INTERFACE)
-target_include_directories(nlohmann_json SYSTEM INTERFACE "${web_json_include}")
-add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+# The header-only libraries (nlohmann's JSON, CLI11) come from the build
+# machine's Debian packages through a folder that holds only their headers: the
+# system include folder itself would shadow Emscripten's own C and C++ headers.
+# wendrip_web_headers(TARGET FOLDER PROBE PACKAGE): TARGET names the FOLDER of
+# headers, found where PROBE (a header inside it) lives; PACKAGE is named when
+# it is missing.
+set(web_include "${CMAKE_BINARY_DIR}/web-include")
+function(wendrip_web_headers target folder probe package)
+  string(MAKE_C_IDENTIFIER "WENDRIP_WEB_${folder}_INCLUDE" found)
+  find_path(${found} "${folder}/${probe}" NO_CMAKE_FIND_ROOT_PATH PATHS /usr/include /usr/local/include)
+  if(NOT ${found})
+    message(FATAL_ERROR "The web build needs the headers ${folder}/${probe} (Debian package ${package})")
+  endif()
+  file(COPY "${${found}}/${folder}" DESTINATION "${web_include}")
+  string(REPLACE "::" "_" library "${target}")
+  add_library(${library} INTERFACE)
+  target_include_directories(${library} SYSTEM INTERFACE "${web_include}")
+  add_library(${target} ALIAS ${library})
+endfunction()
+wendrip_web_headers(nlohmann_json::nlohmann_json nlohmann json.hpp nlohmann-json3-dev)
+wendrip_web_headers(CLI11::CLI11 CLI CLI.hpp libcli11-dev)
 find_package(Threads REQUIRED)
 
 foreach(module base platform board rules playmodel gridfiles reporting progress play shell)

@@ -4,8 +4,8 @@
 # Usage: tools/ensure-deps.sh build|test|web|bench|format|package
 set -euo pipefail
 
-# libcurl is the native web client.
-build=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev
+# libcurl is the native web client; CLI11 reads the command lines.
+build=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev libcli11-dev
        libstb-dev fonts-dejavu-core fonts-noto-cjk libcurl4-openssl-dev)
 # GoogleTest and Google Benchmark; the sanitizer run-times (libasan8,
 # libubsan1) come with g++ and are named for certainty. clang with libFuzzer
@@ -20,10 +20,10 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev libasan8 libubsan1
 # dpkg-dev works out the package's library dependencies; lintian checks it.
 package=(dpkg-dev lintian)
 # The browser build: Emscripten (with its Node.js), GoogleTest's sources to
-# compile for it, nlohmann's headers; Chromium for the page's tests, and npm
+# compile for it, nlohmann's and CLI11's headers; Chromium for the page's tests, and npm
 # for their Playwright library (only when no npm is on PATH: a Node.js from
 # elsewhere brings its own).
-web=(emscripten googletest nlohmann-json3-dev chromium chromium-driver python3)
+web=(emscripten googletest nlohmann-json3-dev libcli11-dev chromium chromium-driver python3)
 command -v npm >/dev/null 2>&1 || web+=(npm)
 case "${1:-build}" in
   build) packages=("${build[@]}") ;;

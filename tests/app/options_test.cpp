@@ -29,6 +29,11 @@ TEST(Options, HostileValuesAreRefusedWithAClearMessage) {
       {{"--grid", "../000-04-00001.grid"}, "--grid takes a grid file name"},
       {{"--script", "play.txt"}, "--script needs --headless"},
       {{"--fly"}, "unknown option --fly"},
+      {{"--headless", "play.txt"}, "unknown option play.txt"},
+      {{"--setting", "report_endpoint=http://127.0.0.1/", "remote_settings_url="},
+       "unknown option remote_settings_url="},
+      {{"--seed", "x", "--seed", "2"}, "--seed takes a number"},
+      {{"--data-dir", "", "--data-dir", "d"}, "--data-dir needs a value, not an empty one"},
       {{"--setting"}, "--setting needs a value"},
       {{"--setting", ""}, "--setting needs a value, not an empty one"},
       {{"--setting", "report_endpoint"}, "--setting: a setting is KEY=VALUE"},
@@ -40,6 +45,26 @@ TEST(Options, HostileValuesAreRefusedWithAClearMessage) {
     EXPECT_FALSE(parseOptions(c.args, error)) << c.args[0];
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
+}
+
+TEST(Options, EachValueIsTheWordAfterItsOptionAndTheLastOneWins) {
+  std::string error;
+  auto o = parseOptions({"--data-dir", "--headless", "--seed", "1", "--app-version", "[1,2]", "--seed", "2", "-h",
+                         "--asset-dir", "-", "--lang", "jp", "--screen", "16x16384", "--lang", "de"},
+                        error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->dataDir, "--headless");
+  EXPECT_FALSE(o->headless);
+  EXPECT_EQ(o->seed, 2u);
+  EXPECT_EQ(o->appVersion, "[1,2]");
+  EXPECT_TRUE(o->help);
+  EXPECT_EQ(o->assetDir, "-");
+  EXPECT_EQ(o->lang, "DE");
+  EXPECT_EQ(o->width, 16);
+  EXPECT_EQ(o->height, 16384);
+  o = parseOptions({"--headless", "--script", "-"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->script, "-");
 }
 
 TEST(Options, FrameLengthsAtTheEdgesOfTheRangeAreTaken) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
 #include "app_fixture.h"
 #include "platform/device.h"
 #include "shell/preference_keys.h"
@@ -115,6 +116,30 @@ TEST(StartUpE2E, AGridNamedOnTheCommandLineStillOpensStraightAfterTheStartUp) {
   game.run("until playing 600\n");
   EXPECT_EQ(game.one("scene")["scene"], "MainScene");
   EXPECT_EQ(game.app->prefs().getInt("NombreDeLancements", -1), 1);
+}
+
+TEST(StartUpE2E, TheGridNamedOnTheCommandLineShowsItsNumberCountedFromOne) {
+  struct Case {
+    const char* grid;
+    const char* shown;
+  };
+  // The file names count a level's grids from 0, the player from 1.
+  const Case cases[] = {
+      {"000-04-00001.grid", "2"},
+      {"000-00-00000.grid", "1"},
+      {"001-10-00009.grid", "10"},
+      {"000-10-00499.grid", "500"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const std::optional<Options> options = parseOptions({"--grid", c.grid}, error);
+    ASSERT_TRUE(options) << c.grid << ": " << error;
+    GameFixture game(GameFixture::Setup{"EN", options->grid, {}});
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run("until playing 600\n");
+    const json label = game.one("dump widget NoGrille");
+    EXPECT_EQ(label["widget"]["text"], c.shown) << c.grid << ": " << label;
+  }
 }
 
 }  // namespace

@@ -94,6 +94,12 @@ TEST(Command, StatsShowTheEasyLevelsAsStoredAndAsPlayed) {
   EXPECT_EQ(line.find("single"), std::string::npos) << line;
 }
 
+TEST(Command, ALaterOptionOfTheSameNameWins) {
+  Outcome r = run(std::string("verify --pack /nonexistent-pack --pack ") + WENDRIP_SOURCE_DIR + "/tools/gridgen/pack");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("sound"), std::string::npos) << r.out;
+}
+
 TEST(Command, BadInputGetsAMessageAndStatusOne) {
   struct Case {
     std::string arguments;
@@ -112,6 +118,8 @@ TEST(Command, BadInputGetsAMessageAndStatusOne) {
       {"catalogue --out /tmp --colour red", "unknown option"},
       {"grids --pack /nonexistent-pack --out /tmp/x", "no such file"},
       {"verify", "needs --pack"},
+      {"verify --pack", "option --pack needs a value"},
+      {"grids --pack /nonexistent-pack --out /tmp/x extra", "unknown option 'extra'"},
   };
   for (const Case& c : cases) {
     Outcome r = run(c.arguments);

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "gridgen/catalogue.h"
 #include "gridgen/exact_solver.h"
 #include "gridgen/grade.h"
@@ -55,20 +57,39 @@ int usage(const std::string& message) {
   return 1;
 }
 
-// --name value options after the command; false (with a message) on anything else.
+// --name value options after the command, a later one of a name winning over an earlier one;
+// false (with a message) on anything else.
 bool readOptions(int argc, char** argv, int first, std::map<std::string, std::string>& options,
                  const std::vector<std::string>& known, std::string& error) {
-  for (int i = first; i < argc; i += 2) {
-    std::string name = argv[i];
-    if (std::find(known.begin(), known.end(), name) == known.end()) {
-      error = "unknown option '" + name + "'";
-      return false;
-    }
-    if (i + 1 >= argc) {
-      error = "option " + name + " needs a value";
-      return false;
-    }
-    options[name] = argv[i + 1];
+  CLI::App cli{"", "wendrip-gridgen"};
+  cli.set_help_flag();  // the usage text is the tool's own
+  cli.allow_extras();   // refused below, by the word given
+  std::map<std::string, CLI::Option*> given;
+  for (const std::string& name : known) {
+    // The one word after the name is its value, whatever that word looks like.
+    given[name] = cli.add_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+  std::vector<std::string> words;
+  for (int i = argc - 1; i >= first; --i) words.emplace_back(argv[i]);  // read from the back
+  try {
+    cli.parse(words);
+  } catch (const CLI::ArgumentMismatch& e) {
+    // The line ended where a value was due: the message names the option.
+    const std::string what = e.what();
+    error = what;
+    for (const std::string& name : known)
+      if (what.rfind(name + ":", 0) == 0) error = "option " + name + " needs a value";
+    return false;
+  } catch (const CLI::ParseError& e) {
+    error = e.what();
+    return false;
+  }
+  if (!cli.remaining().empty()) {
+    error = "unknown option '" + cli.remaining().front() + "'";
+    return false;
+  }
+  for (const auto& [name, option] : given) {
+    if (option->count() > 0) options[name] = option->as<std::string>();
   }
   return true;
 }
