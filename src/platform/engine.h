@@ -149,6 +149,13 @@ class Engine {
 
   // Hit test in pixels: the topmost active touch target under the point.
   Widget* hitTest(Vec2 screenPixels);
+  // Whether a touch at the widget's centre would reach it (or a widget inside
+  // it): it is shown, and nothing that takes touches lies on top of it there.
+  // Keys ask this, so that a key reaches only what a finger could.
+  bool touchReaches(const Widget& widget);
+  // Whether some shown button bound to `operation` ("ButtonValue5") can be
+  // touched, on the screen or its overlay.
+  bool touchReachesButtonFor(std::string_view operation);
   Vec2 screenToCanvas(Vec2 pixels) const;
   Vec2 canvasToScreen(Vec2 canvas) const;
   Rect canvasToScreen(const Rect& canvas) const;

@@ -42,6 +42,33 @@ Widget* Engine::hitTest(Vec2 screenPixels) {
   return nullptr;
 }
 
+bool Engine::touchReaches(const Widget& widget) {
+  if (!widget.activeInHierarchy() || widget.destroyPending()) return false;
+  layout();
+  const Rect r = widget.worldRect_;
+  const Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  for (const Widget* w = hitTest(canvasToScreen(centre)); w; w = w->parent())
+    if (w == &widget) return true;
+  return false;
+}
+
+namespace {
+bool anyReachableButton(Engine& engine, Widget& w, std::string_view operation) {
+  if (!w.activeSelf() || w.destroyPending()) return false;
+  if (w.button)
+    for (const auto& b : w.button->bindings)
+      if (b.operation == operation && engine.touchReaches(w)) return true;
+  for (std::size_t i = 0; i < w.childCount(); ++i)
+    if (anyReachableButton(engine, *w.child(i), operation)) return true;
+  return false;
+}
+}  // namespace
+
+bool Engine::touchReachesButtonFor(std::string_view operation) {
+  if (anyReachableButton(*this, *overlay_, operation)) return true;
+  return screen_ && anyReachableButton(*this, *screen_, operation);
+}
+
 static Widget* pointerHandlerFor(Widget* hit) {
   for (Widget* w = hit; w; w = w->parent()) {
     if (w->button) return w;

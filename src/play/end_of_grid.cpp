@@ -13,6 +13,8 @@
 #include "platform/widget.h"
 #include "play/main_scene.h"
 #include "play/run_state.h"
+#include "playmodel/board_commands.h"
+#include "playmodel/grid_record.h"
 #include "progress/coins.h"
 #include "progress/daily_bonus.h"
 #include "progress/rating.h"
@@ -56,6 +58,16 @@ void MainScene::MessageBoxCallbackGrilleFinie(const std::string&) {
   }
   advance(PhaseEvent::SavedForGood);
   ReturnToGridPicker();
+}
+
+void MainScene::saveFinishedAttempt() {
+  RunState* app = run();
+  // On a board of its own: the one on screen stays complete under its box.
+  PlayModel fresh;
+  boardFromRecord(fresh, recordFromBoard(model), true);
+  resetGrid(fresh);
+  SimplifieLaGrille(fresh, app ? app->DernierNiveauJoue : LevelOfTheGame);
+  writeSavedGrid(fresh, 0, bestTimeAfterFinish(BestTimeForTheGrid, timeElapsedSinceStartOfTheGrid), true);
 }
 
 void MainScene::UpdateNombreDeCoins() {

@@ -134,15 +134,19 @@ GridReadStatus MainScene::loadBoardFrom(const std::string& fileName, bool Sauveg
 }
 
 void MainScene::SaveBinaryGrid(bool finished) {
+  writeSavedGrid(model, timeElapsedSinceStartOfTheGrid, BestTimeForTheGrid, finished);
+}
+
+void MainScene::writeSavedGrid(const GameBoard& board, float duration, float best, bool finished) {
   RunState* app = run();
   // The tutorial keeps nothing, nor does the board it hands over.
   if (app && app->GrilleDidacticiel != etatTutoriel::NotStarted) return;
   // A grid that never opened has nothing to say over a good saved grid.
-  if (phase_ == PlayPhase::Failed || model.Board.empty() || NameOfTheCurrentFile.empty()) return;
-  BinaryGrid record = recordFromBoard(model);
+  if (phase_ == PlayPhase::Failed || board.Board.empty() || NameOfTheCurrentFile.empty()) return;
+  BinaryGrid record = recordFromBoard(board);
   record.level = LevelOfTheGame;
-  record.duration = timeElapsedSinceStartOfTheGrid;
-  record.bestDuration = BestTimeForTheGrid;
+  record.duration = duration;
+  record.bestDuration = best;
   record.finished = finished;
   platform::FileSystem& files = engine().files();
   std::string path = base::joinPath(files.dataFolder(), NameOfTheCurrentFile);

@@ -207,16 +207,26 @@ void MainScene::update() {
   }
 }
 
+void MainScene::saveForLater() {
+  // A grid whose congratulation is up is saved as its answer would store it:
+  // finished, whatever ends the game before the answer, and counted once.
+  // Without a box to answer, the board stays the player's and is saved as is.
+  if (phase_ == PlayPhase::Finishing && messageBox_ && messageBox_->isOpen())
+    saveFinishedAttempt();
+  else if (phase_ != PlayPhase::Left)
+    SaveBinaryGrid(false);
+}
+
 void MainScene::onApplicationPause(bool paused) {
   if (!paused) return;
-  if (phase_ != PlayPhase::Left) SaveBinaryGrid(false);
+  saveForLater();
   // Only a grid on screen has progress to tell.
   if (gridOnScreen()) reportGridProgress("PauseGrid");
   if (RunState* app = run()) app->TimeInMainScene = 0;
 }
 
 void MainScene::onApplicationQuit() {
-  if (phase_ != PlayPhase::Left) SaveBinaryGrid(false);
+  saveForLater();
   if (gridOnScreen()) analytics().AnalyticsMiscEventsFlurry("ExitApp", false);
 }
 

@@ -124,7 +124,8 @@ class MainScene : public platform::Script {
   bool gridOpenFailed() const { return phase_ == PlayPhase::Failed; }
 
   const platform::OperationTable& operations() const override;
-  bool onCommand(const platform::Command& command) override;  // play_commands.cpp
+  // A key, as a press of the control it stands for (play_commands.cpp).
+  bool onCommand(const platform::Command& command) override;
   void awake() override;
   void start() override;
   void update() override;
@@ -294,6 +295,15 @@ class MainScene : public platform::Script {
   std::string text(const char* key) const;
   void leaveFor(const std::string& screenName);
 
+  // The grid as the player leaves it when the app pauses or closes.
+  void saveForLater();
+  // The grid as the congratulation's answer stores it: back to its givens,
+  // pre-filled again, its clock at zero, its best time kept, finished.
+  void saveFinishedAttempt();
+  // The saved grid written from a board, with its times and finished flag.
+  void writeSavedGrid(const GameBoard& board, float duration, float best, bool finished);
+  // A touch at the selected cell's centre would reach its widget.
+  bool selectedCellTouchable();
   // The phase moves on by one event; a step it does not take is logged.
   void advance(PhaseEvent event);
   // A grid was read and is on the board, though its cells may still be building.

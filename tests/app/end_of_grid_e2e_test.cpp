@@ -428,3 +428,49 @@ TEST(PlayScreen, LeavingForAScreenThatCannotBeLoadedGoesToTheTitle) {
   }
   std::filesystem::remove_all(assets);
 }
+
+// However the game ends while the congratulation is up (a pause and a close,
+// or a close alone), the saved grid is what its answer would have stored, and
+// the grid opened again is a fresh attempt, congratulated and counted no more.
+TEST(EndOfGrid, AWinIsCountedOnceWhateverEndsTheGameUnderItsCongratulation) {
+  const struct {
+    const char* what;
+    std::string end;
+  } cases[] = {
+      {"a pause, then a close", "app pause\napp resume\napp quit\n"},
+      {"a close", "app quit\n"},
+      {"a pause, then the answer", "app pause\napp resume\nanswer ^CONTINUE\nuntil scene GridPicker 60\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto data = freshFolder("once-closed");
+    float solvingTime = 0;
+    BinaryGrid answered;
+    {
+      GameFixture game(GameFixture::Setup{"EN", kGrid, data});
+      ASSERT_TRUE(game.started) << game.startError;
+      game.run(kOpen);
+      solve(game, 1.0f);
+      solvingTime = board(game)["timeElapsedSinceStartOfTheGrid"];
+      game.run(c.end);
+      EXPECT_EQ(pref(game, "NombreDePartiesGagnees"), 1);
+    }
+    BinaryGrid saved = savedGrid(data / kGrid);
+    EXPECT_TRUE(saved.finished);
+    EXPECT_EQ(saved.duration, 0.0f);
+    EXPECT_FLOAT_EQ(saved.bestDuration, solvingTime);
+    for (int x = 0; x < 9; ++x)
+      for (int y = 0; y < 9; ++y)
+        if (saved.laGrilleRang.at(x, y) != 99) {
+          EXPECT_EQ(saved.laGrilleValeurs.at(x, y), 0) << x << "," << y;
+        }
+    GameFixture again(GameFixture::Setup{"EN", kGrid, data});
+    ASSERT_TRUE(again.started) << again.startError;
+    again.run(std::string(kOpen) + "frames 30\n");
+    EXPECT_TRUE(again.one("dump messagebox")["messagebox"].is_null());
+    EXPECT_FALSE(board(again)["gridFinishing"]);
+    EXPECT_FALSE(emptyCells(board(again)).empty());
+    EXPECT_EQ(pref(again, "NombreDePartiesGagnees"), 1);
+    std::filesystem::remove_all(data);
+  }
+}

@@ -1,6 +1,7 @@
 // Playing by keyboard, through the headless driver: a whole grid by keys
 // alone ends as the same moves by touch do; keys do nothing while a message
-// box is up or while the tutorial holds the cursor.
+// box is up, while a panel covers the board or the keys, or while the
+// tutorial holds the cursor.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 
 #include "app_fixture.h"
 #include "board_json.h"
+#include "platform/engine.h"
 #include "platform/message_box.h"
+#include "platform/widget.h"
 
 using nlohmann::json;
 using testing_support::board;
@@ -148,6 +151,64 @@ TEST(KeyboardE2E, TheKeysLeftForLaterDoNothingAndZWithCtrlStaysUndo) {
   EXPECT_EQ(cellAt(board(game), x, y)["value"], wrong);
   game.run("key ctrl+z\n");
   EXPECT_EQ(cellAt(board(game), x, y)["value"], 0);
+}
+
+// Every play key under every panel that keeps a touch from the board: the
+// help menu, the little menu, the blocker a box leaves up, and the help menu
+// as the reset question opens it. Each key acts once the panel goes.
+TEST(KeyboardE2E, NoPlayKeyReachesTheBoardUnderAPanelThatCoversIt) {
+  struct Panel {
+    const char* what;
+    std::string open;    // driver lines, or empty
+    const char* widget;  // shown (and made a touch target) by the test, or null
+    std::string close;
+  };
+  const Panel panels[] = {
+      {"the help menu, from the little menu", "press BoutonMenuAide\n", "PanelMenu", "press BoutonFermerMenu\n"},
+      {"the help menu, from the reset question", "press ButtonReset\nuntil messagebox 60\nanswer ^HELP_ZONE_TITLE\n",
+       nullptr, "press BoutonFermerMenu\n"},
+      {"the little menu", "", "PanelMenu", ""},
+      {"the blocker a box leaves up", "", "PanelHideInteractions", ""},
+  };
+  const char* keys[] = {"5", "shift+5", "right", "delete", "ctrl+z"};
+  GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run("until playing 600\n");
+  const auto todo = emptyCells(board(game));
+  ASSERT_GE(todo.size(), 2u);
+  const std::string select = "cell " + std::to_string(todo[0]["x"].get<int>()) + " " +
+                             std::to_string(todo[0]["y"].get<int>()) + "\n";
+  // One step to undo, so that undo has something to take back.
+  game.run("cell " + std::to_string(todo[1]["x"].get<int>()) + " " + std::to_string(todo[1]["y"].get<int>()) +
+           "\nkey 4\n" + select);
+  platform::Widget* root = game.app->engine().screenRoot();
+  ASSERT_NE(root, nullptr);
+  for (const Panel& panel : panels) {
+    for (const char* key : keys) {
+      SCOPED_TRACE(std::string(panel.what) + ", key " + key);
+      platform::Widget* cover = panel.widget ? root->findDescendant(panel.widget) : nullptr;
+      if (panel.widget) {
+        ASSERT_NE(cover, nullptr);
+        cover->setActive(true);
+        cover->setTouchTarget(true);
+      }
+      game.run(panel.open + "frames 1\n");
+      const json before = board(game);
+      const json undo = game.one("dump undo")["undo"];
+      game.run(std::string("key ") + key + "\nframes 1\n");
+      EXPECT_EQ(playerView(board(game)), playerView(before));
+      EXPECT_EQ(board(game)["Selected"], before["Selected"]);
+      EXPECT_EQ(game.one("dump undo")["undo"], undo);
+      // The blocker stays in place, no longer taking touches; the menu goes.
+      if (cover && std::string(panel.widget) == "PanelHideInteractions") cover->setTouchTarget(false);
+      if (cover && std::string(panel.widget) == "PanelMenu") cover->setActive(false);
+      game.run(panel.close + "frames 1\n");
+    }
+  }
+  // With nothing over the board the same keys act.
+  const json before = board(game);
+  game.run("key 5\nframes 1\n");
+  EXPECT_NE(playerView(board(game)), playerView(before));
 }
 
 }  // namespace
