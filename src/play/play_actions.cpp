@@ -16,10 +16,10 @@ void MainScene::apply(const PlayEffects& effects) {
     if (model.Board.contains(c.x, c.y)) model.Board[c].modified = true;
   if (!effects.redraw.empty()) model.GridModified = true;
   if (effects.captions) AfficheLesSubtitles("ALL");
-  if (effects.judge) {
-    UpdateHelpZone();
-    CheckIfGridFinished();
-  }
+  // Every change of the board shows at once in the help zone: the selected
+  // cell's candidates and the cells its digit blocks.
+  if (!effects.redraw.empty() || effects.judge) UpdateHelpZone();
+  if (effects.judge) CheckIfGridFinished();
 }
 
 // ---- Checks ----------------------------------------------------------------

@@ -2,6 +2,8 @@
 // driver: the help zone and its highlights, the hint, the help menu's check,
 // fix and clearing, the clean button, and the reset and quit questions.
 
+#include <set>
+
 #include "app_fixture.h"
 #include "board_json.h"
 #include "platform/log.h"
@@ -356,4 +358,68 @@ TEST(GridCommands, QuitSavesAndLeavesAndTheBackKeyAsksTheSame) {
   for (const auto& c : expected["cells"]) EXPECT_EQ(cellAt(b, c["x"], c["y"])["value"], c["value"]);
   EXPECT_GE(b["timeElapsedSinceStartOfTheGrid"].get<float>(), expected["timeElapsedSinceStartOfTheGrid"].get<float>());
   std::filesystem::remove_all(data);
+}
+
+namespace {
+
+// What the help zone must show for the board as dumped: the candidates of the
+// selected cell (its own digit alone when it holds one), and the 20 connected
+// cells lit when it holds a digit, none otherwise.
+void expectHelpZoneFollows(const json& b) {
+  const int sx = b["Selected"][0], sy = b["Selected"][1];
+  const json& selected = cellAt(b, sx, sy);
+  std::uint32_t mask = 0;
+  std::set<std::pair<int, int>> connected;
+  if (selected["value"] != 0) {
+    mask = 1u << (selected["value"].get<int>() - 1);
+  } else {
+    std::uint32_t taken = 0;
+    for (const auto& c : b["cells"]) {
+      const int x = c["x"], y = c["y"], v = c["value"];
+      if (x > 8 || y > 8 || (x == sx && y == sy)) continue;
+      if ((x == sx || y == sy || (x / 3 == sx / 3 && y / 3 == sy / 3)) && v >= 1 && v <= 9) taken |= 1u << (v - 1);
+    }
+    mask = taken ^ 0x1FFu;
+  }
+  EXPECT_EQ(b["helpZone"]["indiceX"], possibilitiesText(mask)) << "selected " << sx << "," << sy;
+  EXPECT_EQ(b["helpZone"]["highlighted"].size(), selected["value"] != 0 ? 20u : 0u) << "selected " << sx << "," << sy;
+}
+
+}  // namespace
+
+// After every change of the board (a hint, a reset, a clearing of the pencil
+// marks, an undo), the help zone shows the selected cell as the board now is.
+TEST(HelpZone, EveryChangeOfTheBoardRefreshesIt) {
+  GameFixture game(GameFixture::Setup{"EN", kLevel4Grid, {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run(kOpen);
+  auto todo = emptyCells(board(game));
+  ASSERT_GE(todo.size(), 3u);
+
+  // A hint: the selection jumps to the hinted cell, which now holds a digit.
+  game.run(cellCommand(todo[1]));
+  openHelpMenu(game);
+  game.run("press BoutonConseil\nframes 2\n");
+  SCOPED_TRACE("after a hint");
+  expectHelpZoneFollows(board(game));
+  game.run("press BoutonFermerMenu\nframes 2\n");
+
+  // Undo: the hinted cell is empty again, and selected.
+  game.run("press ButtonUndo\nframes 2\n");
+  SCOPED_TRACE("after an undo");
+  expectHelpZoneFollows(board(game));
+
+  // A digit and a pencil mark elsewhere, then the marks cleared.
+  game.run(cellCommand(todo[2]) + "press ButtonSupp3\n" + cellCommand(todo[0]) + digitKey(todo[0]["solution"]) +
+           cellCommand(todo[2]));
+  openHelpMenu(game);
+  game.run("press BoutonClearAnnotations\nframes 2\n");
+  SCOPED_TRACE("after the marks are cleared");
+  expectHelpZoneFollows(board(game));
+  game.run("press BoutonFermerMenu\nframes 2\n");
+
+  // A reset, with the selection on the digit entered: the cell is empty again.
+  game.run(cellCommand(todo[0]) + "press ButtonReset\nuntil messagebox 60\nanswer ^YES\nframes 2\n");
+  SCOPED_TRACE("after a reset");
+  expectHelpZoneFollows(board(game));
 }
