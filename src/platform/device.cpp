@@ -82,39 +82,6 @@ std::optional<LocalDateTime> parseDateTime(std::string_view text) {
   return when;
 }
 
-// ---- language ----
-
-namespace {
-
-// The languages the game speaks: the locale's language, the game's code, and
-// the language's English name. English stands in for every other one.
-struct GameLanguage {
-  std::string_view locale, code, englishName;
-};
-constexpr GameLanguage kGameLanguages[] = {{"fr", "FR", "French"},   {"de", "DE", "German"},
-                                           {"ja", "JP", "Japanese"}, {"pt", "PT", "Portuguese"},
-                                           {"es", "ES", "Spanish"},  {"en", "EN", "English"}};
-constexpr const GameLanguage& kEnglish = kGameLanguages[5];
-
-}  // namespace
-
-std::string languageForLocale(std::string_view locale) {
-  std::string language;
-  for (char c : locale) {
-    if (c == '_' || c == '-' || c == '.' || c == '@') break;
-    language.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  }
-  for (const GameLanguage& l : kGameLanguages)
-    if (l.locale == language) return std::string(l.code);
-  return std::string(kEnglish.code);
-}
-
-std::string languageName(std::string_view code) {
-  for (const GameLanguage& l : kGameLanguages)
-    if (l.code == code) return std::string(l.englishName);
-  return std::string(kEnglish.englishName);
-}
-
 // ---- random numbers ----
 
 float RandomSource::range(float min, float max) {
@@ -185,12 +152,27 @@ DesktopDevice::DesktopDevice()
 
 DesktopDevice::~DesktopDevice() { reapLaunched(); }
 
-std::string DesktopDevice::systemLanguage() const {
+std::string DesktopDevice::systemLocale() const {
+  if (fixedLocale_) return *fixedLocale_;
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
-    if (value && *value) return languageForLocale(value);
+    if (value && *value) return value;
   }
-  return "EN";
+  return "";
+}
+
+std::string DesktopDevice::systemLanguageName() const {
+  const std::string locale = systemLocale();
+  const std::string_view name = languageName(locale);
+  // C and POSIX are no language to name; a real one the table lacks is said once.
+  if (name == kUnknownLanguage && namesALanguage(locale)) {
+    if (std::string language = localeLanguage(locale); language != unlistedLanguageSaid_) {
+      Log::warning("The reports name no language for the locale \"" + locale.substr(0, 64) + "\": \"Lang\" is \"" +
+                   std::string(kUnknownLanguage) + "\"");
+      unlistedLanguageSaid_ = std::move(language);
+    }
+  }
+  return std::string(name);
 }
 
 std::string DesktopDevice::osDescription() const {

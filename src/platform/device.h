@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/languages.h"
+
 namespace platform {
 
 struct LocalDateTime {
@@ -28,13 +30,6 @@ std::string formatDateTime(const LocalDateTime& when);
 // Either of the two forms above ("T" may stand for the space); nullopt for
 // anything else, including days that do not exist.
 std::optional<LocalDateTime> parseDateTime(std::string_view text);
-
-// The game's language code for a locale name such as "ja_JP.UTF-8":
-// "FR", "DE", "JP", "PT", "ES", and "EN" for every other language.
-std::string languageForLocale(std::string_view locale);
-// The English name of one of the game's language codes ("JP" gives
-// "Japanese"); "English" for any other text.
-std::string languageName(std::string_view code);
 
 enum class ScreenSleep { SystemSetting, NeverSleep };
 
@@ -69,6 +64,9 @@ class Device {
 
   // One of the game's language codes, see languageForLocale.
   virtual std::string systemLanguage() const = 0;
+  // The English name of the system's language, whichever it is ("Italian"),
+  // see languageName.
+  virtual std::string systemLanguageName() const = 0;
   virtual std::string appVersion() const = 0;
   virtual bool isDebugBuild() const = 0;
   virtual std::string osDescription() const = 0;
@@ -107,8 +105,15 @@ class DesktopDevice : public Device {
   DesktopDevice(const DesktopDevice&) = delete;
   DesktopDevice& operator=(const DesktopDevice&) = delete;
 
-  // From LC_ALL, LC_MESSAGES or LANG, the first one set.
-  std::string systemLanguage() const override;
+  // The locale fixed by setLocale, else the first of LC_ALL, LC_MESSAGES and
+  // LANG that is set (in the browser, LANG carries the page's navigator
+  // language); empty when none is.
+  std::string systemLocale() const;
+  // Fixes the locale whatever the environment says (tests); nullopt reads it again.
+  void setLocale(std::optional<std::string> locale) { fixedLocale_ = std::move(locale); }
+  std::string systemLanguage() const override { return languageForLocale(systemLocale()); }
+  // A language the table lacks is "Unknown", and said once in the log.
+  std::string systemLanguageName() const override;
   std::string appVersion() const override { return appVersion_; }
   void setAppVersion(std::string version) { appVersion_ = std::move(version); }
   bool isDebugBuild() const override { return debugBuild_; }
@@ -162,6 +167,8 @@ class DesktopDevice : public Device {
   bool launch(const std::vector<std::string>& argv);
   void reapLaunched();
 
+  std::optional<std::string> fixedLocale_;
+  mutable std::string unlistedLanguageSaid_;  // the last language logged as lacking a name
   std::string appVersion_;
   bool debugBuild_;
   std::optional<LocalDateTime> fixedNow_;

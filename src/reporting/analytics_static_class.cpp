@@ -16,11 +16,11 @@ DeviceFacts AnalyticsStaticClass::deviceFacts() const {
   if (const platform::Device* device = engine_.services().device) {
     facts.now = device->now();
     facts.version = device->appVersion();
-    facts.language = languageName(device->systemLanguage());
+    facts.language = device->systemLanguageName();
     facts.os = device->osDescription();
     facts.model = device->deviceModel();
   } else {
-    facts.language = languageName("");
+    facts.language = std::string(platform::kUnknownLanguage);
   }
   return facts;
 }

@@ -39,8 +39,6 @@ std::string timestampText(const platform::LocalDateTime& when) {
 
 std::string gridFileText(std::int32_t level, std::int32_t grid) { return padded(level, 2) + "-" + padded(grid, 5); }
 
-std::string languageName(const std::string& code) { return platform::languageName(code); }
-
 std::string screenText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
 namespace {

@@ -32,7 +32,7 @@ struct RunFacts {
 struct DeviceFacts {
   platform::LocalDateTime now;
   std::string version;
-  std::string language;  // the English name, "French"
+  std::string language;  // the English name of the device's language, "Italian", or "Unknown"
   std::string os;
   std::string model;
   int screenWidth = 0;
@@ -53,9 +53,6 @@ std::string hourText(const platform::LocalDateTime& when);
 std::string timestampText(const platform::LocalDateTime& when);
 // Level and grid as the reports name a grid: "03-00042".
 std::string gridFileText(std::int32_t level, std::int32_t grid);
-// The English name of one of the game's language codes ("FR" gives "French");
-// an unknown code is English, as the device treats it.
-std::string languageName(const std::string& code);
 // "1080x2340".
 std::string screenText(int width, int height);
 

@@ -83,6 +83,8 @@ TEST(ReportsOnTheWire, APauseOnAGridSendsOneGridReportToTheEndpointOfTheBuild) {
     LocalHttpServer server;
     auto game = reportingGame(server, debugBuild);
     ASSERT_TRUE(game->started) << game->startError;
+    // An Italian device: the game speaks English, the report names Italian.
+    game->app->device().setLocale("it_IT.UTF-8");
     game->run("until playing 600\nwait 2.5\napp pause\n");
     ASSERT_TRUE(framesUntil(*game, [&] { return server.requestCount() >= kStartRequests + 1; })) << debugBuild;
     // Nothing more comes.
@@ -101,7 +103,7 @@ TEST(ReportsOnTheWire, APauseOnAGridSendsOneGridReportToTheEndpointOfTheBuild) {
     EXPECT_EQ(field(report, "GridFile"), "#04-00002#");
     EXPECT_EQ(field(report, "duration"), "2");
     EXPECT_EQ(field(report, "Screen"), "1080x1920");
-    EXPECT_EQ(field(report, "Lang"), "English");
+    EXPECT_EQ(field(report, "Lang"), "Italian");
     EXPECT_EQ(field(report, "Command"), "K_PID3");
   }
 }

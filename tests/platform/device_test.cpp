@@ -77,23 +77,104 @@ TEST(DeviceLanguage, LocaleNamesMapToTheGameLanguages) {
   for (const auto& [locale, code] : cases) EXPECT_EQ(platform::languageForLocale(locale), code) << locale;
 }
 
+// The reports name every language the device may speak, the game's own six as
+// they always did; the game's choice of its texts is not changed by it.
+TEST(DeviceLanguage, LocaleNamesGiveTheEnglishNameOfTheirLanguage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"it_IT.UTF-8", "Italian"},
+      {"it-IT", "Italian"},
+      {"it", "Italian"},
+      {"IT_it", "Italian"},
+      {"pt_BR", "Portuguese"},
+      {"zh-Hans-CN", "Chinese"},
+      {"zh_Hans-CN.UTF-8", "Chinese"},  // the browser's "zh-Hans-CN" as the page's LANG
+      {"nb_NO", "Norwegian Bokmål"},
+      {"nl_BE.UTF-8", "Dutch"},
+      {"ar_EG", "Arabic"},
+      {"ru_RU.KOI8-R", "Russian"},
+      {"pl_PL", "Polish"},
+      {"tr_TR", "Turkish"},
+      {"ko_KR.EUC-KR", "Korean"},
+      {"sv_FI", "Swedish"},
+      {"sr_RS@latin", "Serbian"},
+      {"fil_PH", "Filipino"},
+      {"iw_IL", "Hebrew"},
+      {"af_ZA", "Afrikaans"},  // the table's first and last
+      {"zu_ZA", "Zulu"},
+      {"fr_CA.utf8@euro", "French"},
+      {"de_AT.UTF-8", "German"},
+      {"en_GB.UTF-8", "English"},
+      {"ja_JP.UTF-8", "Japanese"},
+      {"pt_PT", "Portuguese"},
+      {"ES_mx", "Spanish"},
+      {"C", "Unknown"},
+      {"C.UTF-8", "Unknown"},
+      {"POSIX", "Unknown"},
+      {"", "Unknown"},
+      {"_IT", "Unknown"},
+      {"xx_XX", "Unknown"},
+      {"a", "Unknown"},   // before the table's first code
+      {"zz", "Unknown"},  // past its last
+      {"frr_DE", "Unknown"},
+      {"french", "Unknown"},
+      {"ita", "Unknown"},
+  };
+  for (const auto& [locale, name] : cases) EXPECT_EQ(platform::languageName(locale), name) << locale;
+}
+
+TEST(DeviceLanguage, OnlyTheCAndPosixLocalesAndNothingNameNoLanguage) {
+  for (const char* none : {"", "C", "c.UTF-8", "POSIX", "posix@euro", "_IT"})
+    EXPECT_FALSE(platform::namesALanguage(none)) << none;
+  for (const char* some : {"it_IT", "xx", "ca_ES", "french"}) EXPECT_TRUE(platform::namesALanguage(some)) << some;
+}
+
 TEST(DeviceLanguage, TheFirstLocaleVariableSetDecides) {
   LocaleEnvironment environment;
   DesktopDevice device;
   struct Case {
-    const char *lcAll, *lcMessages, *lang, *expected;
+    const char *lcAll, *lcMessages, *lang, *expected, *name;
   };
   const Case cases[] = {
-      {"ja_JP.UTF-8", "de_DE", "fr_FR", "JP"},
-      {nullptr, "de_DE", "fr_FR", "DE"},
-      {"", "", "fr_FR", "FR"},  // empty counts as not set
-      {nullptr, nullptr, "pt_PT.UTF-8", "PT"},
-      {nullptr, nullptr, nullptr, "EN"},
+      {"ja_JP.UTF-8", "de_DE", "fr_FR", "JP", "Japanese"},
+      {nullptr, "de_DE", "fr_FR", "DE", "German"},
+      {"", "", "fr_FR", "FR", "French"},  // empty counts as not set
+      {nullptr, nullptr, "pt_PT.UTF-8", "PT", "Portuguese"},
+      {nullptr, "it_IT", "pt_PT.UTF-8", "EN", "Italian"},
+      {nullptr, nullptr, nullptr, "EN", "Unknown"},
   };
   for (const auto& c : cases) {
     environment.set(c.lcAll, c.lcMessages, c.lang);
     EXPECT_EQ(device.systemLanguage(), c.expected) << (c.lang ? c.lang : "(none)");
+    EXPECT_EQ(device.systemLanguageName(), c.name) << (c.lang ? c.lang : "(none)");
   }
+  // A fixed locale stands for the environment, until it is let go.
+  environment.set("ja_JP.UTF-8", nullptr, nullptr);
+  device.setLocale("ko_KR.UTF-8");
+  EXPECT_EQ(device.systemLocale(), "ko_KR.UTF-8");
+  EXPECT_EQ(device.systemLanguage(), "EN");
+  EXPECT_EQ(device.systemLanguageName(), "Korean");
+  device.setLocale(std::nullopt);
+  EXPECT_EQ(device.systemLanguageName(), "Japanese");
+}
+
+TEST(DeviceLanguage, ALanguageTheTableLacksIsSaidOnceInTheLog) {
+  DesktopDevice device;
+  LogCapture log;
+  device.setLocale("xx_XX.UTF-8");
+  EXPECT_EQ(device.systemLanguageName(), "Unknown");
+  EXPECT_EQ(device.systemLanguageName(), "Unknown");
+  EXPECT_EQ(log.lines(), 1) << log.text();
+  EXPECT_TRUE(log.contains("xx_XX.UTF-8")) << log.text();
+  // No language at all, one with a name, or the same lacking one again is nothing to say.
+  for (const char* quiet : {"C", "POSIX", "", "it_IT", "xx"}) {
+    device.setLocale(quiet);
+    device.systemLanguageName();
+  }
+  EXPECT_EQ(log.lines(), 1) << log.text();
+  // Another lacking language is said in its turn.
+  device.setLocale("qq");
+  EXPECT_EQ(device.systemLanguageName(), "Unknown");
+  EXPECT_EQ(log.lines(), 2) << log.text();
 }
 
 // The first output of a Mersenne twister seeded with 5489 is 3499211612 on

@@ -188,10 +188,6 @@ TEST(ReportTables, NumbersTimesAndNamesHaveTheirFormats) {
   EXPECT_EQ(reporting::hourText({2024, 5, 17, 14, 0, 0}), "14h");
   EXPECT_EQ(reporting::timestampText({2024, 12, 1, 23, 59, 5}), "2024/12/01 23:59:05");
   EXPECT_EQ(reporting::screenText(1080, 2340), "1080x2340");
-  const std::vector<std::pair<std::string, std::string>> names = {
-      {"FR", "French"},     {"DE", "German"},  {"EN", "English"}, {"JP", "Japanese"},
-      {"PT", "Portuguese"}, {"ES", "Spanish"}, {"XX", "English"}, {"", "English"}};
-  for (const auto& [code, name] : names) EXPECT_EQ(reporting::languageName(code), name) << code;
 }
 
 }  // namespace

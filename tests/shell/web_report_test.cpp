@@ -133,6 +133,26 @@ TEST(WebReport, EveryReportRecordsItsEventThenSendsItsFormToTheEndpoint) {
   EXPECT_EQ(reports->reports()[1].status, "PauseGrid");
 }
 
+TEST(WebReport, TheReportsNameTheLanguageOfTheDeviceWhicheverTheGameSpeaks) {
+  ReportingRun run;
+  run.device.setLocale("it_IT.UTF-8");
+  run.app().analytics->AnalyticsFirstStartEventFlurry("FirstStart");
+  run.app().analytics->AnalyticsAvancementGrilleFlurry("PauseGrid", 12, 12);
+  run.app().analytics->AnalyticsMiscEventsFlurry("Help-Open", false);
+  auto lang = [](const Pairs& pairs) {
+    for (const auto& [key, value] : pairs)
+      if (key == "Lang") return value;
+    return std::string("<none>");
+  };
+  ASSERT_EQ(run.events.events.size(), 3u);
+  EXPECT_EQ(lang(run.events.events[0].parameters), "Italian");
+  ASSERT_EQ(run.http.calls.size(), 3u);
+  for (const auto& call : run.http.calls) EXPECT_EQ(lang(call.fields), "Italian");
+  // An engine without a device has no language to name.
+  platform::Engine bare(run.registry, run.layouts, platform::Services{});
+  EXPECT_EQ(reporting::AnalyticsStaticClass(bare, {}).deviceFacts().language, "Unknown");
+}
+
 TEST(WebReport, AFirstStartSendsItsStartReportThenAnEmptyForm) {
   ReportingRun run;
   ASSERT_EQ(run.startEvents.size(), 1u);
