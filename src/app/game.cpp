@@ -34,7 +34,12 @@ void GameApp::registerScripts(platform::ScriptRegistry& registry) {
 }
 
 std::string GameApp::defaultDataFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/wendrip";
+  // As the base directory rules ask, a relative XDG_DATA_HOME is ignored:
+  // it would put the player's grids wherever the game was started from.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    if (xdg[0] == '/') return std::string(xdg) + "/wendrip";
+    platform::Log::warning("XDG_DATA_HOME \"" + std::string(xdg) + "\" is not an absolute path; it is ignored");
+  }
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/wendrip";
   return "wendrip-data";
 }

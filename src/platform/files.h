@@ -22,6 +22,9 @@ class FileSystem {
   virtual std::string dataFolder() const = 0;
 
   virtual bool exists(const std::string& path) const = 0;
+  // Something other than a file is in the way at this path (a folder), so
+  // nothing can be written there until it is moved.
+  virtual bool blockedByOther(const std::string& /*path*/) const { return false; }
   // Whole-file read; nullopt (and a log line) when the file cannot be read.
   virtual std::optional<Bytes> readAllBytes(const std::string& path) const = 0;
   // Atomic: a temporary file beside the target, flushed, then renamed over

@@ -81,6 +81,11 @@ bool LocalFileSystem::exists(const std::string& path) const {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool LocalFileSystem::blockedByOther(const std::string& path) const {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode);
+}
+
 std::optional<Bytes> LocalFileSystem::readAllBytes(const std::string& path) const {
   ReadResult file = readWholeFile(path);
   if (file.status == ReadStatus::Ok) return std::move(file.bytes);

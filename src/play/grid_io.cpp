@@ -70,6 +70,13 @@ void MainScene::LoadGrid(const std::string& path) {
     // The working copy gives the board its shape; a saved grid, when there
     // is one that reads, its state.
     if (!LoadBinaryBoard(path, false)) return;
+    // A folder where the saved grid belongs would refuse every save of it:
+    // kept aside, not lost, as an unreadable save is.
+    if (fs.blockedByOther(saved) &&
+        !platform::setAside(fs, saved, ".unreadable", "is not a file, so the grid could never be saved")) {
+      failToOpen("its saved grid " + saved + " is in the way and cannot be set aside");
+      return;
+    }
     bool resume = false;
     if (fs.exists(saved)) {
       timeElapsedSinceStartOfTheGrid = 0;

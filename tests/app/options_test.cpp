@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "app/game.h"
 #include "app/options.h"
 
 TEST(Options, HostileValuesAreRefusedWithAClearMessage) {
@@ -86,4 +90,38 @@ TEST(Options, SettingsAreKeptInTheOrderGiven) {
                                                    "remote_settings_url=", "report_endpoint=http://127.0.0.1:1/b"}));
   EXPECT_NE(std::string(usageText()).find("--setting KEY=VALUE"), std::string::npos);
   EXPECT_NE(std::string(usageText()).find("analytics_collector_url"), std::string::npos);
+}
+
+// The player's data folder when none is given: XDG_DATA_HOME when it is an
+// absolute path, a relative one ignored, then HOME's usual place.
+TEST(Options, TheDefaultDataFolderFollowsTheBaseDirectoryRules) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  const struct {
+    const char* xdg;  // null: unset
+    const char* home;
+    const char* expected;
+  } cases[] = {
+      {"/srv/data", "/home/p", "/srv/data/wendrip"},         {"rel", "/home/p", "/home/p/.local/share/wendrip"},
+      {"./here", "/home/p", "/home/p/.local/share/wendrip"}, {"", "/home/p", "/home/p/.local/share/wendrip"},
+      {nullptr, "/home/p", "/home/p/.local/share/wendrip"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+    if (c.xdg)
+      ::setenv("XDG_DATA_HOME", c.xdg, 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", c.home, 1);
+    EXPECT_EQ(GameApp::defaultDataFolder(), c.expected);
+  }
+  if (oldXdg)
+    ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
+  if (oldHome)
+    ::setenv("HOME", savedHome.c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }

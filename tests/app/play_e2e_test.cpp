@@ -24,6 +24,7 @@ constexpr const char* kOpen = "until playing 600\n";
 
 using testing_support::board;
 using testing_support::cellAt;
+using testing_support::cellCommand;
 using testing_support::emptyCells;
 
 std::string at(const json& c) { return std::to_string(c["x"].get<int>()) + " " + std::to_string(c["y"].get<int>()); }
@@ -275,6 +276,39 @@ TEST(PlayScreen, OnlyASavedGridThatIsNotAGridIsSetAside) {
   }
   EXPECT_TRUE(std::filesystem::is_symlink(saved)) << "the saved grid that could not be read was replaced";
   EXPECT_FALSE(std::filesystem::exists(aside("-4")));
+  std::filesystem::remove_all(data);
+}
+
+// A folder where the saved grid belongs is set aside, its contents kept, so
+// that the grid opens fresh and its progress is saved.
+TEST(PlayScreen, AFolderInTheSavedGridsPlaceIsSetAsideAndTheGridSaves) {
+  std::filesystem::path data = std::filesystem::temp_directory_path() /
+                               ("wendrip-folder-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  const std::filesystem::path saved = data / kLevel0Grid;
+  std::filesystem::create_directories(saved);
+  std::ofstream(saved / "kept.txt") << "kept";
+  json target;
+  {
+    platform::LogCapture log;
+    GameFixture game(GameFixture::Setup{"EN", kLevel0Grid, data});
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run(kOpen);
+    target = emptyCells(board(game)).front();
+    game.run(cellCommand(target) + "press ButtonValue" + std::to_string(target["solution"].get<int>()) +
+             "\napp quit\n");
+    EXPECT_TRUE(log.contains("set aside as")) << log.text();
+    EXPECT_FALSE(log.contains("could not be saved")) << log.text();
+  }
+  ASSERT_TRUE(std::filesystem::is_regular_file(saved));
+  std::ifstream in(saved, std::ios::binary);
+  platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  BinaryGrid grid;
+  std::string error;
+  ASSERT_TRUE(decodeBinaryGrid(bytes, grid, error)) << error;
+  EXPECT_EQ(grid.laGrilleValeurs.at(target["x"].get<int>(), target["y"].get<int>()), target["solution"].get<int>());
+  std::ifstream kept(data / (std::string(kLevel0Grid) + ".unreadable") / "kept.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
   std::filesystem::remove_all(data);
 }
 
