@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/text_layout.h"
 #include "platform/text_table.h"
 #include "shell/season_catalogue.h"
 
@@ -245,6 +246,25 @@ TEST(ShippedTexts, EachSeasonsDescriptionNamesItsEasiestAndHardestLevelInEveryLa
       descriptions.insert(description);
     }
     EXPECT_EQ(descriptions.size(), buildSeasonCatalogue().size()) << code;
+  }
+}
+
+// The Japanese texts break their lines by hand; each break keeps the rule the
+// wrapping keeps: no line opens on a closing mark, none ends on an opening one.
+TEST(ShippedTexts, JapaneseLinesBrokenByHandKeepTheLineBreakingRule) {
+  const auto texts = languageFile("JP");
+  ASSERT_FALSE(texts.empty());
+  for (const auto& [key, text] : texts) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.empty()) continue;
+      std::size_t at = 0;
+      std::u32string points;
+      while (at < line.size()) points.push_back(platform::nextCodePoint(line, at));
+      EXPECT_FALSE(platform::neverStartsALine(points.front())) << key << ": " << line;
+      EXPECT_FALSE(platform::neverEndsALine(points.back())) << key << ": " << line;
+    }
   }
 }
 
