@@ -24,24 +24,23 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
   return cp;
 }
 
+bool neverStartsALine(char32_t cp) {
+  static constexpr std::u32string_view kMarks =
+      U"、。，．・：；？！ー）」』】〕〉》〙〗｝］ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ";
+  return kMarks.find(cp) != std::u32string_view::npos;
+}
+
+bool neverEndsALine(char32_t cp) {
+  static constexpr std::u32string_view kMarks = U"（「『【〔〈《〘〖｛［";
+  return kMarks.find(cp) != std::u32string_view::npos;
+}
+
 namespace {
 
 bool isWide(char32_t cp) {
   return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
          (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
          (cp >= 0xFFE0 && cp <= 0xFFE6);
-}
-
-// Japanese line breaking: closing marks, small kana and the long-vowel mark
-// never start a line, opening brackets never end one.
-bool neverStartsALine(char32_t cp) {
-  static constexpr std::u32string_view kMarks =
-      U"、。，．・：；？！ー）」』】〕〉》〙〗｝］ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ";
-  return kMarks.find(cp) != std::u32string_view::npos;
-}
-bool neverEndsALine(char32_t cp) {
-  static constexpr std::u32string_view kMarks = U"（「『【〔〈《〘〖｛［";
-  return kMarks.find(cp) != std::u32string_view::npos;
 }
 
 // A piece that wrapping keeps whole: a word with its trailing spaces, one

@@ -54,4 +54,9 @@ class ApproximateTextMeasurer : public TextMeasurer {
 // read as U+FFFD.
 char32_t nextCodePoint(std::string_view text, std::size_t& i);
 
+// Japanese line breaking: closing marks, small kana and the long-vowel mark
+// never start a line, opening brackets never end one.
+bool neverStartsALine(char32_t cp);
+bool neverEndsALine(char32_t cp);
+
 }  // namespace platform

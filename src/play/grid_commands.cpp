@@ -52,7 +52,11 @@ void MainScene::ClearGrid() {
 }
 
 void MainScene::AppuisBoutonQuit(std::int32_t) {
-  askYesNoOrHelp("^QuitGrid", "^QuitGridSubTitle", &MainScene::MessageBoxCallbackQuitGrille);
+  // Leaving the tutorial keeps nothing: its question says where it starts again.
+  RunState* app = run();
+  const bool tutorial = app && app->GrilleDidacticiel != etatTutoriel::NotStarted;
+  askYesNoOrHelp("^QuitGrid", tutorial ? "^QuitTutoSubTitle" : "^QuitGridSubTitle",
+                 &MainScene::MessageBoxCallbackQuitGrille);
 }
 
 void MainScene::MessageBoxCallbackQuitGrille(const std::string& answer) {

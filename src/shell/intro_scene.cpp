@@ -10,7 +10,8 @@
 #include "shell/start_script.h"
 
 std::string tutorialGridLabel(const platform::TextTable& texts, int lastLevel) {
-  return texts.text(levelTitleKey(lastLevel)) + " #";
+  // The tutorial grid has no number to follow its title.
+  return texts.text(levelTitleKey(lastLevel));
 }
 
 void openTutorialOnRun(RunState& run, const platform::TextTable& texts) {

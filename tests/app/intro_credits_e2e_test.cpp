@@ -48,7 +48,7 @@ TEST(IntroE2E, TheTitleHidesTheNavigationBarAndLearnToPlayOpensTheTutorialGrid) 
   EXPECT_EQ(run->NomDeLaGrille, "00-99999.grid");
   EXPECT_EQ(run->GrilleDidacticiel, 1);
   // No level opened yet in this run: the label of level -1.
-  EXPECT_EQ(run->NoDeLaGrille, game.app->text().text("^Level-01") + " #");
+  EXPECT_EQ(run->NoDeLaGrille, game.app->text().text("^Level-01"));
 }
 
 // "#RRGGBBAA" as the driver writes a colour.

@@ -164,9 +164,13 @@ TEST(Tutorial, PlayedThroughEveryStepWithAWrongDigitItGivesTheBoardToThePlayer) 
   EXPECT_EQ(reports[0]["status"], "tuto-fin");
   EXPECT_EQ(reports[0]["sendAll"], false);
 
-  // The tutorial grid is never saved, not even once it is the player's.
+  // The tutorial grid is never saved, not even once it is the player's, and
+  // its quit button says so.
   game.run("app pause\napp resume\n");
   EXPECT_FALSE(std::filesystem::exists(game.dataDir / kTutorial));
+  game.run("press ButtonQuit\nuntil messagebox 60\n");
+  EXPECT_EQ(game.one("dump messagebox")["messagebox"]["text"], game.app->engine().text().text("^QuitTutoSubTitle"));
+  game.run("answer ^NO\nframes 1\n");
 
   // Finished, the board it handed over leads back to the title, still unsaved.
   std::string script;
@@ -282,4 +286,35 @@ TEST(Tutorial, OpenedAfterALevel1GridItsGridIsNotPreFilled) {
   continueTo(game, "PanelEtape050");
   game.run("press ButtonValue1\nuntil widget PanelEtape060 10\n");
   EXPECT_EQ(valueAt(board(game), 7, 6), 1);
+}
+
+// The tutorial as the title's learn-to-play opens it: its title is the
+// tutorial's name alone, and the back key's question says that nothing is kept
+// and where it starts again; a grid of a level still says its progress is
+// saved.
+TEST(Tutorial, ItsTitleHasNoGridNumberAndItsQuitBoxSaysItStartsAgainFromTheTitle) {
+  GameFixture game;
+  ASSERT_TRUE(game.started) << game.startError;
+  const platform::TextTable& texts = game.app->engine().text();
+  game.run("until scene IntroScene 600\npress ButtonDidact\nuntil scene MainScene 600\nuntil playing 900\n");
+  EXPECT_EQ(game.one("dump widget NoGrille")["widget"]["text"], texts.text("^Level-01"));
+
+  game.run("key back\nuntil messagebox 60\n");
+  EXPECT_EQ(game.one("dump messagebox")["messagebox"],
+            json({{"title", texts.text("^QuitGrid")},
+                  {"text", texts.text("^QuitTutoSubTitle")},
+                  {"buttons", {texts.text("^YES"), texts.text("^NO"), texts.text("^HELP_ZONE_TITLE")}}}));
+  // The answers do what they did: "No" stays, "Yes" leaves for the title.
+  game.run("answer ^NO\nframes 1\n");
+  EXPECT_EQ(game.one("scene")["scene"], "MainScene");
+  game.run("key back\nuntil messagebox 60\nanswer ^YES\nuntil scene IntroScene 120\n");
+
+  // A grid of a level, from the pickers: its number in the title, and its
+  // progress kept.
+  game.run(
+      "press ButtonPlay\nuntil scene LevelPicker 120\nwait 2\npress BoutonNiveau0\nuntil scene GridPicker 120\n"
+      "frames 1\npress BoutonGrille2\nuntil scene MainScene 120\nuntil playing 900\n");
+  EXPECT_EQ(game.one("dump widget NoGrille")["widget"]["text"], texts.text("^Level00") + " #2");
+  game.run("key back\nuntil messagebox 60\n");
+  EXPECT_EQ(game.one("dump messagebox")["messagebox"]["text"], texts.text("^QuitGridSubTitle"));
 }

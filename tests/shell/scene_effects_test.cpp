@@ -81,11 +81,11 @@ TEST(IntroScene, LearnToPlayNamesTheTutorialGridWithTheLastLevelsTitle) {
   run.GrilleDidacticiel = 0;
   openTutorialOnRun(run, texts);
   EXPECT_EQ(run.NomDeLaGrille, "00-99999.grid");
-  EXPECT_EQ(run.NoDeLaGrille, "Tutorial #");
+  EXPECT_EQ(run.NoDeLaGrille, "Tutorial");
   EXPECT_EQ(run.GrilleDidacticiel, 1);
   run.DernierNiveauJoue = 3;
   openTutorialOnRun(run, texts);
-  EXPECT_EQ(run.NoDeLaGrille, "Gentle #");
+  EXPECT_EQ(run.NoDeLaGrille, "Gentle");
 }
 
 TEST(Credits, TheMailLinkEscapesEachSpaceAsPercent20) {
