@@ -54,7 +54,6 @@ void LevelPicker::start() {
   ButtonSaisonUp = find("ButtonSaisonUp");
   ButtonSaisonDown = find("ButtonSaisonDown");
   TextSaison = find("TextSaison");
-  TextDescriptionSaison = find("TextDescriptionSaison");
   ZoneChoixBoutons = find("ZoneChoixBoutons");
   saison = seasonShownAtStart(ListeSaisonsTemp, run->DerniereSaisonJouee);
   showSeasonPanel();
@@ -75,8 +74,6 @@ const structSaison* LevelPicker::shownSeason() const {
 void LevelPicker::showSeasonPanel() {
   const structSaison* shown = shownSeason();
   if (TextSaison) TextSaison->setText(shown ? engine().text().text(shown->titreDeLaSaison) : "");
-  if (TextDescriptionSaison)
-    TextDescriptionSaison->setText(shown ? engine().text().text(shown->descriptionDeLaSaison) : "");
   const SeasonStepButtons steps = seasonStepButtons(saison, nombreDeSaisons);
   if (ButtonSaisonDown) ButtonSaisonDown->setActive(steps.downVisible);
   if (ButtonSaisonUp) ButtonSaisonUp->setActive(steps.upVisible);

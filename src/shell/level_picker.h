@@ -1,10 +1,9 @@
 #pragma once
-// The level picker screen: one season at a time with its title, what it
-// holds and the steps to the previous and next seasons, one button per level
-// of the season two a row, the level chosen last blinking, and a press that
-// opens the grid picker on that level. The level buttons' counts come after
-// the first frame, one level a frame, so the screen shows at once however many
-// grids are saved.
+// The level picker screen: one season at a time with its title and the steps
+// to the previous and next seasons, one button per level of the season two a
+// row, the level chosen last blinking, and a press that opens the grid picker
+// on that level. The level buttons' counts come after the first frame, one
+// level a frame, so the screen shows at once however many grids are saved.
 
 #include <cstdint>
 #include <map>
@@ -31,8 +30,6 @@ class LevelPicker : public platform::Script {
   platform::Widget* ButtonSaisonUp = nullptr;
   platform::Widget* ButtonSaisonDown = nullptr;
   platform::Widget* TextSaison = nullptr;
-  // What the shown season holds, under its name.
-  platform::Widget* TextDescriptionSaison = nullptr;
   platform::Widget* ZoneChoixBoutons = nullptr;
 
   const platform::OperationTable& operations() const override;

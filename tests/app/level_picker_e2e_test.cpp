@@ -160,7 +160,6 @@ TEST(LevelPickerScreen, SeasonsStepWithTheirLevelsAndTheEndsHideTheirButton) {
   EXPECT_EQ(p->nombreDeSaisons, 5);
   EXPECT_EQ(p->saison, 0);
   EXPECT_EQ(textOf(game, "TextSaison"), texts.text("^PACK0_NAME"));
-  EXPECT_EQ(textOf(game, "TextDescriptionSaison"), texts.text("^PACK0_DESCRIPTION"));
   EXPECT_FALSE(onScreen(game, "ButtonSaisonDown")->activeSelf());
   EXPECT_TRUE(onScreen(game, "ButtonSaisonUp")->activeSelf());
   EXPECT_EQ(p->levelButtons().size(), 11u);
@@ -177,17 +176,14 @@ TEST(LevelPickerScreen, SeasonsStepWithTheirLevelsAndTheEndsHideTheirButton) {
   ASSERT_TRUE(stepUntil(game, [&] { return zone->normalizedScrollPosition().y == 1.0f; }));
 
   const struct {
-    const char *title, *description;
+    const char* title;
     int firstLevel, lastLevel, buttons;
-  } seasons[] = {{"^PACK1_NAME", "^PACK1_DESCRIPTION", 0, 10, 11},
-                 {"^PACK2_NAME", "^PACK2_DESCRIPTION", 0, 5, 6},
-                 {"^PACK3_NAME", "^PACK3_DESCRIPTION", 6, 10, 5},
-                 {"^PACK4_NAME", "^PACK4_DESCRIPTION", 7, 10, 4}};
+  } seasons[] = {
+      {"^PACK1_NAME", 0, 10, 11}, {"^PACK2_NAME", 0, 5, 6}, {"^PACK3_NAME", 6, 10, 5}, {"^PACK4_NAME", 7, 10, 4}};
   for (const auto& s : seasons) {
     game.run("press ButtonSaisonUp\nframes 1\n");
     SCOPED_TRACE(s.title);
     EXPECT_EQ(textOf(game, "TextSaison"), texts.text(s.title));
-    EXPECT_EQ(textOf(game, "TextDescriptionSaison"), texts.text(s.description));
     ASSERT_EQ(p->levelButtons().size(), static_cast<std::size_t>(s.buttons));
     EXPECT_EQ(p->levelButtons().front()->level, s.firstLevel);
     EXPECT_EQ(p->levelButtons().back()->level, s.lastLevel);
