@@ -1,11 +1,18 @@
-// The headless driver's own behaviour: its errors, and `until`, which steps
-// frames until a condition holds or its frame limit passes.
+// The headless driver's own behaviour: its errors, `until`, which steps
+// frames until a condition holds or its frame limit passes, and the addresses
+// that name widgets.
+
+#include <functional>
+#include <set>
 
 #include "app_fixture.h"
+#include "platform/headless/widget_address.h"
 #include "play/main_scene.h"
+#include "screen_widgets.h"
 
 using nlohmann::json;
 using testing_support::GameFixture;
+using testing_support::textOf;
 
 namespace {
 
@@ -170,4 +177,172 @@ TEST(Driver, AGridThatCannotBeOpenedIsNeverReady) {
   scene->boardView.markBuilt();
   game.run("until ready 0\n", &status);
   EXPECT_EQ(status, 1);
+}
+
+namespace {
+
+// The title's play button leads a new player to the level picker, whose rows
+// of level buttons share one name, as their buttons' children do.
+constexpr const char* kTitleToLevelPicker =
+    "until scene IntroScene 600\npress ButtonPlay\nuntil scene LevelPicker 120\n";
+
+std::string endOf(const std::string& path, std::size_t steps) {
+  std::size_t at = path.size();
+  for (std::size_t k = 0; k < steps && at != std::string::npos && at > 0; ++k) at = path.rfind('/', at - 1);
+  return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+}  // namespace
+
+TEST(DriverAddresses, ReachTheLevelButtonsByAChildPathAndByAnIndexAmongRows) {
+  GameFixture game;
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run(kTitleToLevelPicker);
+  struct Case {
+    const char* address;
+    const char* pathEnd;     // the last two steps of the widget's path
+    const char* firstChild;  // its first child, which tells one row from another
+  };
+  const Case cases[] = {
+      // A name, then the child path below it.
+      {"BoutonNiveau2/Button", "BoutonNiveau2/Button", "Barre"},
+      {"BoutonNiveau7/Button/LevelText", "Button/LevelText", ""},
+      // An index among the siblings of one name, counted from 0.
+      {"PrefabPanelLevelButtonsLine[1]/BoutonNiveau2", "PrefabPanelLevelButtonsLine/BoutonNiveau2", "Button"},
+      {"PrefabPanelLevelButtonsLine[0]", "PanelQuiScrolle/PrefabPanelLevelButtonsLine", "BoutonNiveau0"},
+      {"PrefabPanelLevelButtonsLine[2]", "PanelQuiScrolle/PrefabPanelLevelButtonsLine", "BoutonNiveau4"},
+      {"PanelQuiScrolle/PrefabPanelLevelButtonsLine[3]/BoutonNiveau7/Button", "BoutonNiveau7/Button", "Barre"},
+      {"Zone/ZoneChoixBoutons/PanelQuiScrolle/PrefabPanelLevelButtonsLine[5]/BoutonNiveau10",
+       "PrefabPanelLevelButtonsLine/BoutonNiveau10", "Button"},
+      {"LevelPicker/Zone/ZoneChoixBoutons/PanelQuiScrolle/PrefabPanelLevelButtonsLine[4]",
+       "PanelQuiScrolle/PrefabPanelLevelButtonsLine", "BoutonNiveau8"},
+      // A full child path without an index goes through the row that holds the rest.
+      {"Zone/ZoneChoixBoutons/PanelQuiScrolle/PrefabPanelLevelButtonsLine/BoutonNiveau3",
+       "PrefabPanelLevelButtonsLine/BoutonNiveau3", "Button"},
+      // The forms of before keep their meaning.
+      {"BoutonNiveau3", "PrefabPanelLevelButtonsLine/BoutonNiveau3", "Button"},
+      {"PrefabPanelLevelButtonsLine", "PanelQuiScrolle/PrefabPanelLevelButtonsLine", "BoutonNiveau0"},
+      {"Zone/Entete/ButtonBack", "Entete/ButtonBack", "Fleche"},
+  };
+  for (const Case& c : cases) {
+    json widget = game.one(std::string("dump widget ") + c.address)["widget"];
+    ASSERT_TRUE(widget.is_object()) << c.address;
+    EXPECT_EQ(endOf(widget["path"], 2), c.pathEnd) << c.address;
+    std::string first = widget["children"].empty() ? "" : widget["children"][0];
+    EXPECT_EQ(first, c.firstChild) << c.address;
+    EXPECT_EQ(game.one(std::string("until widget ") + c.address + " 0")["frames"], 0) << c.address;
+  }
+
+  // A press through either form opens that level's grids.
+  auto& texts = game.app->text();
+  game.run("wait 2\npress PrefabPanelLevelButtonsLine[2]/BoutonNiveau5\nuntil scene GridPicker 120\nframes 1\n");
+  EXPECT_EQ(textOf(game, "TextAffichageNiveau"), texts.text("^Level05"));
+  game.run(
+      "press ButtonBack\nuntil scene LevelPicker 600\nwait 2\ndown BoutonNiveau2/Button\nup BoutonNiveau2/Button\n"
+      "until scene GridPicker 120\nframes 1\n");
+  EXPECT_EQ(textOf(game, "TextAffichageNiveau"), texts.text("^Level02"));
+}
+
+TEST(DriverAddresses, AnAddressThatNamesNoWidgetIsAnErrorAtItsLine) {
+  GameFixture game;
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run(kTitleToLevelPicker);
+  std::string deep;
+  for (std::size_t k = 0; k <= platform::kMaxAddressSteps; ++k) deep += k ? "/Zone" : "Zone";
+  const std::string notAnIndex = "is not NAME[INDEX] with an index from 0 to 99999";
+  struct Case {
+    std::string command;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"dump widget PrefabPanelLevelButtonsLine[x]", notAnIndex},
+      {"press PrefabPanelLevelButtonsLine[-1]/BoutonNiveau2", notAnIndex},
+      {"down PrefabPanelLevelButtonsLine[99999999999999]", notAnIndex},
+      {"up PrefabPanelLevelButtonsLine[]", notAnIndex},
+      {"dump widget PrefabPanelLevelButtonsLine[1", notAnIndex},
+      {"dump widget PrefabPanelLevelButtonsLine[ 1]", notAnIndex},
+      {"dump widget [1]/BoutonNiveau2", notAnIndex},
+      {"dump widget BoutonNiveau2//Button", "a step of the path has no name"},
+      {"dump widget BoutonNiveau2/", "a step of the path has no name"},
+      {"dump widget " + deep, "a path has at most 64 steps"},
+      // A malformed address never holds, so `until` refuses it before stepping a frame.
+      {"until widget PrefabPanelLevelButtonsLine[x]/BoutonNiveau2 600", "names no widget: the step"},
+      // One past the count, first as a name found anywhere, then as a step of a path.
+      {"dump widget PrefabPanelLevelButtonsLine[6]",
+       "no widget \"PrefabPanelLevelButtonsLine[6]\" on screen \"LevelPicker\": index 6 is past the 6 widgets named "
+       "\"PrefabPanelLevelButtonsLine\" in \"LevelPicker/Zone/ZoneChoixBoutons/PanelQuiScrolle\""},
+      {"press BoutonNiveau2/Button[1]", "index 1 is past the 1 widget named \"Button\""},
+      {"press Zone/ZoneChoixBoutons/PanelQuiScrolle/PrefabPanelLevelButtonsLine[6]/BoutonNiveau2",
+       "index 6 is past the 6 widgets"},
+      // A row that is there, without the level asked for.
+      {"press PrefabPanelLevelButtonsLine[1]/BoutonNiveau4",
+       "no widget or button \"PrefabPanelLevelButtonsLine[1]/BoutonNiveau4\" on screen \"LevelPicker\""},
+      {"dump widget BoutonNiveau2/Barre", "no widget \"BoutonNiveau2/Barre\" on screen \"LevelPicker\""},
+  };
+  for (const Case& c : cases) {
+    long before = game.app->engine().frameCount();
+    int status = 0;
+    auto out = game.run("frames 0\n" + c.command + "\nframes 1\n", &status);
+    EXPECT_EQ(status, 1) << c.command;
+    ASSERT_FALSE(out.empty());
+    std::string error = last(out).value("error", "");
+    EXPECT_NE(error.find("test:2: "), std::string::npos) << c.command << ": " << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.command << ": " << error;
+    EXPECT_EQ(game.app->engine().frameCount(), before) << c.command;
+  }
+}
+
+TEST(DriverAddresses, TheFullTreeGivesEveryWidgetAnAddressTheDriverTakesBack) {
+  GameFixture game(GameFixture::Setup{"EN", "000-04-00001.grid", {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  json full = game.one("until playing 600\ndump tree full");
+  ASSERT_EQ(full["scene"], "MainScene") << full;
+  const json& widgets = full["widgets"];
+
+  // Every widget of the screen, the overlay and the kept objects, once each.
+  platform::Engine& engine = game.app->engine();
+  std::size_t count = 0;
+  std::function<void(const platform::Widget&)> countIn = [&](const platform::Widget& w) {
+    if (w.destroyPending()) return;
+    ++count;
+    for (const auto& c : w.children()) countIn(*c);
+  };
+  countIn(*engine.screenRoot());
+  countIn(engine.overlay());
+  for (const auto& k : engine.keptObjects()) countIn(*k);
+  ASSERT_EQ(widgets.size(), count);
+
+  // Each address leads `dump widget` back to a widget in the same place: the
+  // board's cells share names, so a wrong index would land on another cell.
+  std::string script;
+  for (const json& w : widgets) {
+    ASSERT_TRUE(w["address"].is_string()) << w;
+    script += "dump widget " + w["address"].get<std::string>() + "\n";
+  }
+  std::vector<json> back = game.run(script);
+  ASSERT_EQ(back.size(), widgets.size());
+  std::set<std::string> addresses;
+  for (std::size_t k = 0; k < widgets.size(); ++k) {
+    EXPECT_EQ(back[k]["widget"]["screenRect"], widgets[k]["screenRect"]) << widgets[k];
+    EXPECT_EQ(back[k]["widget"]["visible"], widgets[k]["visible"]) << widgets[k];
+    EXPECT_EQ(back[k]["widget"]["touch"], widgets[k]["touch"]) << widgets[k];
+    EXPECT_EQ(back[k]["widget"].value("button", json()), widgets[k].value("button", json())) << widgets[k];
+    EXPECT_EQ(back[k]["widget"]["address"], widgets[k]["address"]) << widgets[k];
+    addresses.insert(widgets[k]["address"].get<std::string>());
+  }
+  EXPECT_EQ(addresses.size(), widgets.size());
+
+  // The digit keys, each a shown touch target bound to its digit (the tutorial's
+  // keyboards carry the same bindings, hidden).
+  for (int digit = 1; digit <= 9; ++digit) {
+    const std::string op = "ButtonValue" + std::to_string(digit);
+    std::vector<std::string> shown;
+    for (const json& w : widgets) {
+      if (!w.contains("button")) continue;
+      for (const json& b : w["button"]["bindings"])
+        if (b["op"] == op && w["visible"] == true && w["touch"] == true) shown.push_back(w["address"]);
+    }
+    ASSERT_EQ(shown.size(), 1u) << op;
+    EXPECT_EQ(game.one("press " + op)["target"], game.one("dump widget " + shown[0])["widget"]["path"]) << op;
+  }
 }

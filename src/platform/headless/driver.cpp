@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/numbers.h"
+#include "platform/headless/widget_address.h"
 #include "platform/key_names.h"
 #include "platform/message_box.h"
 
@@ -29,6 +30,17 @@ bool parseInt(const std::string& text, long low, long high, long& out) {
 bool parseFloat(const std::string& text, double& out) { return base::parseFiniteNumber(text, out); }
 
 json vec(Vec2 v) { return json::array({v.x, v.y}); }
+
+// An address the driver takes back, or null for a widget none names.
+json addressJson(const std::string& address) { return address.empty() ? json(nullptr) : json(address); }
+
+json rectOf(const Rect& r) { return json::array({r.x, r.y, r.w, r.h}); }
+
+json buttonOf(const ButtonPart& button) {
+  json bindings = json::array();
+  for (const auto& b : button.bindings) bindings.push_back({{"op", b.operation}, {"arg", describeArg(b.arg)}});
+  return {{"interactable", button.interactable}, {"bindings", bindings}};
+}
 
 std::string colorText(Color c) {
   char buf[10];
@@ -109,16 +121,9 @@ void ScriptDriver::pointer(InputEvent::Type type, Vec2 pixels) {
   engine_.handle(e);
 }
 
-// A child path from the screen root ("Card/ButtonQuit"), or a name on the
-// screen, the overlay or the kept objects.
-Widget* ScriptDriver::findWidget(const std::string& name) const {
-  Widget* w = nullptr;
-  if (name.find('/') != std::string::npos && engine_.screenRoot()) w = engine_.screenRoot()->findChild(name);
-  return w ? w : engine_.find(name);
-}
-
 Widget* ScriptDriver::resolveTarget(const std::string& target, std::string& error) {
-  Widget* w = findWidget(target);
+  Addressed found = findAddressed(engine_, target);
+  Widget* w = found.widget;
   if (w && w->activeInHierarchy()) return w;
   // A button named by the operation it is bound to ("ButtonValue5").
   std::vector<Widget*> buttons;
@@ -129,9 +134,12 @@ Widget* ScriptDriver::resolveTarget(const std::string& target, std::string& erro
     error = "\"" + target + "\" names " + std::to_string(buttons.size()) + " buttons; name the widget instead";
     return nullptr;
   }
-  error = w ? "widget \"" + target + "\" is hidden"
-            : "no widget or button \"" + target + "\" on screen \"" + engine_.screenName() + "\"";
+  error = w ? "widget \"" + target + "\" is hidden" : notFound("no widget or button", target, found.why);
   return nullptr;
+}
+
+std::string ScriptDriver::notFound(const std::string& what, const std::string& target, const std::string& why) const {
+  return what + " \"" + target + "\" on screen \"" + engine_.screenName() + "\"" + (why.empty() ? "" : ": " + why);
 }
 
 bool ScriptDriver::pressWidget(Widget& w, json& result) {
@@ -151,10 +159,11 @@ json ScriptDriver::describe(const Widget& w) const {
   const Rect screen = engine_.canvasToScreen(w.worldRect());
   json d = {{"name", w.name()},
             {"path", w.path()},
+            {"address", addressJson(addressOf(engine_, w))},
             {"active", w.activeSelf()},
             {"visible", w.activeInHierarchy()},
-            {"rect", {w.worldRect().x, w.worldRect().y, w.worldRect().w, w.worldRect().h}},
-            {"screenRect", {screen.x, screen.y, screen.w, screen.h}},
+            {"rect", rectOf(w.worldRect())},
+            {"screenRect", rectOf(screen)},
             {"localPosition", vec(w.localPosition())},
             {"scale", vec(w.localScale())},
             {"size", vec(w.size())},
@@ -166,11 +175,7 @@ json ScriptDriver::describe(const Widget& w) const {
     d["textColor"] = colorText(w.label->color);
     if (!w.label->textKey.empty()) d["textKey"] = w.label->textKey;
   }
-  if (w.button) {
-    json bindings = json::array();
-    for (const auto& b : w.button->bindings) bindings.push_back({{"op", b.operation}, {"arg", describeArg(b.arg)}});
-    d["button"] = {{"interactable", w.button->interactable}, {"bindings", bindings}};
-  }
+  if (w.button) d["button"] = buttonOf(*w.button);
   if (w.scroll) d["scroll"] = {{"enabled", w.scroll->enabled}, {"position", vec(w.normalizedScrollPosition())}};
   if (w.animator) d["animation"] = w.animator->current ? json(w.animator->current->name) : json(nullptr);
   json scripts = json::array();
@@ -194,6 +199,27 @@ json ScriptDriver::tree(const Widget& w) const {
   return node;
 }
 
+json ScriptDriver::fullTree() {
+  // Each widget as a test finds and touches it: an address the driver takes
+  // back, where it lies in screen pixels, whether it is shown and takes touches.
+  engine_.layout();
+  json widgets = json::array();
+  std::function<void(const Widget&)> add = [&](const Widget& w) {
+    if (w.destroyPending()) return;
+    json entry = {{"address", addressJson(addressOf(engine_, w))},
+                  {"screenRect", rectOf(engine_.canvasToScreen(w.worldRect()))},
+                  {"visible", w.activeInHierarchy()},
+                  {"touch", w.touchTarget()}};
+    if (w.button) entry["button"] = buttonOf(*w.button);
+    widgets.push_back(std::move(entry));
+    for (const auto& c : w.children()) add(*c);
+  };
+  if (engine_.screenRoot()) add(*engine_.screenRoot());
+  add(engine_.overlay());
+  for (const auto& k : engine_.keptObjects()) add(*k);
+  return {{"scene", engine_.screenName()}, {"widgets", widgets}};
+}
+
 const std::vector<ScriptDriver::Command>& ScriptDriver::commands() {
   constexpr std::size_t many = std::numeric_limits<std::size_t>::max();
   static const std::vector<Command> table = {
@@ -211,7 +237,7 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::commands() {
       {"app", "app pause|resume|quit", 1, 1, &ScriptDriver::app},
       {"now", "now YYYY-MM-DDTHH:MM:SS", 1, 1, &ScriptDriver::now},
       {"scene", "scene", 0, 0, &ScriptDriver::scene},
-      {"dump", "dump board|prefs|widget NAME|messagebox|undo|reports|tree", 1, many, &ScriptDriver::dump},
+      {"dump", "dump board|prefs|widget NAME|messagebox|undo|reports|tree [full]", 1, many, &ScriptDriver::dump},
       {"screenshot", "screenshot FILE.png", 1, 1, &ScriptDriver::screenshot},
   };
   return table;
@@ -269,9 +295,14 @@ bool ScriptDriver::wait(const Call& call) {
 
 void ScriptDriver::addConditions() {
   conditions_["scene"] = {"NAME", [this](const std::string& name) { return engine_.screenName() == name; }};
-  conditions_["widget"] = {"NAME", [this](const std::string& name) {
-                             Widget* w = findWidget(name);
+  conditions_["widget"] = {"NAME",
+                           [this](const std::string& name) {
+                             Widget* w = findAddressed(engine_, name).widget;
                              return w && !w->destroyPending() && w->activeInHierarchy();
+                           },
+                           [this](const std::string& name) {
+                             Addressed found = findAddressed(engine_, name);
+                             return found.malformed ? "\"" + name + "\" names no widget: " + found.why : std::string();
                            }};
   conditions_["messagebox"] = {"", [this](const std::string&) { return engine_.messageBox().isOpen(); }};
   for (const auto& [name, holds] : hooks_.conditions)
@@ -294,6 +325,9 @@ bool ScriptDriver::until(const Call& call) {
   long limit = 0;
   if (!parseInt(call.words.back(), 0, kMaxFrames, limit)) return fail("until takes a frame limit from 0 to 10000000");
   std::string wanted = takesArgument ? name + " " + argument : name;
+  // An argument the condition can never take fails now, not after its frames.
+  if (condition.refuses)
+    if (std::string why = condition.refuses(argument); !why.empty()) return fail(why);
   // Checked before each frame, so a condition that holds already takes none.
   long taken = 0;
   while (!condition.holds(argument)) {
@@ -417,10 +451,15 @@ bool ScriptDriver::dump(const Call& call) {
   if (what == "widget") {
     std::string target = call.restFrom(2);
     if (target.empty()) return fail("usage: dump widget NAME");
-    Widget* widget = findWidget(target);
-    if (!widget) return fail("no widget \"" + target + "\" on screen \"" + engine_.screenName() + "\"");
+    Addressed found = findAddressed(engine_, target);
+    if (!found.widget) return fail(notFound("no widget", target, found.why));
     engine_.layout();
-    emit({{"widget", describe(*widget)}});
+    emit({{"widget", describe(*found.widget)}});
+    return true;
+  }
+  if (what == "tree" && call.words.size() == 3) {
+    if (call.words[2] != "full") return fail("usage: dump tree [full]");
+    emit(fullTree());
     return true;
   }
   // The dumps that take nothing more than their name: each gives its result,

@@ -76,6 +76,8 @@ class ScriptDriver {
   struct Condition {
     std::string argument;
     std::function<bool(const std::string& argument)> holds;
+    // Why the condition can never hold for this argument; empty when it may.
+    std::function<std::string(const std::string& argument)> refuses = {};
   };
   void addConditions();
 
@@ -97,8 +99,9 @@ class ScriptDriver {
 
   bool fail(const std::string& message);
   void emit(nlohmann::json result);
-  Widget* findWidget(const std::string& name) const;
   Widget* resolveTarget(const std::string& target, std::string& error);
+  // "no widget \"X\" on screen \"S\"", with why when there is a reason.
+  std::string notFound(const std::string& what, const std::string& target, const std::string& why) const;
   void pointer(InputEvent::Type type, Vec2 pixels);
   Vec2 centreOf(const Widget& w);
   bool pressWidget(Widget& w, nlohmann::json& result);
@@ -106,6 +109,7 @@ class ScriptDriver {
   bool stopRequested() const;
   nlohmann::json describe(const Widget& w) const;
   nlohmann::json tree(const Widget& w) const;
+  nlohmann::json fullTree();
 
   Engine& engine_;
   float frameSeconds_;
