@@ -334,6 +334,34 @@ TEST(Geometry, LocalPositionAnchorsPivotsAndAspect) {
   EXPECT_EQ(cell.worldScale(), (Vec2{0.5f, 0.5f}));
 }
 
+TEST(Geometry, AColumnStacksItsShownChildrenFromItsTop) {
+  EngineFixture f;
+  // A column 600 x 1000 at the top of the canvas: x 240..840, y 920..1920.
+  f.show("S", R"({"name": "Root", "anchor": "stretch", "children": [
+      {"name": "Column", "anchor": "top", "size": [600, 1000], "stack": {"spacing": 20}, "children": [
+        {"name": "A", "anchorMin": [0, 0], "anchorMax": [1, 0.1], "size": [0, 0]},
+        {"name": "B", "anchor": "bottom-left", "pivot": [0, 0], "size": [200, 300], "pos": [10, -5]},
+        {"name": "C", "anchorMin": [0, 0], "anchorMax": [1, 0.2], "margin": [50, 0, 50, 0]}]}]})");
+  platform::Widget& b = *f.engine.find("B");
+  platform::Widget& c = *f.engine.find("C");
+  f.engine.layout();
+  EXPECT_EQ(f.engine.find("A")->worldRect(), (platform::Rect{240, 1820, 600, 100}));
+  // Under A and the gap, nudged by its own position; across, as its anchors say.
+  EXPECT_EQ(b.worldRect(), (platform::Rect{250, 1800 - 300 - 5, 200, 300}));
+  EXPECT_EQ(c.worldRect(), (platform::Rect{290, 1480 - 200, 500, 200}));
+  // A hidden child takes no room; shown again, it takes its place back.
+  b.setActive(false);
+  f.engine.layout();
+  EXPECT_EQ(c.worldRect(), (platform::Rect{290, 1800 - 200, 500, 200}));
+  b.setActive(true);
+  f.engine.layout();
+  EXPECT_EQ(c.worldRect().y, 1280);
+  // A local position set on a child of a column is the one it then has.
+  c.setLocalPosition(c.localPosition() + Vec2{0, -10});
+  f.engine.layout();
+  EXPECT_EQ(c.worldRect().y, 1270);
+}
+
 TEST(Layouts, MalformedFilesAreRejectedWithTheirReason) {
   struct Case {
     const char* json;
