@@ -221,6 +221,13 @@ class Widget {
   Vec2 worldScale_{1, 1};
   Vec2 layoutSize_;
   std::shared_ptr<void> textCache_;  // the drawing code's laid-out text
+  // Where a widget lifted into the overlay came from, and how it lay there.
+  struct LiftedFrom {
+    Widget* parent;
+    std::size_t index;
+    Vec2 anchoredPosition, scale;
+  };
+  std::optional<LiftedFrom> liftedFrom_;
 };
 
 // True when `w` is `root` or lies below it; false for a null `w`.

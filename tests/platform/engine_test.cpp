@@ -301,6 +301,77 @@ TEST(MessageBox, AnswersWithTheCaptionPressedAndQueuesTheNextBox) {
   EXPECT_EQ(journal(), (std::vector<std::string>{"Under:Ping 1"}));
 }
 
+// Stays over whatever the overlay shows, as a coin panel does, and counts its updates.
+class Floater : public platform::Script {
+ public:
+  void update() override {
+    note("update " + std::to_string(engine().frameCount()));
+    if (engine().overlayInUse())
+      engine().lift(widget());
+    else
+      engine().lower(widget());
+  }
+  void note(const std::string& what) { journal().push_back(widget().name() + ":" + what); }
+};
+
+TEST(Lifting, AWidgetRisesOverTheBoxInPlaceAndGoesBackAsItWas) {
+  EngineFixture f;
+  f.registry.add<Floater>("Floater");
+  f.show("S", R"({"name": "Root", "anchor": "stretch", "children": [
+      {"name": "Canvas", "anchor": "stretch", "scale": [0.5, 0.5], "children": [
+        {"name": "Before"},
+        {"name": "Badge", "pos": [100, -300], "size": [200, 100], "scripts": ["Floater"]},
+        {"name": "After"}]}]})");
+  platform::Widget& badge = *f.engine.find("Badge");
+  platform::Widget& canvas = *f.engine.find("Canvas");
+  f.engine.layout();
+  const platform::Rect home = badge.worldRect();
+  EXPECT_EQ(home, (platform::Rect{540 + 50 - 50, 960 - 150 - 25, 100, 50}));
+
+  f.engine.messageBox().show("Bonus", "", {"OK"}, nullptr);
+  journal().clear();
+  f.frames(1);
+  // Updated once in the frame it moved to the overlay, drawn over the box, where it was.
+  EXPECT_EQ(journal(), (std::vector<std::string>{"Badge:update 2"}));
+  EXPECT_EQ(badge.path(), "Overlay/Badge");
+  EXPECT_TRUE(f.engine.isLifted(badge));
+  EXPECT_EQ(badge.siblingIndex(), 1);
+  f.engine.layout();
+  EXPECT_EQ(badge.worldRect(), home);
+
+  // A box that comes after it finds it on top again at the next frame.
+  f.tap(*f.engine.messageBox().buttonFor("OK"));
+  f.engine.messageBox().show("Next", "", {"OK"}, nullptr);
+  f.frames(1);
+  EXPECT_EQ(f.engine.overlay().child(f.engine.overlay().childCount() - 1), &badge);
+
+  // Once the boxes are gone, back between its siblings, placed as it was.
+  f.tap(*f.engine.messageBox().buttonFor("OK"));
+  f.frames(5);
+  EXPECT_EQ(badge.path(), "Root/Canvas/Badge");
+  EXPECT_EQ(badge.siblingIndex(), 1);
+  EXPECT_EQ(badge.anchoredPosition(), (Vec2{100, -300}));
+  EXPECT_EQ(badge.localScale(), (Vec2{1, 1}));
+  f.engine.layout();
+  EXPECT_EQ(badge.worldRect(), home);
+  EXPECT_FALSE(f.engine.isLifted(badge));
+
+  // A lifted widget goes with its parent, and with its screen.
+  f.engine.messageBox().show("Again", "", {"OK"}, nullptr);
+  f.frames(1);
+  ASSERT_TRUE(f.engine.isLifted(badge));
+  f.engine.destroy(canvas);
+  f.frames(1);
+  EXPECT_EQ(f.engine.find("Badge"), nullptr);
+  f.show("T", R"({"name": "Root", "anchor": "stretch", "children": [{"name": "Badge", "scripts": ["Floater"]}]})");
+  f.engine.messageBox().show("Up", "", {"OK"}, nullptr);
+  f.frames(1);
+  ASSERT_TRUE(f.engine.isLifted(*f.engine.find("Badge")));
+  f.show("U", R"({"name": "Root", "anchor": "stretch"})");
+  EXPECT_EQ(f.engine.overlay().childCount(), 0u);
+  EXPECT_EQ(f.engine.find("Badge"), nullptr);
+}
+
 TEST(Geometry, LocalPositionAnchorsPivotsAndAspect) {
   EngineFixture f;
   f.show("S", R"({"name": "Root", "anchor": "stretch", "children": [
