@@ -79,6 +79,8 @@ std::shared_ptr<const ScreenLoad> Engine::loadScreenAsync(const std::string& nam
 }
 
 void Engine::switchScreen(PendingLoad& load) {
+  // What the old screen lifted into the overlay goes with it.
+  lowerEverythingLifted();
   if (screen_) destroyTree(std::move(screen_));
   // A box left open belongs to the screen that asked the question.
   if (messageBox_) messageBox_->closeWithoutAnswer();
@@ -144,6 +146,7 @@ void Engine::destroy(Widget& widget) {
   if (widget.destroyPending_) return;
   bool wasActive = widget.activeInHierarchy();
   widget.destroyPending_ = true;
+  destroyLiftedFrom(widget);
   if (wasActive) widgetDeactivated(widget);
   // Nothing it scheduled runs any more, even in what is left of this frame.
   forEachWidget(widget, [this](Widget& w) {
@@ -316,9 +319,14 @@ void Engine::updateScripts(Widget& root) {
       if (s->enabled_ && s->started_) updateList_.push_back(s.get());
   });
   // Scripts destroyed during the pass stay allocated until the frame's end;
-  // one disabled by an earlier update skips its own.
-  for (std::size_t i = 0; i < updateList_.size(); ++i)
-    if (updateList_[i]->enabled_) updateList_[i]->update();
+  // one disabled by an earlier update skips its own, and one whose widget moved
+  // to a tree updated later in the frame (lifted into the overlay) runs once.
+  for (std::size_t i = 0; i < updateList_.size(); ++i) {
+    Script& script = *updateList_[i];
+    if (!script.enabled_ || script.updatedFrame_ == frame_) continue;
+    script.updatedFrame_ = frame_;
+    script.update();
+  }
 }
 
 void Engine::step(float dt) {

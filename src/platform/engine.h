@@ -92,6 +92,18 @@ class Engine {
   }
   // The layer drawn above the screen (message boxes).
   Widget& overlay() const { return *overlay_; }
+  // Whether the overlay shows something besides lifted widgets: a message box
+  // while it opens, stands and hides.
+  bool overlayInUse() const;
+  // Lifting: a widget drawn for a while in the overlay, above everything there
+  // (an open message box and its dimmer), at the same place on the canvas and
+  // the same scale; lifting it again brings it back to the front. Lowered, it
+  // goes back to its parent, at its place among its siblings, placed as it was.
+  // A lifted widget goes with its parent: it is lowered before a change of
+  // screen and destroyed when its parent is.
+  void lift(Widget& widget);
+  void lower(Widget& widget);
+  bool isLifted(const Widget& widget) const { return widget.liftedFrom_.has_value(); }
   void quit();
   bool quitRequested() const { return quitRequested_; }
 
@@ -186,6 +198,11 @@ class Engine {
   };
 
   void switchScreen(PendingLoad& load);
+  void lowerEverythingLifted();
+  // Destroys the lifted widgets whose parent lies in `widget`.
+  void destroyLiftedFrom(Widget& widget);
+  // Moves a widget under another parent without waking or putting to sleep its scripts.
+  void moveUnder(Widget& widget, Widget& parent, std::size_t index);
   void destroyTree(std::unique_ptr<Widget> root);
   void forEachScript(const std::function<void(Script&)>& fn);
   void startNewScripts();

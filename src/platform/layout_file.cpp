@@ -364,6 +364,14 @@ const Field<AspectFitterPart> kAspectFields[] = {
      }},
 };
 
+const Field<StackPart> kStackFields[] = {
+    {"spacing",
+     [](StackPart& stack, const json& v, const Spot& at) {
+       stack.spacing = readFloat(v, at);
+       if (stack.spacing < 0) fail(at.text(), "must not be below 0");
+     }},
+};
+
 const Field<ScriptDesc> kScriptFields[] = {
     {"type", [](ScriptDesc& script, const json& v, const Spot& at) { script.type = readString(v, at); },
      "a script names its \"type\""},
@@ -430,6 +438,7 @@ const Field<WidgetDesc> kWidgetFields[] = {
      }},
     {"aspect", [](WidgetDesc& d, const json& v, const Spot& at) { d.aspect = readPart(v, at, kAspectFields); }},
     {"animations", [](WidgetDesc& d, const json& v, const Spot& at) { d.animator = readPart(v, at, kAnimatorFields); }},
+    {"stack", [](WidgetDesc& d, const json& v, const Spot& at) { d.stack = readPart(v, at, kStackFields); }},
     {"scripts",
      [](WidgetDesc& d, const json& v, const Spot& at) {
        if (!v.is_array()) fail(at.text(), "expected a list");
@@ -573,6 +582,7 @@ std::unique_ptr<Widget> LayoutLibrary::build(const WidgetDesc& desc, const Scrip
     widget->scroll = desc.scroll;
     widget->aspect = desc.aspect;
     widget->animator = desc.animator;
+    widget->stack = desc.stack;
     widget->setTouchTarget(desc.touch.value_or(desc.button.has_value() || desc.scroll.has_value()));
   }
   for (const auto& s : desc.scripts) {

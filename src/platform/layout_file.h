@@ -44,6 +44,7 @@ struct WidgetDesc {
   std::optional<ScrollPart> scroll;
   std::optional<AspectFitterPart> aspect;
   std::optional<AnimatorPart> animator;
+  std::optional<StackPart> stack;
   std::vector<ScriptDesc> scripts;
   std::string templatePath;  // this node is an instance of a template
   std::vector<WidgetDesc> children;

@@ -99,6 +99,7 @@ class Script {
   bool awoken_ = false;
   bool started_ = false;
   bool enabled_ = false;
+  long updatedFrame_ = 0;  // the last frame its update ran
 };
 
 // Script types by the name layouts use.

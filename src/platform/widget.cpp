@@ -183,13 +183,30 @@ Vec2 Widget::sizeIn(Vec2 parentSize) const {
   return s;
 }
 
+// Where the pivot lies in the parent's rectangle before the anchored position
+// moves it, from the parent's lower-left corner: between its anchors, or, in a
+// column, under the shown siblings before it.
+static Vec2 restingPivot(const Widget& w, Vec2 parentSize, Vec2 size) {
+  Vec2 aMin = w.anchorMin() * parentSize, aMax = w.anchorMax() * parentSize;
+  Vec2 at = aMin + (aMax - aMin) * w.pivot();
+  const Widget* column = w.parent();
+  if (!column || !column->stack) return at;
+  float top = parentSize.y;
+  for (const auto& sibling : column->children()) {
+    if (sibling.get() == &w) break;
+    if (sibling->activeSelf() && !sibling->destroyPending())
+      top -= sibling->sizeIn(parentSize).y + column->stack->spacing;
+  }
+  at.y = top - size.y * (1 - w.pivot().y);
+  return at;
+}
+
 // The pivot's place in the parent's rectangle, from its lower-left corner.
 // A widget fitted to its parent's proportions is centred in it.
 static Vec2 pivotInParent(const Widget& w, Vec2 parentSize, Vec2 size) {
   if (w.aspect && (w.aspect->mode == AspectMode::FitInParent || w.aspect->mode == AspectMode::EnvelopeParent))
     return parentSize * 0.5f + size * (w.pivot() - Vec2{0.5f, 0.5f});
-  Vec2 aMin = w.anchorMin() * parentSize, aMax = w.anchorMax() * parentSize;
-  return aMin + (aMax - aMin) * w.pivot() + w.anchoredPosition();
+  return restingPivot(w, parentSize, size) + w.anchoredPosition();
 }
 
 void Widget::placeIn(Vec2 parentSize, Vec2& size, Vec2& pivotPosition) const {
@@ -209,8 +226,7 @@ void Widget::setLocalPosition(Vec2 position) {
     return;
   }
   Vec2 parentSize = parent_->size();
-  Vec2 aMin = anchorMin_ * parentSize, aMax = anchorMax_ * parentSize;
-  setAnchoredPosition(position + parentSize * parent_->pivot_ - (aMin + (aMax - aMin) * pivot_));
+  setAnchoredPosition(position + parentSize * parent_->pivot_ - restingPivot(*this, parentSize, sizeIn(parentSize)));
 }
 
 void Widget::setColor(Color color) { color_ = color; }

@@ -73,6 +73,14 @@ struct AspectFitterPart {
   float aspectRatio = 1;  // width / height
 };
 
+// A column: the shown children lie one under the other from its top, in
+// their order, `spacing` apart; a hidden child takes no room. Each child keeps
+// the height and the place across that its anchors and size give it, and its
+// anchored position still nudges it from its place in the column.
+struct StackPart {
+  float spacing = 0;  // in the widget's own units
+};
+
 class Widget {
  public:
   explicit Widget(std::string name);
@@ -143,6 +151,7 @@ class Widget {
   std::optional<ScrollPart> scroll;
   std::optional<AspectFitterPart> aspect;
   std::optional<AnimatorPart> animator;
+  std::optional<StackPart> stack;
 
   // Label text; adds a label part when there is none.
   void setText(std::string text);
@@ -212,6 +221,13 @@ class Widget {
   Vec2 worldScale_{1, 1};
   Vec2 layoutSize_;
   std::shared_ptr<void> textCache_;  // the drawing code's laid-out text
+  // Where a widget lifted into the overlay came from, and how it lay there.
+  struct LiftedFrom {
+    Widget* parent;
+    std::size_t index;
+    Vec2 anchoredPosition, scale;
+  };
+  std::optional<LiftedFrom> liftedFrom_;
 };
 
 // True when `w` is `root` or lies below it; false for a null `w`.

@@ -89,6 +89,12 @@ void DisplayCoins::InitDisplayCoins(platform::IntPair balanceAndChange) {
 
 void DisplayCoins::update() {
   if (widget().destroyPending()) return;
+  // Over whatever the overlay shows (the bonus box and its dimmer) while it
+  // counts, so the change reads at full brightness; back on its canvas after.
+  if (engine().overlayInUse())
+    engine().lift(widget());
+  else
+    engine().lower(widget());
   const CoinFrame frame = step(engine().deltaTime());
   if (AddOrSubstract) {
     AddOrSubstract->setLocalScale({frame.changeScale, frame.changeScale});

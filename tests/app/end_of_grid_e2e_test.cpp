@@ -12,6 +12,7 @@
 #include "board_json.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/renderer.h"
 #include "play/main_scene.h"
 #include "play/run_state.h"
 #include "shell/grid_button.h"
@@ -56,6 +57,38 @@ void solve(GameFixture& g, float seconds) {
 }
 
 int pref(GameFixture& g, const char* key) { return g.app->prefs().getInt(key, -1); }
+
+// The fills of one drawn frame, in drawing order.
+class FillRecorder : public platform::Renderer {
+ public:
+  struct Fill {
+    platform::Rect rect;
+    platform::Color color;
+  };
+  std::vector<Fill> fills;
+  void beginFrame(int, int, platform::Color) override { fills.clear(); }
+  void fill(platform::Shape, const platform::Rect& rect, platform::Color color, float) override {
+    fills.push_back({rect, color});
+  }
+  void text(std::string_view, platform::Vec2, const platform::TextStyle&, platform::Color) override {}
+  void pushClip(const platform::Rect&) override {}
+  void popClip() override {}
+  void endFrame() override {}
+  float measure(std::string_view utf8, const platform::TextStyle& style) override {
+    return static_cast<float>(utf8.size()) * style.size * 0.5f;
+  }
+  float lineHeight(const platform::TextStyle& style) override { return style.size; }
+
+  // The last fill of that colour (alpha aside) at least `width` pixels wide; -1 when none.
+  int last(std::uint32_t rgb, float width) const {
+    for (std::size_t i = fills.size(); i-- > 0;) {
+      const platform::Color c = fills[i].color;
+      if (((std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b) == rgb && fills[i].rect.w >= width)
+        return static_cast<int>(i);
+    }
+    return -1;
+  }
+};
 
 struct Finish {
   float solvingTime;
@@ -228,6 +261,47 @@ TEST(DailyBonus, TheCoinPanelCountsThenFadesAndGoes) {
   game.run("wait 3.5\n");
   auto gone = game.run("dump widget PanelDisplayCoins\n", &status);
   EXPECT_NE(status, 0) << "the panel is gone after 3.2 s";
+}
+
+// The bonus box dims the board, not the coins it gives: the panel is drawn over
+// the box's dimmer, at full strength, while the box is up, and goes back to its
+// place on the play screen's canvas when the box has gone.
+TEST(DailyBonus, TheCoinPanelShowsOverTheBonusBoxThenGoesBackToTheCanvas) {
+  // The coin on the badge "Pieces" has the panel's border colour, but not its width.
+  constexpr std::uint32_t kDimmer = 0x0B1020, kPanelBorder = 0xF2B84B;
+  constexpr float kPanelWidth = 400;
+  GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run(kOpen);
+  game.app->prefs().setString("DateDernierLancement", "2026-03-01");
+  game.run("now 2026-03-02T08:00:00\npress Pieces\nframes 1\n");
+  ASSERT_FALSE(game.one("dump messagebox")["messagebox"].is_null());
+  const float screenWidth = static_cast<float>(game.app->engine().screenWidth());
+  FillRecorder picture;
+  for (int frame : {1, 40}) {
+    SCOPED_TRACE(frame);
+    const json panel = game.one("dump widget PanelDisplayCoins")["widget"];
+    EXPECT_EQ(panel["path"], "Overlay/PanelDisplayCoins");
+    EXPECT_EQ(game.one("dump widget Overlay")["widget"]["children"], json::array({"MessageBox", "PanelDisplayCoins"}));
+    game.app->engine().draw(picture);
+    const int dimmer = picture.last(kDimmer, screenWidth), border = picture.last(kPanelBorder, kPanelWidth);
+    ASSERT_GE(dimmer, 0);
+    ASSERT_GE(border, 0);
+    EXPECT_GT(border, dimmer);
+    EXPECT_EQ(picture.fills[static_cast<std::size_t>(border)].color.a, 255);
+    game.run("frames 39\n");
+  }
+  const json lifted = game.one("dump widget PanelDisplayCoins")["widget"];
+  game.run("answer ^CONTINUE\nframes 20\n");
+  EXPECT_TRUE(game.one("dump messagebox")["messagebox"].is_null());
+  const json home = game.one("dump widget PanelDisplayCoins")["widget"];
+  EXPECT_EQ(home["path"], "MainScene/Canvas/PanelDisplayCoins");
+  EXPECT_EQ(game.one("dump widget Canvas")["widget"]["children"].back(), "PanelDisplayCoins");
+  EXPECT_EQ(home["rect"], lifted["rect"]);
+  EXPECT_EQ(home["scale"], lifted["scale"]);
+  game.app->engine().draw(picture);
+  EXPECT_EQ(picture.last(kDimmer, screenWidth), -1);
+  EXPECT_GE(picture.last(kPanelBorder, kPanelWidth), 0);
 }
 
 TEST(RatingRequest, AskedOnceTheThresholdsAreMetAndAnsweredForGood) {

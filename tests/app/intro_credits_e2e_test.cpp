@@ -2,7 +2,9 @@
 // tutorial, the credits show the version and the links the build's settings
 // give, the privacy reset and the way back.
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 #include "app_fixture.h"
 #include "platform/device.h"
@@ -155,6 +157,52 @@ TEST(CreditsE2E, WithoutAContactOrSocialSettingThoseButtonsAreHidden) {
   EXPECT_EQ(game.one("dump widget ButtonSocial")["widget"]["active"], false);
   // The shipped store link is there.
   EXPECT_EQ(game.one("dump widget ButtonStore")["widget"]["active"], true);
+}
+
+// Whichever links the settings leave out, the shown ones close ranks under the
+// card, the same gap between each, and stay within their column on every screen.
+TEST(CreditsE2E, TheShownLinksCloseRanksEvenlyAtEveryScreenSize) {
+  struct Case {
+    std::vector<std::string> settings;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {{}, {"ButtonStore", "ButtonPrivacy"}},
+      {{"contact_mail=hello@example.org"}, {"ButtonMail", "ButtonStore", "ButtonPrivacy"}},
+      {{"social_page=https://example.org/wendrip", "store_url="}, {"ButtonSocial", "ButtonPrivacy"}},
+      {kLinks, {"ButtonMail", "ButtonStore", "ButtonSocial", "ButtonPrivacy"}},
+  };
+  const std::vector<std::string> links = {"ButtonMail", "ButtonStore", "ButtonSocial", "ButtonPrivacy"};
+  for (const Case& c : cases) {
+    GameFixture game(GameFixture::Setup{}, {}, c.settings);
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run("until scene IntroScene 600\npress ButtonCredits\nuntil scene Credits 120\n");
+    for (const auto& name : links) {
+      const bool shown = std::find(c.shown.begin(), c.shown.end(), name) != c.shown.end();
+      EXPECT_EQ(game.one("dump widget " + name)["widget"]["active"], shown) << name;
+    }
+    for (auto [width, height] : {std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+      SCOPED_TRACE(c.shown.front() + " on " + std::to_string(width) + "x" + std::to_string(height));
+      game.app->engine().setScreenSize(width, height);
+      game.run("frames 1\n");
+      // Rectangles are [x, y, width, height], y up.
+      const json column = game.one("dump widget Liens")["widget"]["rect"];
+      float top = column[1].get<float>() + column[3].get<float>();
+      std::vector<float> gaps;
+      for (const auto& name : c.shown) {
+        const json rect = game.one("dump widget " + name)["widget"]["rect"];
+        const float bottom = rect[1].get<float>(), height = rect[3].get<float>();
+        EXPECT_GT(height, 0) << name;
+        gaps.push_back(top - (bottom + height));
+        top = bottom;
+      }
+      // The first link at the column's top, the same gap between the others.
+      EXPECT_NEAR(gaps.front(), 0, 0.01f);
+      for (std::size_t i = 2; i < gaps.size(); ++i) EXPECT_NEAR(gaps[i], gaps[1], 0.01f) << c.shown[i];
+      EXPECT_GT(gaps[1], 0);
+      EXPECT_GE(top, column[1].get<float>() - 0.01f) << "the last link leaves its column";
+    }
+  }
 }
 
 TEST(CreditsE2E, ThePrivacyResetAndTheBackKeyReturnToTheTitle) {

@@ -301,6 +301,77 @@ TEST(MessageBox, AnswersWithTheCaptionPressedAndQueuesTheNextBox) {
   EXPECT_EQ(journal(), (std::vector<std::string>{"Under:Ping 1"}));
 }
 
+// Stays over whatever the overlay shows, as a coin panel does, and counts its updates.
+class Floater : public platform::Script {
+ public:
+  void update() override {
+    note("update " + std::to_string(engine().frameCount()));
+    if (engine().overlayInUse())
+      engine().lift(widget());
+    else
+      engine().lower(widget());
+  }
+  void note(const std::string& what) { journal().push_back(widget().name() + ":" + what); }
+};
+
+TEST(Lifting, AWidgetRisesOverTheBoxInPlaceAndGoesBackAsItWas) {
+  EngineFixture f;
+  f.registry.add<Floater>("Floater");
+  f.show("S", R"({"name": "Root", "anchor": "stretch", "children": [
+      {"name": "Canvas", "anchor": "stretch", "scale": [0.5, 0.5], "children": [
+        {"name": "Before"},
+        {"name": "Badge", "pos": [100, -300], "size": [200, 100], "scripts": ["Floater"]},
+        {"name": "After"}]}]})");
+  platform::Widget& badge = *f.engine.find("Badge");
+  platform::Widget& canvas = *f.engine.find("Canvas");
+  f.engine.layout();
+  const platform::Rect home = badge.worldRect();
+  EXPECT_EQ(home, (platform::Rect{540 + 50 - 50, 960 - 150 - 25, 100, 50}));
+
+  f.engine.messageBox().show("Bonus", "", {"OK"}, nullptr);
+  journal().clear();
+  f.frames(1);
+  // Updated once in the frame it moved to the overlay, drawn over the box, where it was.
+  EXPECT_EQ(journal(), (std::vector<std::string>{"Badge:update 2"}));
+  EXPECT_EQ(badge.path(), "Overlay/Badge");
+  EXPECT_TRUE(f.engine.isLifted(badge));
+  EXPECT_EQ(badge.siblingIndex(), 1);
+  f.engine.layout();
+  EXPECT_EQ(badge.worldRect(), home);
+
+  // A box that comes after it finds it on top again at the next frame.
+  f.tap(*f.engine.messageBox().buttonFor("OK"));
+  f.engine.messageBox().show("Next", "", {"OK"}, nullptr);
+  f.frames(1);
+  EXPECT_EQ(f.engine.overlay().child(f.engine.overlay().childCount() - 1), &badge);
+
+  // Once the boxes are gone, back between its siblings, placed as it was.
+  f.tap(*f.engine.messageBox().buttonFor("OK"));
+  f.frames(5);
+  EXPECT_EQ(badge.path(), "Root/Canvas/Badge");
+  EXPECT_EQ(badge.siblingIndex(), 1);
+  EXPECT_EQ(badge.anchoredPosition(), (Vec2{100, -300}));
+  EXPECT_EQ(badge.localScale(), (Vec2{1, 1}));
+  f.engine.layout();
+  EXPECT_EQ(badge.worldRect(), home);
+  EXPECT_FALSE(f.engine.isLifted(badge));
+
+  // A lifted widget goes with its parent, and with its screen.
+  f.engine.messageBox().show("Again", "", {"OK"}, nullptr);
+  f.frames(1);
+  ASSERT_TRUE(f.engine.isLifted(badge));
+  f.engine.destroy(canvas);
+  f.frames(1);
+  EXPECT_EQ(f.engine.find("Badge"), nullptr);
+  f.show("T", R"({"name": "Root", "anchor": "stretch", "children": [{"name": "Badge", "scripts": ["Floater"]}]})");
+  f.engine.messageBox().show("Up", "", {"OK"}, nullptr);
+  f.frames(1);
+  ASSERT_TRUE(f.engine.isLifted(*f.engine.find("Badge")));
+  f.show("U", R"({"name": "Root", "anchor": "stretch"})");
+  EXPECT_EQ(f.engine.overlay().childCount(), 0u);
+  EXPECT_EQ(f.engine.find("Badge"), nullptr);
+}
+
 TEST(Geometry, LocalPositionAnchorsPivotsAndAspect) {
   EngineFixture f;
   f.show("S", R"({"name": "Root", "anchor": "stretch", "children": [
@@ -332,6 +403,34 @@ TEST(Geometry, LocalPositionAnchorsPivotsAndAspect) {
   f.engine.layout();
   EXPECT_EQ(f.engine.find("Panel")->worldRect(), (platform::Rect{315, 1320, 450, 600}));
   EXPECT_EQ(cell.worldScale(), (Vec2{0.5f, 0.5f}));
+}
+
+TEST(Geometry, AColumnStacksItsShownChildrenFromItsTop) {
+  EngineFixture f;
+  // A column 600 x 1000 at the top of the canvas: x 240..840, y 920..1920.
+  f.show("S", R"({"name": "Root", "anchor": "stretch", "children": [
+      {"name": "Column", "anchor": "top", "size": [600, 1000], "stack": {"spacing": 20}, "children": [
+        {"name": "A", "anchorMin": [0, 0], "anchorMax": [1, 0.1], "size": [0, 0]},
+        {"name": "B", "anchor": "bottom-left", "pivot": [0, 0], "size": [200, 300], "pos": [10, -5]},
+        {"name": "C", "anchorMin": [0, 0], "anchorMax": [1, 0.2], "margin": [50, 0, 50, 0]}]}]})");
+  platform::Widget& b = *f.engine.find("B");
+  platform::Widget& c = *f.engine.find("C");
+  f.engine.layout();
+  EXPECT_EQ(f.engine.find("A")->worldRect(), (platform::Rect{240, 1820, 600, 100}));
+  // Under A and the gap, nudged by its own position; across, as its anchors say.
+  EXPECT_EQ(b.worldRect(), (platform::Rect{250, 1800 - 300 - 5, 200, 300}));
+  EXPECT_EQ(c.worldRect(), (platform::Rect{290, 1480 - 200, 500, 200}));
+  // A hidden child takes no room; shown again, it takes its place back.
+  b.setActive(false);
+  f.engine.layout();
+  EXPECT_EQ(c.worldRect(), (platform::Rect{290, 1800 - 200, 500, 200}));
+  b.setActive(true);
+  f.engine.layout();
+  EXPECT_EQ(c.worldRect().y, 1280);
+  // A local position set on a child of a column is the one it then has.
+  c.setLocalPosition(c.localPosition() + Vec2{0, -10});
+  f.engine.layout();
+  EXPECT_EQ(c.worldRect().y, 1270);
 }
 
 TEST(Layouts, MalformedFilesAreRejectedWithTheirReason) {

@@ -145,6 +145,8 @@ TEST(LayoutReader, BadValuesFailTheFileWithWhereTheyAre) {
        R"(Screens/Test "A".scroll.movement: elastic, unrestricted or clamped)"},
       {R"({"name": "A", "aspect": {"ratio": 0}})", R"(Screens/Test "A".aspect.ratio: must be above 0)"},
       {R"({"name": "A", "aspect": {"mode": "stretchy"}})", R"(Screens/Test "A".aspect.mode: fit, envelope)"},
+      {R"({"name": "A", "stack": {"spacing": -1}})", R"(Screens/Test "A".stack.spacing: must not be below 0)"},
+      {R"({"name": "A", "stack": {"spacing": "wide"}})", R"(Screens/Test "A".stack.spacing: expected a number)"},
       {R"({"name": "A", "button": {"bindings": [{"op": "Go"}, {"arg": 1}]}})",
        R"(Screens/Test "A".button.bindings[1]: a binding names its "op")"},
       {R"({"name": "A", "button": {"op": "Go", "arg": 1.5}})", R"(Screens/Test "A".button.arg: an argument is)"},
