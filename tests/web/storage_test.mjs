@@ -157,6 +157,15 @@ for (const mode of ['refuse', 'full']) {
         await until(page, 'until scene GridPicker 0', 'back to the grid picker');
         await waitForStore(page, 0, 'the change after the storage recovered', 3);
 
+        // Failing again, the tries start again from a second apart.
+        const said = failures.length;
+        await page.evaluate((m) => { Module.wendripStorageTest.mode = m; }, mode);
+        await command(page, 'press BoutonGrille1');
+        await until(page, 'until playing 0', 'the grid again');
+        const end = Date.now() + 5000;
+        while (failures.length === said && Date.now() < end) await page.waitForTimeout(100);
+        assert.match(failures[said] || '', /next try in 1 s/, 'after a success the tries start afresh');
+
         await reopen(page);
         await openFirstGrid(page);
         assert.equal(cellOf(await board(page), digit.x, digit.y).value, digit.solution, 'the digit played was stored');
