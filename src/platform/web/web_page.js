@@ -48,20 +48,240 @@ mergeInto(LibraryManager.library, {
       var r = c.getBoundingClientRect();
       return [Math.max(1, Math.round(r.width * ratio)), Math.max(1, Math.round(r.height * ratio))];
     },
-    sync: function () {
-      if (!WendripPage.dataFolder || !WendripPage.dataDirty) return;
-      if (WendripPage.syncing) return;
-      WendripPage.dataDirty = false;
-      WendripPage.syncing = true;
-      FS.syncfs(false, function (error) {
-        WendripPage.syncing = false;
+    // Storing the data folder: one pass at a time; after a failure the next try
+    // waits, from a second doubling to a minute, or comes with the next change
+    // (a second after the last try at the soonest); a success starts afresh. A
+    // visit that could not read the stored folder stores nothing over it.
+    storing: true,
+    lastTry: 0,
+    retryDelay: 0,
+    retryAt: 0,
+    retryTimer: null,
+    changedSinceTry: false,
+    firstDelay: 1000,
+    longestDelay: 60000,
+    // A pass the browser never answers counts as failed after this long.
+    answerLimit: 30000,
+    answer: null,
+    repaired: false,
+    // `atOnce`: the page is being hidden or left, so a waiting retry is not waited for.
+    sync: function (atOnce) {
+      var P = WendripPage;
+      if (!P.dataFolder || !P.dataDirty || P.syncing || !P.storing) return;
+      var now = performance.now();
+      if (P.retryAt && now < P.retryAt && !atOnce && !(P.changedSinceTry && now - P.lastTry >= P.firstDelay)) return;
+      P.dataDirty = false;
+      P.changedSinceTry = false;
+      P.syncing = true;
+      P.lastTry = now;
+      P.passRepairing(false, function (error) {
+        P.syncing = false;
+        clearTimeout(P.retryTimer);
+        P.retryTimer = null;
         if (error) {
-          console.error('wendrip: the data folder could not be stored: ' + error);
-          WendripPage.dataDirty = true;
+          P.dataDirty = true;
+          P.retryDelay = Math.min(P.longestDelay, P.retryDelay ? P.retryDelay * 2 : P.firstDelay);
+          P.retryAt = performance.now() + P.retryDelay;
+          console.error('wendrip: the data folder could not be stored (' + error + '); next try in ' +
+                        P.retryDelay / 1000 + ' s or at the next change');
+          P.retryTimer = setTimeout(function () {
+            P.retryTimer = null;
+            P.sync();
+          }, P.retryDelay);
+          return;
         }
+        P.retryDelay = 0;
+        P.retryAt = 0;
         Module['wendripSyncs'] = (Module['wendripSyncs'] || 0) + 1;
-        if (WendripPage.dataDirty) WendripPage.sync();
+        if (P.dataDirty) P.sync();
       });
+    },
+    // One pass of the file system's sync, answered exactly once: with what it
+    // reports or throws, with the error of a write the browser abandoned (which
+    // the file system itself never reports), or as failed when no answer comes.
+    pass: function (populate, done) {
+      var P = WendripPage, answered = false, timer = null;
+      var answer = function (error) {
+        if (answered) return;
+        answered = true;
+        clearTimeout(timer);
+        if (P.answer === answer) P.answer = null;
+        done(error || null);
+      };
+      P.answer = answer;
+      timer = setTimeout(function () {
+        answer('the browser\'s storage gave no answer in ' + P.answerLimit / 1000 + ' s');
+      }, P.answerLimit);
+      try {
+        IDBFS.getDB(P.dataFolder, function (error, db) {
+          if (error || !db) return answer(error || 'the browser\'s storage did not open');
+          if (!db.wendripWatched) {
+            db.wendripWatched = true;
+            // A transaction's abandonment reaches its database.
+            db.addEventListener('abort', function (e) {
+              if (P.answer) P.answer((e.target && e.target.error) || 'a write to the browser\'s storage was abandoned');
+            });
+          }
+          try {
+            FS.syncfs(populate, answer);
+          } catch (e) {
+            answer(e);
+          }
+        });
+      } catch (e) {
+        answer(e);
+      }
+    },
+    // A pass that fails looks for stored entries it cannot read; when it finds
+    // some, it drops them and tries once more. Until a pass succeeds, later
+    // failures do not look again.
+    passRepairing: function (populate, done) {
+      var P = WendripPage;
+      P.pass(populate, function (error) {
+        if (!error) P.repaired = false;
+        if (!error || P.repaired) return done(error);
+        P.repaired = true;
+        P.repair(false, function (dropped) {
+          if (!dropped) return done(error);
+          P.pass(populate, function (again) {
+            if (!again) P.repaired = false;
+            done(again);
+          });
+        });
+      });
+    },
+    // Why a stored entry cannot be read back, or '' when it can: by its name and
+    // timestamp alone (as the timestamps' index holds them), or by all it holds.
+    misnamedOrUndated: function (key, timestamp) {
+      var P = WendripPage;
+      if (typeof key !== 'string' || key.indexOf(P.dataFolder + '/') !== 0 ||
+          key.slice(P.dataFolder.length + 1).split('/').some(function (part) {
+            return part === '' || part === '.' || part === '..';
+          })) {
+        return 'its name is no path inside the data folder';
+      }
+      if (Object.prototype.toString.call(timestamp) !== '[object Date]' || isNaN(timestamp.getTime())) {
+        return 'its timestamp is not a date';
+      }
+      return '';
+    },
+    unreadable: function (key, entry) {
+      if (!entry || typeof entry !== 'object') return WendripPage.misnamedOrUndated(key, null);
+      var why = WendripPage.misnamedOrUndated(key, entry['timestamp']);
+      if (why) return why;
+      var mode = entry['mode'];
+      if (typeof mode !== 'number' || !(FS.isDir(mode) || FS.isFile(mode))) return 'it is neither a file nor a folder';
+      if (FS.isFile(mode) && !ArrayBuffer.isView(entry['contents'])) return 'its contents are not bytes';
+      return '';
+    },
+    // Drops the stored entries that cannot be read, each said on the console;
+    // `done(count)` with how many went. A quick look reads only the timestamps'
+    // index, which is what the file system compares; a full one reads every entry.
+    repair: function (quick, done) {
+      var P = WendripPage, finished = false, bad = [];
+      var finish = function (count) {
+        if (finished) return;
+        finished = true;
+        clearTimeout(timer);
+        done(count);
+      };
+      var timer = setTimeout(function () { finish(0); }, P.answerLimit);
+      var drop = function (db) {
+        var writing = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        var store = writing.objectStore(IDBFS.DB_STORE_NAME);
+        bad.forEach(function (b) { store.delete(b.key); });
+        writing.oncomplete = function () {
+          var shown = 20;
+          bad.slice(0, shown).forEach(function (b) {
+            console.warn('wendrip: a stored entry that could not be read was dropped: ' +
+                         JSON.stringify(String(b.key).slice(0, 200)) + ' (' + b.why + ')');
+          });
+          if (bad.length > shown) console.warn('wendrip: and ' + (bad.length - shown) + ' more stored entries like them');
+          finish(bad.length);
+        };
+        writing.onabort = function () {
+          console.error('wendrip: the stored entries that could not be read were not dropped: ' + writing.error);
+          finish(0);
+        };
+      };
+      try {
+        IDBFS.getDB(P.dataFolder, function (error, db) {
+          if (error || !db) return finish(0);
+          try {
+            var reading = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+            var store = reading.objectStore(IDBFS.DB_STORE_NAME);
+            var request = quick ? store.index('timestamp').openKeyCursor() : store.openCursor();
+            request.onsuccess = function (e) {
+              var cursor = e.target.result;
+              if (!cursor) return;
+              var why = quick ? P.misnamedOrUndated(cursor.primaryKey, cursor.key) : P.unreadable(cursor.primaryKey, cursor.value);
+              if (why) bad.push({key: cursor.primaryKey, why: why});
+              cursor.continue();
+            };
+            reading.onabort = function () { finish(0); };
+            reading.oncomplete = function () {
+              if (!bad.length) return finish(0);
+              try {
+                drop(db);
+              } catch (e) {
+                console.error('wendrip: the stored entries that could not be read were not dropped: ' + e);
+                finish(0);
+              }
+            };
+          } catch (e) {
+            finish(0);
+          }
+        });
+      } catch (e) {
+        finish(0);
+      }
+    },
+    // The file system compares stored timestamps as dates and throws, from deep
+    // inside the browser's callbacks, on one that is not: the throw becomes the
+    // pass's failure, which the repair then mends.
+    guardReconcile: function () {
+      var reconcile = IDBFS.reconcile;
+      IDBFS.reconcile = function (src, dst, callback) {
+        try {
+          return reconcile.apply(IDBFS, arguments);
+        } catch (e) {
+          callback(e);
+        }
+      };
+    },
+    // For the tests, on a page served from this machine only: ?storage=refuse
+    // answers every write to the browser's storage with an error, ?storage=full
+    // abandons each write as a full disk does, unreported; the tests end it by
+    // clearing Module.wendripStorageTest.mode, and read how many passes were refused.
+    storageTest: function () {
+      var mode = new URLSearchParams(location.search).get('storage');
+      var h = location.hostname;
+      if (!mode || !(h === '127.0.0.1' || h === 'localhost' || h === '[::1]')) return;
+      if (mode !== 'refuse' && mode !== 'full') {
+        console.warn('wendrip: the page\'s storage test "' + mode.slice(0, 40) + '" is neither refuse nor full: left out');
+        return;
+      }
+      var test = Module['wendripStorageTest'] = {mode: mode, refused: 0};
+      var failing = function (write) {
+        return function (store) {
+          if (!test.mode) return write.apply(IDBFS, arguments);
+          var callback = arguments[arguments.length - 1];
+          var transaction = store.transaction;
+          if (test.mode === 'full') write.apply(IDBFS, arguments);
+          if (!transaction.wendripRefused) {
+            transaction.wendripRefused = true;
+            test.refused += 1;
+            try {
+              transaction.abort();
+            } catch (e) {
+              // Already over.
+            }
+          }
+          if (test.mode === 'refuse') callback(new DOMException('the page refuses to store, for a test', 'QuotaExceededError'));
+        };
+      };
+      IDBFS.storeRemoteEntry = failing(IDBFS.storeRemoteEntry);
+      IDBFS.removeRemoteEntry = failing(IDBFS.removeRemoteEntry);
     },
     // Every write, rename and removal inside the data folder marks it for storing.
     watchData: function () {
@@ -72,7 +292,10 @@ mergeInto(LibraryManager.library, {
         var original = FS[name];
         FS[name] = function () {
           var result = original.apply(FS, arguments);
-          if (inside(pathOf.apply(null, arguments))) WendripPage.dataDirty = true;
+          if (inside(pathOf.apply(null, arguments))) {
+            WendripPage.dataDirty = true;
+            WendripPage.changedSinceTry = true;
+          }
           return result;
         };
       };
@@ -180,12 +403,23 @@ mergeInto(LibraryManager.library, {
       FS.mount(IDBFS, {}, path);
     } catch (e) {
       console.error('wendrip: no persistent storage, the game is kept for this visit only: ' + e);
+      WendripPage.storing = false;
       ready();
       return;
     }
-    FS.syncfs(true, function (error) {
-      if (error) console.error('wendrip: the stored data folder could not be read: ' + error);
-      ready();
+    WendripPage.guardReconcile();
+    WendripPage.storageTest();
+    // Entries whose timestamps are not dates are loaded as files of no time, which
+    // every later store then stumbles on: they go before the folder is read.
+    WendripPage.repair(true, function () {
+      WendripPage.passRepairing(true, function (error) {
+        // Storing over a folder that was not read would delete what it holds.
+        if (error) {
+          console.error('wendrip: the stored data folder could not be read, this visit stores nothing over it: ' + error);
+          WendripPage.storing = false;
+        }
+        ready();
+      });
     });
   },
 
@@ -290,11 +524,11 @@ mergeInto(LibraryManager.library, {
     }
     document.addEventListener('visibilitychange', function () {
       _wendrip_page_pause(document.visibilityState === 'hidden' ? 1 : 0);
-      WendripPage.sync();
+      WendripPage.sync(true);
     });
     window.addEventListener('pagehide', function () {
       _wendrip_page_quit();
-      WendripPage.sync();
+      WendripPage.sync(true);
     });
     // A page brought back from the browser's back-forward cache holds a game that has
     // quit: it starts again, from what was stored.
