@@ -1,10 +1,11 @@
 // The level picker's costs with 500 saved grids in one level of the season it
 // opens on: its first frame (the screen swapped in, its rows and eleven level
 // buttons made, every button saying it is counting) stays as cheap as with no
-// saved grid at all, since the counts come later, one level a frame; the frame
-// that counts the full level is measured beside it (target: a first frame
-// under 1 ms release either way, the counting frame under 16 ms, the length of
-// one frame at 60 per second). The data folder is put in
+// saved grid at all, since the counts come later, a few saved grids a frame;
+// the count of the full level in one go is measured beside it (target: a
+// first frame under 1 ms release either way, the whole count under 16 ms, the
+// length of one frame at 60 per second; the counting frames themselves are
+// bench_history's). The data folder is put in
 // memory (/dev/shm when there is one) so the numbers are the game's work, not
 // the disk's.
 
@@ -88,7 +89,7 @@ BENCHMARK(BM_LevelPickerFirstFrameWith500SavedGrids)->Unit(benchmark::kMilliseco
 void BM_LevelPickerFirstFrameWithNoSavedGrid(benchmark::State& state) { levelPickerFirstFrame(state, 0); }
 BENCHMARK(BM_LevelPickerFirstFrameWithNoSavedGrid)->Unit(benchmark::kMillisecond);
 
-// The later frame that counts the level of 500 saved grids.
+// The count of the level of 500 saved grids in one go.
 void BM_LevelPickerCountOfA500GridLevel(benchmark::State& state) {
   SavedLevel level(500);
   if (!level.ready) {

@@ -38,6 +38,7 @@ class NullFiles : public platform::FileSystem {
   std::string assetFolder() const override { return "/a"; }
   std::string dataFolder() const override { return "/d"; }
   bool exists(const std::string&) const override { return true; }
+  std::optional<std::uint64_t> fileSize(const std::string&) const override { return layout.size(); }
   std::optional<platform::Bytes> readAllBytes(const std::string&) const override {
     return platform::Bytes(layout.begin(), layout.end());
   }

@@ -7,6 +7,7 @@
 // stream whose root object is a BinaryGrid, from any library, however its
 // records are arranged, and refuses everything else with the reason.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,6 +20,12 @@
 // so that .NET tools read our files as the record type of a game assembly.
 inline constexpr std::string_view kGridLibraryName =
     "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// The most bytes a grid record may take. A saved grid is about a kilobyte and
+// the largest record the game makes (16 x 16 arrays) under two; a file far
+// past that is no grid, however its bytes begin, and is refused by its size
+// before it is read.
+inline constexpr std::size_t kMaxGridRecordBytes = std::size_t{64} << 10;
 
 std::vector<std::uint8_t> encodeBinaryGrid(const BinaryGrid& grid);
 // Same bytes, written into `out` (its old content replaced, its capacity kept).

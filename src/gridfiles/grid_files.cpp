@@ -20,6 +20,14 @@ GridReadResult readBinaryGrid(const platform::FileSystem& files, const std::stri
     result.status = GridReadStatus::Missing;
     return result;
   }
+  // A runaway file would hold the frame for as long as it takes to read.
+  const std::optional<std::uint64_t> size = files.fileSize(path);
+  if (size && *size > kMaxGridRecordBytes) {
+    result.status = GridReadStatus::NotAGrid;
+    result.error = "its " + std::to_string(*size) + " bytes are more than a grid record can be (" +
+                   std::to_string(kMaxGridRecordBytes) + "), so it is not read";
+    return result;
+  }
   std::optional<platform::Bytes> bytes = files.readAllBytes(path);
   if (!bytes) {
     result.status = GridReadStatus::CannotRead;

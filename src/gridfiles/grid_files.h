@@ -12,14 +12,16 @@
 
 // CannotRead: the file is there but reading it failed (permissions, an I/O
 // error), so its content is unknown and must be left alone. NotAGrid: the
-// bytes were read and are not a grid record.
+// file is no grid record: its bytes say so, or it is larger than any record
+// can be (kMaxGridRecordBytes), and then it is not read at all.
 enum class GridReadStatus { Ok, Missing, CannotRead, NotAGrid };
 struct GridReadResult {
   GridReadStatus status = GridReadStatus::Missing;
   BinaryGrid grid;    // the record when Ok
   std::string error;  // why, when CannotRead or NotAGrid
 };
-// Reads one record from a file; never throws, never half-fills.
+// Reads one record from a file; never throws, never half-fills, never reads
+// a file too large to be a record.
 GridReadResult readBinaryGrid(const platform::FileSystem& files, const std::string& path);
 // Writes one record; atomic, so a failed save leaves the old file whole.
 bool writeBinaryGrid(platform::FileSystem& files, const std::string& path, const BinaryGrid& grid);

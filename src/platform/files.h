@@ -25,6 +25,10 @@ class FileSystem {
   // Something other than a file is in the way at this path (a folder), so
   // nothing can be written there until it is moved.
   virtual bool blockedByOther(const std::string& /*path*/) const { return false; }
+  // The size in bytes of the file at `path`, read from the folder without
+  // opening the file, so that a file can be refused by its size before it is
+  // read; nullopt when there is no file there.
+  virtual std::optional<std::uint64_t> fileSize(const std::string& path) const = 0;
   // Whole-file read; nullopt (and a log line) when the file cannot be read.
   virtual std::optional<Bytes> readAllBytes(const std::string& path) const = 0;
   // Atomic: a temporary file beside the target, flushed, then renamed over

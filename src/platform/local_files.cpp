@@ -86,6 +86,12 @@ bool LocalFileSystem::blockedByOther(const std::string& path) const {
   return ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode);
 }
 
+std::optional<std::uint64_t> LocalFileSystem::fileSize(const std::string& path) const {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 std::optional<Bytes> LocalFileSystem::readAllBytes(const std::string& path) const {
   ReadResult file = readWholeFile(path);
   if (file.status == ReadStatus::Ok) return std::move(file.bytes);

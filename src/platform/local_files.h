@@ -22,6 +22,7 @@ class LocalFileSystem : public FileSystem {
 
   bool exists(const std::string& path) const override;
   bool blockedByOther(const std::string& path) const override;
+  std::optional<std::uint64_t> fileSize(const std::string& path) const override;
   std::optional<Bytes> readAllBytes(const std::string& path) const override;
   bool writeAllBytes(const std::string& path, const Bytes& bytes) override;
   bool copy(const std::string& from, const std::string& to) override;

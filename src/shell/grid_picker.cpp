@@ -58,16 +58,7 @@ void GridPicker::start() {
     return;
   }
   NiveauEnCours = run->DernierNiveauJoue < 0 ? 0 : run->DernierNiveauJoue;
-  const SavedGridCounts counts = countSavedGrids(engine().files(), run->DerniereSaisonJouee, NiveauEnCours);
-  grillesCommencees = counts.grillesCommencees;
-  grillesFinies = counts.grillesFinies;
-
-  const int gridCount = levelGridCount(*run);
-  if (auto* w = widget().findDescendant("TextGrillesFinies"))
-    w->setText(texts.text("^AFFICHAGE_NOMBRE_DE_GRILLES_FINIES") + " " + std::to_string(grillesFinies) + " / " +
-               std::to_string(gridCount));
-  if (auto* w = widget().findDescendant("TextGrillesCommencees"))
-    w->setText(texts.text("^AFFICHAGE_NOMBRE_DE_GRILLES_COMMENCEES") + " " + std::to_string(grillesCommencees));
+  startCounting(run->DerniereSaisonJouee);
   if (auto* w = widget().findDescendant("TextCoins"))
     w->setText(texts.text("^HELP_ZONE_CREDITS") + std::to_string(engine().prefs().getInt("Coins", 0)));
   if (auto* w = widget().findDescendant("TextSaison")) {
@@ -78,6 +69,33 @@ void GridPicker::start() {
   createBoutonsGrille(gameobjectList);
   BoutonLevelClique(NiveauEnCours);
   if (auto* w = widget().findDescendant("TextAffichageNiveau")) w->setText(levelTitle());
+}
+
+void GridPicker::startCounting(int season) {
+  // The routine's first step runs at once, before the first frame, so that a
+  // level played little shows its counts at once; the rest come a few saved
+  // grids a frame, the counts growing on the screen as they come.
+  counter_.emplace(season, NiveauEnCours);
+  startRoutine([this]() { return countSome() ? platform::Wait::done() : platform::Wait::nextFrame(); });
+}
+
+bool GridPicker::countSome() {
+  const bool done = counter_->step(engine().files(), kSavedGridsReadPerFrame);
+  grillesCommencees = counter_->counts().grillesCommencees;
+  grillesFinies = counter_->counts().grillesFinies;
+  showCounts();
+  return done;
+}
+
+void GridPicker::showCounts() {
+  auto& texts = engine().text();
+  StartScript* run = app();
+  const int gridCount = run ? levelGridCount(*run) : 0;
+  if (auto* w = widget().findDescendant("TextGrillesFinies"))
+    w->setText(texts.text("^AFFICHAGE_NOMBRE_DE_GRILLES_FINIES") + " " + std::to_string(grillesFinies) + " / " +
+               std::to_string(gridCount));
+  if (auto* w = widget().findDescendant("TextGrillesCommencees"))
+    w->setText(texts.text("^AFFICHAGE_NOMBRE_DE_GRILLES_COMMENCEES") + " " + std::to_string(grillesCommencees));
 }
 
 void GridPicker::createBoutonsGrille(std::vector<platform::Widget*>& list) {

@@ -1,11 +1,13 @@
 #pragma once
 // The grid picker screen: a page of fifteen grid buttons of the current season
 // and level, the level's finished and in-progress counts, the next and previous
-// pages, and a press that opens the grid on the play screen.
+// pages, and a press that opens the grid on the play screen. The counts come
+// a few saved grids a frame, so that no frame waits on a long history.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/engine.h"
@@ -48,9 +50,14 @@ class GridPicker : public platform::Script {
   StartScript* app() const;
   void createBoutonsGrille(std::vector<platform::Widget*>& list);
   void showPage(const GridPage& page);
+  // The level's counts, a few saved grids a frame, and their two labels.
+  void startCounting(int season);
+  bool countSome();
+  void showCounts();
   void placeButton(platform::Widget& button, int column);
   std::string levelTitle() const;
 
+  std::optional<SavedGridCounter> counter_;
   int subscription_ = 0;
   float alternationClock_ = 0;
   bool secondText_ = false;

@@ -96,17 +96,29 @@ const std::array<float, 32> kGridPulseAlpha = {0.0f,   0.01f,  0.038f, 0.084f, 0
                                                0.5f,   0.402f, 0.309f, 0.222f, 0.146f, 0.084f, 0.038f, 0.01f};
 
 SavedGridCounts countSavedGrids(const platform::FileSystem& files, int season, int level) {
-  SavedGridCounts counts;
-  for (const auto& name : files.list(files.dataFolder(), savedGridPattern(season, level))) {
-    const BinaryGrid saved = LoadGrids::GetGridInfo(files, name);
+  SavedGridCounter counter(season, level);
+  while (!counter.step(files, kSavedGridsReadPerFrame)) {
+  }
+  return counter.counts();
+}
+
+bool SavedGridCounter::step(const platform::FileSystem& files, int maxFiles) {
+  if (!listed_) {
+    names_ = files.list(files.dataFolder(), savedGridPattern(season_, level_));
+    listed_ = true;
+  }
+  // At least one a step, so that a count always ends.
+  const int budget = maxFiles > 0 ? maxFiles : 1;
+  for (int read = 0; read < budget && next_ < names_.size(); ++read) {
+    const BinaryGrid saved = LoadGrids::GetGridInfo(files, names_[next_++]);
     // A saved grid that cannot be read is logged by its reader and counted nowhere.
     if (saved.sizeX < 0 && saved.sizeY < 0) continue;
     if (saved.finished || saved.bestDuration >= kNoTime)
-      ++counts.grillesFinies;
+      ++counts_.grillesFinies;
     else
-      ++counts.grillesCommencees;
+      ++counts_.grillesCommencees;
   }
-  return counts;
+  return done();
 }
 
 std::string gridNumberLabel(const std::string& levelTitle, int grid) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/binary_grid.h"
 #include "platform/files.h"
@@ -91,6 +92,30 @@ struct SavedGridCounts {
   std::int32_t grillesFinies = 0;
 };
 SavedGridCounts countSavedGrids(const platform::FileSystem& files, int season, int level);
+
+// Saved grids a screen reads at most in one frame while it counts: a
+// long-time player has thousands, and a frame that read them all would stall.
+inline constexpr int kSavedGridsReadPerFrame = 40;
+
+// The count of one level's saved grids, made a few files at a time: the first
+// step lists the level's saved grids, and each step reads at most `maxFiles`
+// of them, so the counts grow step by step until done() holds.
+class SavedGridCounter {
+ public:
+  SavedGridCounter(int season, int level) : season_(season), level_(level) {}
+
+  // Reads up to `maxFiles` more saved grids; true once all are counted.
+  bool step(const platform::FileSystem& files, int maxFiles);
+  bool done() const { return listed_ && next_ == names_.size(); }
+  const SavedGridCounts& counts() const { return counts_; }
+
+ private:
+  int season_, level_;
+  bool listed_ = false;
+  std::vector<std::string> names_;
+  std::size_t next_ = 0;
+  SavedGridCounts counts_;
+};
 
 // The play screen's grid label: the level title, " #", then the 1-based grid
 // number ("Medium #43" for grid 42).

@@ -28,15 +28,32 @@ void LevelButton::initLevelButton(std::int32_t niveau, std::int32_t saisonIn, bo
   counter = 0;
   // The counts come a frame or more later, so that the screen shows at once.
   computing = true;
+  counting_.reset();
   messageText_ = engine().text().text("^COMPUTING");
   if (message) message->setText(messageText_);
 }
 
-void LevelButton::CompteLesGrilles() { AfficheLesComptes(countSavedGrids(engine().files(), saison, level)); }
+bool LevelButton::CompteLesGrilles(int maxFiles) {
+  if (!computing) return true;
+  if (!counting_) counting_.emplace(saison, level);
+  const bool done = counting_->step(engine().files(), maxFiles);
+  if (done) {
+    AfficheLesComptes(counting_->counts());
+    counting_.reset();
+  } else {
+    show(counting_->counts());
+  }
+  return done;
+}
 
 void LevelButton::AfficheLesComptes(const SavedGridCounts& known) {
-  counts = known;
   computing = false;
+  counting_.reset();
+  show(known);
+}
+
+void LevelButton::show(const SavedGridCounts& known) {
+  counts = known;
   auto& texts = engine().text();
   messageText_ = levelCountsText(texts.text("^FINISHED"), texts.text("^IN_PROGRESS"), counts);
   if (message) message->setText(messageText_);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,8 @@ class LevelButton : public platform::Script {
   platform::Widget* TexteDuBouton = nullptr;
   platform::Widget* message = nullptr;
   std::array<float, 16> sinus = kLevelBlink;
-  // True until the level's saved grids are counted; "Message" says so meanwhile.
+  // True until the level's saved grids are counted; "Message" says so until
+  // the count starts, then shows the counts as they grow.
   bool computing = true;
   SavedGridCounts counts;
   // Grids in the level, for the share of them solved on the bar; 0 shows none.
@@ -38,13 +40,16 @@ class LevelButton : public platform::Script {
 
   // Shows level `niveau` of season `saison`, blinking when `_clignotte`.
   void initLevelButton(std::int32_t niveau, std::int32_t saisonIn, bool _clignotte);
-  // Counts the level's saved grids in the data folder and shows the counts.
-  void CompteLesGrilles();
+  // Counts up to `maxFiles` more of the level's saved grids in the data folder
+  // and shows the counts so far; true once the level is counted.
+  bool CompteLesGrilles(int maxFiles);
   // Shows counts already known.
   void AfficheLesComptes(const SavedGridCounts& known);
   void BoutonLevelAppuye();
 
  private:
   platform::Widget* part(std::string_view name) const;
+  void show(const SavedGridCounts& known);
   std::string messageText_;
+  std::optional<SavedGridCounter> counting_;
 };

@@ -144,7 +144,9 @@ void LevelPicker::placeButton(platform::Widget& button, int column, int inRow) {
 
 void LevelPicker::startCounting() {
   // The first step runs inside this call, on the frame the panel is built:
-  // it only waits, so the counting starts on the next frame, one level a frame.
+  // it only waits, so the counting starts on the next frame. Then a level at
+  // a time, a few of its saved grids a frame, the next level on the frame
+  // after one is done.
   std::size_t next = 0;
   bool waited = false;
   counting_ = startRoutine([this, next, waited]() mutable {
@@ -157,9 +159,11 @@ void LevelPicker::startCounting() {
       counting_ = 0;
       return platform::Wait::done();
     }
-    LevelButton* button = buttons_[next++];
-    button->CompteLesGrilles();
-    counted_[{button->saison, button->level}] = button->counts;
+    LevelButton* button = buttons_[next];
+    if (button->CompteLesGrilles(kSavedGridsReadPerFrame)) {
+      counted_[{button->saison, button->level}] = button->counts;
+      ++next;
+    }
     return platform::Wait::nextFrame();
   });
 }

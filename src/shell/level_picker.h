@@ -2,8 +2,9 @@
 // The level picker screen: one season at a time with its title and the steps
 // to the previous and next seasons, one button per level of the season two a
 // row, the level chosen last blinking, and a press that opens the grid picker
-// on that level. The level buttons' counts come after the first frame, one
-// level a frame, so the screen shows at once however many grids are saved.
+// on that level. The level buttons' counts come after the first frame, a
+// level at a time and a few saved grids a frame, so the screen shows at once
+// and no frame waits however many grids are saved.
 
 #include <cstdint>
 #include <map>

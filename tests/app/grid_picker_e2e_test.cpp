@@ -7,12 +7,18 @@
 #include <filesystem>
 #include <string>
 
+#include "../board/sample_grids.h"
 #include "app_fixture.h"
+#include "board/grid_names.h"
 #include "board/time_to_string.h"
+#include "gridfiles/grid_files.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/text_table.h"
 #include "screen_widgets.h"
 #include "shell/grid_button.h"
+#include "shell/grid_picker.h"
+#include "shell/grid_picker_logic.h"
 #include "shell/start_script.h"
 
 using testing_support::GameFixture;
@@ -27,7 +33,69 @@ GridButton* gridButton(GameFixture& game, int place) {
   return w ? w->script<GridButton>() : nullptr;
 }
 
+int occurrences(const std::string& text, const std::string& fragment) {
+  int n = 0;
+  for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+  return n;
+}
+
 }  // namespace
+
+// A long history is counted a few saved grids a frame from the screen's
+// start, the header's counts growing as they come; a saved grid larger than
+// any record is counted nowhere and its button shows a grid never opened.
+TEST(GridPickerScreen, ALongHistoryIsCountedAFewSavedGridsAFrame) {
+  GameFixture game(GameFixture::Setup{"EN", "000-04-00001.grid", {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  platform::FileSystem& files = game.app->engine().files();
+  BinaryGrid inProgress;
+  inProgress.init(9, 9);
+  inProgress.sizeX = inProgress.sizeY = 9;
+  inProgress.duration = 30;
+  const int counted = 2 * kSavedGridsReadPerFrame + 7;
+  for (int grid = 100; grid < 100 + counted; ++grid)
+    ASSERT_TRUE(writeBinaryGrid(files, files.dataFolder() + "/" + gridFileName(0, 4, grid), inProgress));
+  // One on the first page, three far down the level.
+  for (int grid : {2, 300, 301, 302})
+    ASSERT_TRUE(writeBinaryGrid(files, files.dataFolder() + "/" + gridFileName(0, 4, grid),
+                                deepened(inProgress, 7000)));
+  platform::LogCapture log;
+  game.run("until playing 600\npress ButtonQuit\nuntil messagebox 60\nanswer ^YES\n");
+  int frames = 0;
+  while (game.app->engine().screenName() != "GridPicker" && frames++ < 600) game.run("frames 1\n");
+  platform::Widget* root = game.app->engine().screenRoot();
+  GridPicker* picker = root ? root->script<GridPicker>() : nullptr;
+  ASSERT_NE(picker, nullptr);
+
+  // The saved grids counted so far, and those refused far down the level.
+  auto looked = [&] {
+    return picker->grillesCommencees + picker->grillesFinies + occurrences(log.text(), "000-04-0030");
+  };
+  int before = 0, most = 0, framesAfterStart = 0;
+  for (int now = looked(); now < counted + 1 + 3; now = looked()) {
+    EXPECT_LE(now - before, kSavedGridsReadPerFrame) << "frame " << framesAfterStart;
+    most = std::max(most, now - before);
+    before = now;
+    EXPECT_EQ(textOf(game, "TextGrillesCommencees"), game.app->text().text("^AFFICHAGE_NOMBRE_DE_GRILLES_COMMENCEES") +
+                                                         " " + std::to_string(picker->grillesCommencees));
+    ASSERT_LT(++framesAfterStart, 600);
+    game.run("frames 1\n");
+  }
+  EXPECT_EQ(most, kSavedGridsReadPerFrame);
+  // Some before the first frame, the rest over the frames after it.
+  EXPECT_GE(framesAfterStart, 2);
+  // The grid left on the way is one more in progress.
+  game.run("frames 5\n");
+  EXPECT_EQ(picker->grillesCommencees, counted + 1);
+  EXPECT_EQ(picker->grillesFinies, 0);
+  EXPECT_EQ(textOf(game, "TextGrillesCommencees"),
+            game.app->text().text("^AFFICHAGE_NOMBRE_DE_GRILLES_COMMENCEES") + " " + std::to_string(counted + 1));
+  for (int grid : {300, 301, 302}) EXPECT_EQ(occurrences(log.text(), gridFileName(0, 4, grid)), 1) << grid;
+  GridButton* third = gridButton(game, 3);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->grid, 2);
+  EXPECT_EQ(third->ButtonStatus, 0);
+}
 
 TEST(GridPickerScreen, AGridLeftShowsInProgressAndAPressOpensAnother) {
   GameFixture game(GameFixture::Setup{"EN", "000-04-00001.grid", {}});

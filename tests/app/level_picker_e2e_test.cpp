@@ -8,11 +8,14 @@
 #include <functional>
 #include <string>
 
+#include "../board/sample_grids.h"
 #include "app_fixture.h"
+#include "board/grid_names.h"
 #include "gridfiles/grid_files.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/text_table.h"
 #include "screen_widgets.h"
 #include "shell/level_button.h"
@@ -69,7 +72,85 @@ BinaryGrid finishedGrid() {
   return g;
 }
 
+BinaryGrid gridInProgress() {
+  BinaryGrid g = finishedGrid();
+  g.duration = 30;
+  g.bestDuration = 0;
+  g.finished = false;
+  return g;
+}
+
+int occurrences(const std::string& text, const std::string& fragment) {
+  int n = 0;
+  for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+  return n;
+}
+
+constexpr const char* kRefused = "bytes are more than a grid record can be";
+
 }  // namespace
+
+// A long history is counted a few saved grids a frame, never more than the
+// bound, the counts growing on the level's button as they come; a saved grid
+// larger than any record is counted nowhere and said once.
+TEST(LevelPickerScreen, ALongHistoryIsCountedAFewSavedGridsAFrame) {
+  GameFixture game(GameFixture::Setup{"EN", "000-04-00001.grid", {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  platform::FileSystem& files = game.app->engine().files();
+  const int inProgress = 2 * kSavedGridsReadPerFrame + 7, huge = 3;
+  for (int grid = 100; grid < 100 + inProgress; ++grid)
+    ASSERT_TRUE(writeBinaryGrid(files, files.dataFolder() + "/" + gridFileName(0, 4, grid), gridInProgress()));
+  for (int grid = 300; grid < 300 + huge; ++grid)
+    ASSERT_TRUE(writeBinaryGrid(files, files.dataFolder() + "/" + gridFileName(0, 4, grid),
+                                deepened(gridInProgress(), 7000)));
+  ASSERT_TRUE(writeBinaryGrid(files, files.dataFolder() + "/" + gridFileName(0, 2, 5), finishedGrid()));
+  game.run(kToLevelPicker);
+  platform::LogCapture log;
+  ASSERT_EQ(game.one("scene")["scene"], "LevelPicker");
+  auto& texts = game.app->text();
+  LevelPicker* p = picker(game);
+  ASSERT_NE(p, nullptr);
+
+  // Each frame: the saved grids counted on every button, and those refused.
+  auto looked = [&] {
+    int n = occurrences(log.text(), kRefused);
+    for (const LevelButton* b : p->levelButtons()) n += b->counts.grillesCommencees + b->counts.grillesFinies;
+    return n;
+  };
+  int before = looked(), most = 0, frames = 0;
+  bool partShown = false;
+  while (!allCounted(game) && frames < 600) {
+    game.run("frames 1\n");
+    ++frames;
+    const int now = looked();
+    EXPECT_LE(now - before, kSavedGridsReadPerFrame) << "frame " << frames;
+    most = std::max(most, now - before);
+    before = now;
+    LevelButton* level4 = levelButton(game, 4);
+    if (level4->computing && level4->counts.grillesCommencees > 0) {
+      // Part-way through: what is counted so far shows, the levels after wait their turn.
+      partShown = true;
+      EXPECT_EQ(level4->message->text(),
+                levelCountsText(texts.text("^FINISHED"), texts.text("^IN_PROGRESS"), level4->counts));
+      EXPECT_EQ(levelButton(game, 5)->message->text(), texts.text("^COMPUTING"));
+    }
+  }
+  ASSERT_TRUE(allCounted(game));
+  EXPECT_EQ(most, kSavedGridsReadPerFrame);
+  EXPECT_TRUE(partShown);
+  // The grid left on the way is one more in progress.
+  EXPECT_EQ(levelButton(game, 4)->counts.grillesCommencees, inProgress + 1);
+  EXPECT_EQ(levelButton(game, 4)->counts.grillesFinies, 0);
+  EXPECT_EQ(levelButton(game, 2)->counts.grillesFinies, 1);
+  for (int grid = 300; grid < 300 + huge; ++grid) EXPECT_EQ(occurrences(log.text(), gridFileName(0, 4, grid)), 1);
+  EXPECT_EQ(occurrences(log.text(), kRefused), huge);
+
+  // A season seen again keeps its counts: nothing is read twice.
+  game.run("press ButtonSaisonUp\nframes 1\npress ButtonSaisonDown\nframes 3\n");
+  EXPECT_TRUE(allCounted(game));
+  EXPECT_EQ(levelButton(game, 4)->counts.grillesCommencees, inProgress + 1);
+  EXPECT_EQ(occurrences(log.text(), kRefused), huge);
+}
 
 TEST(LevelPickerScreen, CountsEachLevelAfterTheFirstFrameAndOpensTheChosenLevel) {
   GameFixture game(GameFixture::Setup{"EN", "002-04-00001.grid", {}});

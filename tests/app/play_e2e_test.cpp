@@ -312,6 +312,45 @@ TEST(PlayScreen, AFolderInTheSavedGridsPlaceIsSetAsideAndTheGridSaves) {
   std::filesystem::remove_all(data);
 }
 
+// A saved grid larger than any record the game writes is set aside unread,
+// even when its bytes would make a well-formed record, and the grid opens fresh.
+TEST(PlayScreen, ASavedGridLargerThanAnyRecordIsSetAsideUnread) {
+  std::filesystem::path data = std::filesystem::temp_directory_path() / ("wendrip-huge-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  const std::filesystem::path saved = data / kLevel0Grid;
+  {
+    GameFixture game(GameFixture::Setup{"EN", kLevel0Grid, data});
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run(kOpen);
+    json target = emptyCells(board(game)).front();
+    game.run(cellCommand(target) + "press ButtonValue" + std::to_string(target["solution"].get<int>()) +
+             "\napp quit\n");
+  }
+  // The game's own save of one digit, with its arrays made deep enough to pass the bound.
+  std::ifstream in(saved, std::ios::binary);
+  platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  BinaryGrid grid;
+  std::string error;
+  ASSERT_TRUE(decodeBinaryGrid(bytes, grid, error)) << error;
+  const platform::Bytes huge = encodeBinaryGrid(deepened(grid, 7000));
+  ASSERT_GT(huge.size(), kMaxGridRecordBytes);
+  std::ofstream(saved, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(huge.data()), static_cast<std::streamsize>(huge.size()));
+  {
+    platform::LogCapture log;
+    GameFixture game(GameFixture::Setup{"EN", kLevel0Grid, data});
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run(kOpen);
+    EXPECT_EQ(emptyCells(board(game)).size(), 25u);
+    EXPECT_TRUE(log.contains(std::to_string(huge.size()) + " bytes are more than a grid record can be")) << log.text();
+    EXPECT_TRUE(log.contains("set aside as")) << log.text();
+  }
+  std::ifstream aside(data / (std::string(kLevel0Grid) + ".unreadable"), std::ios::binary);
+  EXPECT_EQ(platform::Bytes((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>()), huge);
+  std::filesystem::remove_all(data);
+}
+
 TEST(PlayScreen, HoldingACellReportsOnceAfterTwoSeconds) {
   GameFixture game(GameFixture::Setup{"EN", kLevel4Grid, {}});
   ASSERT_TRUE(game.started) << game.startError;

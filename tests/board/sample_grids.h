@@ -49,3 +49,19 @@ inline BinaryGrid gridFileSample() {
     }
   return g;
 }
+
+// The same record with every array `extentY` deep, the entries kept in their
+// cells: a well-formed record any reader takes, as large as one likes.
+inline BinaryGrid deepened(const BinaryGrid& g, int extentY) {
+  BinaryGrid deep = g;
+  auto copyInto = [extentY](const auto& from, auto& to) {
+    to.resize(from.extentX(), extentY);
+    for (int x = 0; x < from.extentX(); ++x)
+      for (int y = 0; y < from.extentY() && y < extentY; ++y) to.at(x, y) = from.at(x, y);
+  };
+  copyInto(g.laGrilleValeurs, deep.laGrilleValeurs);
+  copyInto(g.laGrilleRang, deep.laGrilleRang);
+  copyInto(g.laGrilleSuppositions, deep.laGrilleSuppositions);
+  copyInto(g.laGrilleSolution, deep.laGrilleSolution);
+  return deep;
+}

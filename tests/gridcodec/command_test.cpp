@@ -159,7 +159,7 @@ TEST_F(GridCommand, AMissingOrMalformedInputIsNamedAndWritesNothing) {
   noLevel.erase("level");
   digitTooLarge["laGrilleValeurs"]["items"][4][5] = 300;
 
-  enum class Input { Missing, Text, TooLarge };
+  enum class Input { Missing, Text, TooLarge, PastARecord };
   struct Case {
     const char* command;
     Input input;
@@ -172,6 +172,7 @@ TEST_F(GridCommand, AMissingOrMalformedInputIsNamedAndWritesNothing) {
       {"check", Input::Missing, "", "no such file"},
       {"check", Input::Text, truncated, "not a grid"},
       {"check", Input::TooLarge, "", "too large for a grid file"},
+      {"decode", Input::PastARecord, "", "too large for a grid file"},
       {"encode", Input::Missing, "", "no such file"},
       {"encode", Input::Text, "{\"sizeX\": 9,", "not valid JSON"},
       {"encode", Input::Text, "[1, 2, 3]", "not a JSON object"},
@@ -190,6 +191,11 @@ TEST_F(GridCommand, AMissingOrMalformedInputIsNamedAndWritesNothing) {
     if (c.input == Input::TooLarge) {
       TempFolder::writeText(input, "");
       std::filesystem::resize_file(input, std::uintmax_t{17} << 20);  // sparse: past the budget, not on disk
+    }
+    if (c.input == Input::PastARecord) {
+      // A record's own bytes, then more than any record can hold.
+      TempFolder::writeText(input, std::string(sound.begin(), sound.end()));
+      std::filesystem::resize_file(input, kMaxGridRecordBytes + 1);
     }
     TempFolder::writeText(kept, old);
     const bool encode = c.command == std::string("encode");

@@ -166,6 +166,48 @@ TEST(GetGridInfo, AnUnreadableSavedGridGivesTheDefaultRecordAndOneLogLine) {
   EXPECT_EQ(readBinaryGrid(files, "/data/001-02-00043.grid").status, GridReadStatus::CannotRead);
 }
 
+// A file larger than any grid record is refused by its size alone, however
+// well formed: its bytes are never read. The largest record the game makes
+// reads, and so does a file right at the bound.
+TEST(GridRecordFiles, AFileLargerThanAnyRecordIsRefusedUnread) {
+  BinaryGrid largest;
+  largest.init(16, 16);
+  largest.sizeX = largest.sizeY = 9;
+  const platform::Bytes deep = encodeBinaryGrid(deepened(savedGridSample(), 7000));
+  ASSERT_GT(deep.size(), kMaxGridRecordBytes);
+  platform::Bytes atTheBound = encodeBinaryGrid(savedGridSample());
+  atTheBound.resize(kMaxGridRecordBytes);
+  platform::Bytes pastTheBound = atTheBound;
+  pastTheBound.push_back(0);
+  struct Case {
+    const char* what;
+    platform::Bytes bytes;
+    GridReadStatus status;
+    bool read;
+  };
+  const Case cases[] = {
+      {"the largest record the game makes", encodeBinaryGrid(largest), GridReadStatus::Ok, true},
+      {"a file right at the bound", atTheBound, GridReadStatus::NotAGrid, true},
+      {"a file one byte past it", pastTheBound, GridReadStatus::NotAGrid, false},
+      {"a well-formed record far past it", deep, GridReadStatus::NotAGrid, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    files.files["/data/001-02-00042.grid"] = c.bytes;
+    EXPECT_EQ(readBinaryGrid(files, "/data/001-02-00042.grid").status, c.status);
+    EXPECT_EQ(files.reads.size(), c.read ? 1u : 0u);
+    if (c.read) continue;
+    // The pickers count it nowhere, and say once which file and why.
+    platform::LogCapture log;
+    EXPECT_EQ(LoadGrids::GetGridInfo(files, "001-02-00042.grid").sizeX, -1);
+    EXPECT_EQ(log.lines(), 1) << log.text();
+    EXPECT_TRUE(log.contains("/data/001-02-00042.grid")) << log.text();
+    EXPECT_TRUE(log.contains(std::to_string(c.bytes.size()) + " bytes")) << log.text();
+    EXPECT_TRUE(files.reads.empty());
+  }
+}
+
 TEST(GridRecordFiles, AFailedWriteKeepsTheOldSave) {
   MemoryFileSystem files;
   ASSERT_TRUE(writeBinaryGrid(files, "/data/g.grid", gridFileSample()));

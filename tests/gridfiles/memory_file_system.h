@@ -17,13 +17,20 @@ class MemoryFileSystem : public platform::FileSystem {
   std::map<std::string, platform::Bytes> files;
   std::set<std::string> unreadable;  // exist, but reading them fails
   bool failWrites = false;
+  mutable std::vector<std::string> reads;  // every path read whole, in order
 
   std::string assetFolder() const override { return asset; }
   std::string dataFolder() const override { return data; }
   bool exists(const std::string& path) const override { return files.count(path) > 0; }
+  std::optional<std::uint64_t> fileSize(const std::string& path) const override {
+    auto it = files.find(path);
+    if (it == files.end()) return std::nullopt;
+    return it->second.size();
+  }
   std::optional<platform::Bytes> readAllBytes(const std::string& path) const override {
     auto it = files.find(path);
     if (it == files.end() || unreadable.count(path)) return std::nullopt;
+    reads.push_back(path);
     return it->second;
   }
   bool writeAllBytes(const std::string& path, const platform::Bytes& bytes) override {

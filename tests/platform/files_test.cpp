@@ -128,6 +128,22 @@ TEST(LocalFileSystem, WritesReadsCopiesAndListsInTheDataFolder) {
   EXPECT_EQ(log.lines(), 2);
 }
 
+// The size of a file without a byte of it read: a sparse file of 63 MiB
+// costs no more to size than an empty one.
+TEST(LocalFileSystem, SizesAFileWithoutReadingIt) {
+  TempFolder root;
+  LocalFileSystem files(root.path(), root.path());
+  const std::string small = root / "small.grid", sparse = root / "sparse.grid";
+  ASSERT_TRUE(files.writeAllBytes(small, bytesOf("12345")));
+  ASSERT_TRUE(files.writeAllBytes(sparse, {}));
+  std::filesystem::resize_file(sparse, std::uintmax_t{63} << 20);
+  std::filesystem::create_directory(root / "folder.grid");
+  EXPECT_EQ(files.fileSize(small), 5u);
+  EXPECT_EQ(files.fileSize(sparse), std::uint64_t{63} << 20);
+  EXPECT_EQ(files.fileSize(root / "folder.grid"), std::nullopt) << "a folder is not a file";
+  EXPECT_EQ(files.fileSize(root / "absent.grid"), std::nullopt);
+}
+
 TEST(LocalFileSystem, AFailedWriteKeepsWhatWasThereAndLeavesNoTemporary) {
   TempFolder root;
   LocalFileSystem files(root / "assets", root / "data");

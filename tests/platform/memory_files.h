@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -11,6 +12,7 @@ namespace testing_support {
 class MemoryFileSystem : public platform::FileSystem {
  public:
   std::map<std::string, std::string> files;  // full path -> content
+  mutable std::vector<std::string> reads;    // every path read whole, in order
 
   void put(const std::string& path, const std::string& content) { files[path] = content; }
   void putLayout(const std::string& resourcePath, const std::string& json) {
@@ -20,9 +22,15 @@ class MemoryFileSystem : public platform::FileSystem {
   std::string assetFolder() const override { return "/assets"; }
   std::string dataFolder() const override { return "/data"; }
   bool exists(const std::string& path) const override { return files.count(path) > 0; }
+  std::optional<std::uint64_t> fileSize(const std::string& path) const override {
+    auto it = files.find(path);
+    if (it == files.end()) return std::nullopt;
+    return it->second.size();
+  }
   std::optional<platform::Bytes> readAllBytes(const std::string& path) const override {
     auto it = files.find(path);
     if (it == files.end()) return std::nullopt;
+    reads.push_back(path);
     return platform::Bytes(it->second.begin(), it->second.end());
   }
   bool writeAllBytes(const std::string& path, const platform::Bytes& bytes) override {

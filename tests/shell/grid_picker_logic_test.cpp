@@ -246,6 +246,35 @@ TEST(GridPickerCounts, CountTheLevelsSavedGridsOnly) {
   EXPECT_EQ(none.grillesFinies, 0);
 }
 
+// Each step reads at most its budget of the level's saved grids, and the
+// counts grow until the last step, which ends the count.
+TEST(GridPickerCounts, ACountReadsAtMostItsBudgetAStep) {
+  testing_support::MemoryFileSystem files;
+  for (int grid = 0; grid < 7; ++grid)
+    ASSERT_TRUE(writeBinaryGrid(files, "/data/001-02-0000" + std::to_string(grid) + ".grid",
+                                savedGrid(10.f, grid < 2 ? 50.f : 0.f)));
+  const struct {
+    int budget;
+    std::vector<std::size_t> readsAfterEachStep;
+  } cases[] = {{3, {3, 6, 7}}, {7, {7}}, {100, {7}}, {0, {1, 2, 3, 4, 5, 6, 7}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.budget);
+    files.reads.clear();
+    SavedGridCounter counter(1, 2);
+    for (std::size_t step = 0; step < c.readsAfterEachStep.size(); ++step) {
+      EXPECT_FALSE(counter.done());
+      EXPECT_EQ(counter.step(files, c.budget), step + 1 == c.readsAfterEachStep.size());
+      EXPECT_EQ(files.reads.size(), c.readsAfterEachStep[step]);
+      EXPECT_EQ(counter.counts().grillesFinies + counter.counts().grillesCommencees, int(files.reads.size()));
+    }
+    EXPECT_TRUE(counter.done());
+    EXPECT_EQ(counter.counts().grillesFinies, 2);
+    EXPECT_EQ(counter.counts().grillesCommencees, 5);
+    EXPECT_TRUE(counter.step(files, c.budget));
+    EXPECT_EQ(files.reads.size(), 7u);
+  }
+}
+
 TEST(GridPickerOpening, PointsTheRunAtTheGrid) {
   StartScript run;
   run.DerniereSaisonJouee = 4;

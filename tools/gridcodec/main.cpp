@@ -24,16 +24,16 @@ constexpr const char* kUsage =
     "       wendrip-grid encode JSON-FILE OUT\n"
     "       wendrip-grid check FILE\n";
 
-// Grid files are about a kilobyte; anything near this is not one.
-constexpr std::size_t kMaxInput = std::size_t{16} << 20;
+// A record's JSON is a few kilobytes; anything near this is not one.
+constexpr std::size_t kMaxJsonInput = std::size_t{16} << 20;
 
 int failure(const std::string& message) {
   std::fprintf(stderr, "wendrip-grid: %s\n", message.c_str());
   return 1;
 }
 
-bool readInput(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-  platform::ReadResult read = platform::readWholeFile(path, kMaxInput);
+bool readInput(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes, std::string& error) {
+  platform::ReadResult read = platform::readWholeFile(path, maxBytes);
   if (read.status != platform::ReadStatus::Ok) {
     error = path + ": " +
             (read.status == platform::ReadStatus::Missing    ? std::string("no such file")
@@ -47,7 +47,7 @@ bool readInput(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
 
 bool readGrid(const std::string& path, BinaryGrid& grid, std::string& error) {
   std::vector<std::uint8_t> bytes;
-  if (!readInput(path, bytes, error)) return false;
+  if (!readInput(path, kMaxGridRecordBytes, bytes, error)) return false;
   std::string why;
   if (!decodeBinaryGrid(bytes, grid, why)) {
     error = path + ": not a grid: " + why;
@@ -94,7 +94,7 @@ int decodeCommand(const std::string& path) {
 int encodeCommand(const std::string& jsonPath, const std::string& outPath) {
   std::vector<std::uint8_t> bytes;
   std::string error;
-  if (!readInput(jsonPath, bytes, error)) return failure(error);
+  if (!readInput(jsonPath, kMaxJsonInput, bytes, error)) return failure(error);
   if (nestsTooDeep(bytes))
     return failure(jsonPath + ": nested more than " + std::to_string(kMaxJsonDepth) +
                    " deep, deeper than a grid's JSON");

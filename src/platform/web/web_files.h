@@ -20,6 +20,9 @@ class WebFileSystem : public LocalFileSystem {
   std::string assetFolder() const override { return assetUrl_.empty() ? LocalFileSystem::assetFolder() : assetUrl_; }
 
   bool exists(const std::string& path) const override { return LocalFileSystem::exists(local(path)); }
+  std::optional<std::uint64_t> fileSize(const std::string& path) const override {
+    return LocalFileSystem::fileSize(local(path));
+  }
   std::optional<Bytes> readAllBytes(const std::string& path) const override {
     return LocalFileSystem::readAllBytes(local(path));
   }
