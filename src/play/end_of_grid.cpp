@@ -4,6 +4,7 @@
 // bonus and the rating request.
 
 #include "progress/end_of_grid.h"
+#include "base/saturating.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -83,7 +84,8 @@ void MainScene::popUpBonus() {
   if (!bonus.shown) return;
   if (bonus.total != 0) {
     if (auto* popup = ui_.PopupCoinsObject ? ui_.PopupCoinsObject->script<PopupCoins>() : nullptr)
-      popup->AffichePopupCoins(-bonus.total, ui_.Canvas, false, true);
+      // Taken off as a negative withdrawal, made wide: the lowest total has no 32-bit opposite.
+      popup->AffichePopupCoins(base::saturatingSubtract(0, bonus.total), ui_.Canvas, false, true);
     else
       Log::error("daily bonus: no \"PopupCoins\" to add the coins with");
     analytics().AnalyticsMiscEventsFlurry("Help-Bonus-" + std::to_string(bonus.total), true);

@@ -24,6 +24,10 @@ std::string coinText(float balance) {
   return std::to_string(static_cast<long long>(std::nearbyint(balance))) + kCoinSign;
 }
 
+std::int32_t heldBalance(std::int64_t coins) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(coins, 0, kMostCoins));
+}
+
 void CoinCountAnimation::init(std::int32_t balance, std::int32_t change) {
   added = static_cast<float>(change);
   nombreDEtapes = 30;
@@ -118,7 +122,12 @@ void PopupCoins::AffichePopupCoins(std::int32_t NombreDeCoinsARetirer, platform:
     Log::error("AffichePopupCoins: the engine has no preference store; the balance stays as it is");
     return;
   }
-  const std::int32_t balance = prefs->getInt(PrefKeys::Coins, 0);
+  // A hand-edited store may hold any number; the change counts from a balance in range.
+  const std::int32_t stored = prefs->getInt(PrefKeys::Coins, 0);
+  const std::int32_t balance = heldBalance(stored);
+  if (balance != stored)
+    Log::warning("AffichePopupCoins: the stored balance " + std::to_string(stored) + " counts as " +
+                 std::to_string(balance));
   if (display) {
     if (!leCanvas) {
       Log::warning("AffichePopupCoins: no canvas to show the coin panel on; the balance changes unseen");
@@ -133,7 +142,7 @@ void PopupCoins::AffichePopupCoins(std::int32_t NombreDeCoinsARetirer, platform:
   if (capitalize)
     prefs->setInt(PrefKeys::CoinsSpent,
                   base::saturatingAdd(prefs->getInt(PrefKeys::CoinsSpent, 0), NombreDeCoinsARetirer));
-  prefs->setInt(PrefKeys::Coins, std::max(0, base::saturatingSubtract(balance, NombreDeCoinsARetirer)));
+  prefs->setInt(PrefKeys::Coins, heldBalance(std::int64_t{balance} - std::int64_t{NombreDeCoinsARetirer}));
 }
 
 void registerProgressScripts(platform::ScriptRegistry& registry) {

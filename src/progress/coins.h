@@ -4,6 +4,7 @@
 // the new one, then the panel fades and goes.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/script.h"
@@ -50,6 +51,12 @@ struct CoinCountAnimation {
   CoinFrame step(float dt);
 };
 
+// The most coins a balance holds: the top of the 32-bit range.
+inline constexpr std::int32_t kMostCoins = std::numeric_limits<std::int32_t>::max();
+
+// A balance within 0 … `kMostCoins`: less is none, more is the most.
+std::int32_t heldBalance(std::int64_t coins);
+
 // The balance followed by the coin sign, rounded halves to even: "107Ж".
 std::string coinText(float balance);
 
@@ -75,10 +82,12 @@ class PopupCoins : public platform::Script {
   static constexpr char kPanelTemplate[] = "Prefabs/PanelDisplayCoins";
 
   // Takes `NombreDeCoinsARetirer` coins off the balance (a negative number
-  // adds coins), never below 0. `capitalize` also records them as spent;
-  // `display` shows the counting panel on top of `leCanvas`, counting from
-  // the balance before the change. A missing canvas shows nothing, with a
-  // log line, and the balance changes all the same.
+  // adds coins), never below 0 nor above `kMostCoins`; a stored balance
+  // outside that range counts from its nearer end, with a log line.
+  // `capitalize` also records them as spent; `display` shows the counting
+  // panel on top of `leCanvas`, counting from the balance before the change.
+  // A missing canvas shows nothing, with a log line, and the balance changes
+  // all the same.
   void AffichePopupCoins(std::int32_t NombreDeCoinsARetirer, platform::Widget* leCanvas, bool capitalize, bool display);
 };
 

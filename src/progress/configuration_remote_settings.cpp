@@ -1,8 +1,39 @@
 #include "progress/configuration_remote_settings.h"
 
+#include <algorithm>
+#include <string>
+
+#include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/remote_settings.h"
 #include "progress/pref_key_names.h"
+
+namespace {
+
+// A stored setting and the range it is held to.
+struct BoundedSetting {
+  const char* key;
+  std::int32_t low, high;
+};
+
+using RemoteSettingBounds::kMaxAmount;
+using RemoteSettingBounds::kMaxRefundRate;
+
+constexpr BoundedSetting kStoredSettings[] = {
+    {PrefKeys::Bonus_Day, -kMaxAmount, kMaxAmount},     {PrefKeys::Bonus_Win, -kMaxAmount, kMaxAmount},
+    {PrefKeys::Bonus_RefundRate, 0, kMaxRefundRate},    {PrefKeys::Help_Cost_Check, -kMaxAmount, kMaxAmount},
+    {PrefKeys::Help_Cost_Fix, -kMaxAmount, kMaxAmount}, {PrefKeys::Help_Cost_Hint, -kMaxAmount, kMaxAmount},
+};
+
+std::int32_t heldWithin(const BoundedSetting& setting, std::int32_t value) {
+  const std::int32_t held = std::clamp(value, setting.low, setting.high);
+  if (held != value)
+    platform::Log::warning("remote setting \"" + std::string(setting.key) + "\": " + std::to_string(value) +
+                           " is out of bounds, stored as " + std::to_string(held));
+  return held;
+}
+
+}  // namespace
 
 ConfigurationRemoteSettings::ConfigurationRemoteSettings(platform::RemoteSettingsService& service,
                                                          Thresholds thresholds, platform::PreferenceStore& prefs)
@@ -28,7 +59,6 @@ void ConfigurationRemoteSettings::RemoteSettingsUpdated() {
   thresholds_.NombreDeGrillesFiniesAvantReview = service_.getInt(RemoteSettingNames::NombreDeGrillesFiniesAvantReview,
                                                                  0);
   thresholds_.NombreDeJoursDeJeuAvantReview = service_.getInt(RemoteSettingNames::NombreDeJoursDeJeuAvantReview, 0);
-  for (const char* key : {PrefKeys::Bonus_Day, PrefKeys::Bonus_Win, PrefKeys::Bonus_RefundRate,
-                          PrefKeys::Help_Cost_Check, PrefKeys::Help_Cost_Fix, PrefKeys::Help_Cost_Hint})
-    prefs_.setInt(key, service_.getInt(key, 0));
+  for (const BoundedSetting& setting : kStoredSettings)
+    prefs_.setInt(setting.key, heldWithin(setting, service_.getInt(setting.key, 0)));
 }

@@ -2,8 +2,10 @@
 // The tuning values the maker may change from afar: the three thresholds of
 // the rating request, kept by the run, and the bonus amounts and help costs,
 // kept in the preference store. Each update of the remote settings copies all
-// nine, and a setting the update lacks reads as 0. One object per run, owned
-// by the application object, so two games in one process never share one.
+// nine, and a setting the update lacks reads as 0. The stored six are held to
+// their bounds as they arrive, so no extreme reaches the coin arithmetic. One
+// object per run, owned by the application object, so two games in one
+// process never share one.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +22,15 @@ inline constexpr char NombreDeLancementsAvantReview[] = "NombreDeLancementsAvant
 inline constexpr char NombreDeGrillesFiniesAvantReview[] = "NombreDeGrillesFiniesAvantReview";
 inline constexpr char NombreDeJoursDeJeuAvantReview[] = "NombreDeJoursDeJeuAvantReview";
 }  // namespace RemoteSettingNames
+
+// The bounds of the stored values: a coin amount or a help price from afar is
+// held within −kMaxAmount … kMaxAmount, the refund rate (a percentage of the
+// spent coins) within 0 … kMaxRefundRate. A value beyond them is stored at the
+// nearer bound, with a log line.
+namespace RemoteSettingBounds {
+inline constexpr std::int32_t kMaxAmount = 1000000;
+inline constexpr std::int32_t kMaxRefundRate = 1000;
+}  // namespace RemoteSettingBounds
 
 class ConfigurationRemoteSettings {
  public:
@@ -42,7 +53,8 @@ class ConfigurationRemoteSettings {
   void GetRemoteSettings();
   // Asks the service for a fresh fetch.
   void UpdateRemoteSettings();
-  // Copies the nine values, the thresholds first, then the stored values.
+  // Copies the nine values, the thresholds first, then the stored values,
+  // each held to its bounds.
   void RemoteSettingsUpdated();
 
  private:

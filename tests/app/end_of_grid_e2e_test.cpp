@@ -3,8 +3,10 @@
 // back as a fresh finished attempt, the win counters; the daily bonus over
 // the days, with its coin panel; and the rating request.
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "app_fixture.h"
 #include "board/grid_codec.h"
@@ -302,6 +304,60 @@ TEST(DailyBonus, TheCoinPanelShowsOverTheBonusBoxThenGoesBackToTheCanvas) {
   game.app->engine().draw(picture);
   EXPECT_EQ(picture.last(kDimmer, screenWidth), -1);
   EXPECT_GE(picture.last(kPanelBorder, kPanelWidth), 0);
+}
+
+// Whatever the store holds (a hand-edited preference file, or a bonus at the
+// very ends of the 32-bit range), the bonus box shows the amounts the rules
+// give and the balance ends within 0 … 2147483647.
+TEST(DailyBonus, HostileStoredValuesLeaveTheBalanceInRange) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    const char* what;
+    std::int32_t bonusDay, streakBefore, coins, spent, rate;
+    const char* dailyLine;  // the daily line's key and amount
+    std::int32_t coinsAfter;
+  };
+  const Case cases[] = {
+      {"the lowest bonus", kMin, 0, 100, 0, 50, "^BONUS_DAY: -2147483648", 0},
+      {"a bonus that reaches the lowest when doubled", -1073741824, 1, 100, 0, 50, "^BONUS_TWO_DAYS: -2147483648", 0},
+      {"a bonus just below the remote bound", -1000001, 0, 100, 0, 50, "^BONUS_DAY: -1000001", 0},
+      {"the remote bound doubled", -1000000, 5, 3000000, 0, 50, "^BONUS_TWO_DAYS: -2000000", 1000000},
+      {"no bonus", 0, 0, 100, 0, 50, "^BONUS_DAY: 0", 100},
+      {"the upper remote bound doubled", 1000000, 1, 100, 0, 50, "^BONUS_TWO_DAYS: 2000000", 2000100},
+      {"a bonus just above the remote bound", 1000001, 0, 100, 0, 50, "^BONUS_DAY: 1000001", 1000101},
+      {"the highest bonus doubled", kMax, 1, 100, 0, 50, "^BONUS_TWO_DAYS: 2147483647", kMax},
+      {"a balance stored at the lowest counts from none", 5, 0, kMin, 0, 50, "^BONUS_DAY: 5", 5},
+      {"a balance stored below none counts from none", 5, 0, -1, 0, 50, "^BONUS_DAY: 5", 5},
+      {"a full balance stays full", 5, 0, kMax, 0, 50, "^BONUS_DAY: 5", kMax},
+      {"a full balance emptied by the lowest bonus", kMin, 0, kMax, 0, 50, "^BONUS_DAY: -2147483648", 0},
+      {"the lowest refund", 0, 0, 100, kMin, 1000, "^BONUS_DAY: 0", 0},
+      {"the highest refund", 0, 0, 100, kMax, kMax, "^BONUS_DAY: 0", kMax},
+      {"a streak at its top", 3, kMax, 100, 0, 50, "^BONUS_TWO_DAYS: 6", 106},
+  };
+  GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run(kOpen);
+  const auto& texts = game.app->text();
+  platform::PreferenceStore& prefs = game.app->prefs();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prefs.setInt("Bonus_Day", c.bonusDay);
+    prefs.setInt("NombreDeJoursDAffilee", c.streakBefore);
+    prefs.setInt("Coins", c.coins);
+    prefs.setInt("CoinsSpent", c.spent);
+    prefs.setInt("Bonus_RefundRate", c.rate);
+    prefs.setString("DateDernierLancement", "2026-03-01");
+    game.run("now 2026-03-02T08:00:00\npress Pieces\nframes 2\n");
+    json box = game.one("dump messagebox")["messagebox"];
+    ASSERT_FALSE(box.is_null());
+    std::string line = c.dailyLine;
+    const std::string key = line.substr(0, line.find(':'));
+    line.replace(0, key.size(), texts.text(key));
+    EXPECT_NE(box["text"].get<std::string>().find(line), std::string::npos) << box;
+    EXPECT_EQ(pref(game, "Coins"), c.coinsAfter);
+    game.run("answer ^CONTINUE\nframes 2\n");
+  }
 }
 
 TEST(RatingRequest, AskedOnceTheThresholdsAreMetAndAnsweredForGood) {

@@ -1,7 +1,8 @@
 // Remote settings in a whole game, against a real HTTP server on 127.0.0.1
 // that the test starts: the start of the app fetches them, an update reaches
 // the run's thresholds and the preference store, a broken document changes
-// nothing, and each resume fetches again.
+// nothing, an extreme bonus is held at its bound, and each resume fetches
+// again.
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "app_fixture.h"
 #include "board_json.h"
 #include "local_http_server.h"
+#include "platform/preferences.h"
 #include "play/run_state.h"
 
 using nlohmann::json;
@@ -97,6 +99,39 @@ TEST(RemoteSettingsE2E, LoweredThresholdsBringTheRatingRequestAfterTheFirstGrid)
   tuned.game->run(script + "until messagebox 30\nanswer ^CONTINUE\nuntil messagebox 30\n");
   json box = tuned.game->one("dump messagebox")["messagebox"];
   EXPECT_EQ(box["title"], tuned.game->app->text().text("^RATE_TITLE")) << box;
+}
+
+// A bonus from afar at either end of the 32-bit range is held to its bound as
+// it arrives, and the bonus box on the play screen gives that bound, doubled
+// on a streak, leaving the balance in range.
+TEST(RemoteSettingsE2E, AnExtremeBonusIsHeldAtItsBoundOnThePlayScreen) {
+  struct Case {
+    const char* document;
+    int stored;
+    const char* amount;  // in the box, doubled by the streak
+    int coinsAfter;
+  };
+  const Case cases[] = {
+      {R"({"Bonus_Day": -2147483648})", -1000000, ": -2000000", 0},
+      {R"({"Bonus_Day": 2147483647})", 1000000, ": 2000000", 2000100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    TunedGame tuned(c.document, "000-04-00002.grid");
+    ASSERT_TRUE(tuned.game->started) << tuned.game->startError;
+    tuned.game->run("until playing 600\n");
+    ASSERT_TRUE(tuned.framesUntil([&] { return tuned.pref("Bonus_Day") == c.stored; }));
+    platform::PreferenceStore& prefs = tuned.game->app->prefs();
+    prefs.setInt("Coins", 100);
+    prefs.setInt("NombreDeJoursDAffilee", 1);
+    prefs.setString("DateDernierLancement", "2026-03-01");
+    tuned.game->run("now 2026-03-02T08:00:00\npress Pieces\nframes 2\n");
+    json box = tuned.game->one("dump messagebox")["messagebox"];
+    ASSERT_FALSE(box.is_null());
+    const std::string line = tuned.game->app->text().text("^BONUS_TWO_DAYS") + c.amount;
+    EXPECT_NE(box["text"].get<std::string>().find(line), std::string::npos) << box;
+    EXPECT_EQ(tuned.pref("Coins"), c.coinsAfter);
+  }
 }
 
 TEST(RemoteSettingsE2E, ABrokenDocumentFromTheServerChangesNothing) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "../platform/memory_files.h"
 #include "platform/engine.h"
@@ -130,6 +131,40 @@ TEST(PopupCoins, SpendingRecordsTheCoinsAndTheBalanceNeverGoesBelowZero) {
     EXPECT_EQ(coins.prefs.getInt("CoinsSpent", -1), c.spentAfter);
     // Nothing shown without display.
     EXPECT_EQ(coins.panel(), nullptr);
+  }
+}
+
+// A hand-edited store may hold any balance and a caller any change: the
+// balance stays within 0 … the 32-bit top, and the panel counts from a
+// balance in that range.
+TEST(PopupCoins, HostileBalancesAndChangesEndInRange) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    const char* what;
+    std::int32_t coins, n;
+    std::int32_t countedFrom, coinsAfter;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"the lowest balance counts from none", kMin, -5, 0, 5, true},
+      {"a balance below none counts from none", -1, -5, 0, 5, true},
+      {"the lowest balance and the largest gift", kMin, kMin, 0, kMax, true},
+      {"the largest gift to none fills the balance", 0, kMin, 0, kMax, false},
+      {"the largest gift to a full balance", kMax, kMin, kMax, kMax, false},
+      {"the largest withdrawal from a full balance", kMax, kMax, kMax, 0, false},
+      {"the largest withdrawal from the lowest balance", kMin, kMax, 0, 0, true},
+      {"a withdrawal from a full balance", kMax, 1, kMax, kMax - 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Coins coins;
+    coins.prefs.setInt("Coins", c.coins);
+    platform::LogCapture log;
+    coins.popup().AffichePopupCoins(c.n, &coins.canvas(), false, true);
+    EXPECT_EQ(coins.prefs.getInt("Coins", -2), c.coinsAfter);
+    ASSERT_NE(coins.panel(), nullptr);
+    EXPECT_EQ(coins.panel()->script<DisplayCoins>()->totalcoins, static_cast<float>(c.countedFrom));
+    EXPECT_EQ(log.contains("the stored balance " + std::to_string(c.coins) + " counts as 0"), c.logged) << log.text();
   }
 }
 

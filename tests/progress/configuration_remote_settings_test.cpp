@@ -1,15 +1,18 @@
 // The run's copy of the remote settings: every update writes the nine
-// destinations, a setting the update lacks writes 0, and nothing is written
-// between updates or once the run's copy is gone.
+// destinations, a setting the update lacks writes 0, a stored value beyond
+// its bounds is held to them, and nothing is written between updates or once
+// the run's copy is gone.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "fake_remote_settings.h"
+#include "platform/log.h"
 #include "platform/preferences.h"
 #include "progress/configuration_remote_settings.h"
 #include "progress/pref_key_names.h"
@@ -75,6 +78,58 @@ TEST(ConfigurationRemoteSettings, ASettingTheUpdateLacksSetsItsDestinationToZero
   EXPECT_EQ(run.pref(PrefKeys::Help_Cost_Check), 0);
   EXPECT_EQ(run.pref(PrefKeys::Help_Cost_Fix), 0);
   EXPECT_EQ(run.pref(PrefKeys::Help_Cost_Hint), 0);
+}
+
+// A value from afar is held to its bounds as it arrives, with one log line
+// naming the setting and both values; a value inside them, negative ones
+// included, is stored as it came.
+TEST(ConfigurationRemoteSettings, HostileValuesAreHeldToTheirBoundsAsTheyArrive) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    std::int32_t remote;
+    std::int32_t amount, rate;  // stored as a coin amount or price, and as the refund rate
+  };
+  const Case cases[] = {
+      {kMin, -1000000, 0},
+      {-1073741824, -1000000, 0},
+      {-1000001, -1000000, 0},
+      {-1000000, -1000000, 0},
+      {-7, -7, 0},
+      {0, 0, 0},
+      {13, 13, 13},
+      {1000, 1000, 1000},
+      {1001, 1001, 1000},
+      {1000000, 1000000, 1000},
+      {1000001, 1000000, 1000},
+      {kMax, 1000000, 1000},
+  };
+  const char* amounts[] = {PrefKeys::Bonus_Day, PrefKeys::Bonus_Win, PrefKeys::Help_Cost_Check, PrefKeys::Help_Cost_Fix,
+                           PrefKeys::Help_Cost_Hint};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.remote);
+    TunedRun run;
+    run.configuration->GetRemoteSettings();
+    std::map<std::string, std::int32_t> values{{PrefKeys::Bonus_RefundRate, c.remote}};
+    for (const char* key : amounts) values[key] = c.remote;
+    platform::LogCapture log;
+    run.service.update(values);
+    int clamped = 0;
+    for (const char* key : amounts) {
+      SCOPED_TRACE(key);
+      EXPECT_EQ(run.pref(key), c.amount);
+      const std::string line = std::string("\"") + key + "\": " + std::to_string(c.remote) +
+                               " is out of bounds, stored as " + std::to_string(c.amount);
+      EXPECT_EQ(log.contains(line), c.amount != c.remote) << log.text();
+      clamped += c.amount != c.remote;
+    }
+    EXPECT_EQ(run.pref(PrefKeys::Bonus_RefundRate), c.rate);
+    const std::string rateLine = "\"Bonus_RefundRate\": " + std::to_string(c.remote) + " is out of bounds, stored as " +
+                                 std::to_string(c.rate);
+    EXPECT_EQ(log.contains(rateLine), c.rate != c.remote) << log.text();
+    clamped += c.rate != c.remote;
+    EXPECT_EQ(log.lines(), clamped) << "one line for each value held: " << log.text();
+  }
 }
 
 TEST(ConfigurationRemoteSettings, NothingChangesUntilAnUpdateAndOneSubscriptionServesThemAll) {

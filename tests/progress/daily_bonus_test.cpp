@@ -46,6 +46,10 @@ TEST(DailyBonus, StreakAmountsAndRefunds) {
       {"a huge refund stays in range", 1, 0, 1, kMax, kMax, 1, true, 1, kMax, kMax, true},
       {"a huge refund after a gap stays in range", 2, 0, 1, kMax, kMax, 0, true, 1, kMax, kMax, true},
       {"a huge negative refund stays in range", 1, 0, kMin, kMin, kMax, 1, true, kMin, kMin, kMin, true},
+      {"a bonus doubled to the lowest", 1, 1, -1073741824, 0, 50, 2, true, kMin, 0, kMin, false},
+      {"the remote bounds doubled", 1, 1, -1000000, 0, 50, 2, true, -2000000, 0, -2000000, false},
+      {"ten times the spent coins at the highest rate", 1, 0, 1000000, 7, 1000, 1, true, 1000000, 70, 1000070, true},
+      {"four fifths of that after a gap", 2, 0, 1000000, 7, 1000, 0, true, 1000000, 56, 1000056, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
