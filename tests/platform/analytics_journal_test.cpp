@@ -193,6 +193,44 @@ TEST_F(Collector, LinesThatWentToTheOlderFileStillGoBeforeTheNewOnes) {
   for (std::size_t i = 0; i + 1 < http.calls.size(); ++i) EXPECT_LE(events(i).size(), AnalyticsJournal::kBatchBytes);
 }
 
+TEST_F(Collector, ABatchUnderWayWhenTheJournalPassesLeavesEveryLineOfTheNewFileToGo) {
+  journal.recordEvent("K-Start", {{"ID", "first"}});
+  journal.tick(0);
+  ASSERT_EQ(http.calls.size(), 1u);
+  // The file the batch came from passes to the older name before the answer comes.
+  const std::string padding(1000, 'x');
+  while (!std::filesystem::exists(data / "analytics.1.jsonl")) journal.recordEvent("K-MiscEvent", {{"p", padding}});
+  journal.recordEvent("K-Start", {{"ID", "new1"}});
+  journal.recordEvent("K-Start", {{"ID", "new2"}});
+  http.answer(0, RecordingHttpClient::ok());
+  for (double now = 10; now < 1000; now += 10) {
+    journal.tick(now);
+    if (http.calls.back().answered) break;
+    http.answer(http.calls.size() - 1, RecordingHttpClient::ok());
+  }
+  // Each line once, in order: the rest of the older file, then the new one whole.
+  std::string sent;
+  for (std::size_t i = 0; i < http.calls.size(); ++i) sent += events(i) + "\n";
+  EXPECT_EQ(sent, TempFolder::readText(data / "analytics.1.jsonl") + line("new1") + "\n" + line("new2") + "\n");
+}
+
+TEST(AnalyticsJournalCollector, AMarkPastTheEndOfItsFileSendsThatFileWhole) {
+  // The file was replaced (by hand, by a restored backup) since the mark was made.
+  for (const char* file : {"analytics.jsonl", "analytics.1.jsonl"}) {
+    TempFolder data;
+    const std::string lines = AnalyticsJournal::formatLine(christmasEve(), "K-Start", {{"ID", "1"}}) + "\n" +
+                              AnalyticsJournal::formatLine(christmasEve(), "K-Start", {{"ID", "2"}}) + "\n";
+    TempFolder::writeText(data / file, lines);
+    TempFolder::writeText(data / "analytics.delivered", R"({"current":100000,"rotated":100000})");
+    RecordingHttpClient http;
+    AnalyticsJournal journal(data.path(), christmasEve);
+    journal.setCollector(&http, "http://127.0.0.1:9/collect");
+    journal.tick(0);
+    ASSERT_EQ(http.calls.size(), 1u) << file;
+    EXPECT_EQ(http.calls[0].fields.at(0).second + "\n", lines) << file;
+  }
+}
+
 TEST(AnalyticsJournalCollector, NothingIsSentWithoutAnAddressAndAnAnswerAfterTheJournalWentIsDropped) {
   TempFolder data;
   RecordingHttpClient http;
