@@ -12,24 +12,39 @@
 
 #include "base/paths.h"
 #include "platform/atomic_write.h"
+#include "platform/files.h"
 #include "platform/http.h"
+#include "platform/local_files.h"
 #include "platform/log.h"
 
 namespace platform {
 
 namespace {
 
-// The size of a regular file, 0 when there is none.
+// The journal's files are its own: a link is never followed (it could lead
+// out of the data folder) and a pipe never waited on.
+constexpr int kOwnFileOnly = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+// The size of a regular file, 0 when there is none (or a link in its place).
 std::uint64_t fileSize(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
   return static_cast<std::uint64_t>(info.st_size);
+}
+
+bool isRegularFile(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Up to `count` bytes of a file from `offset`; fewer at its end, none when it cannot be read.
 std::string readAt(const std::string& path, std::uint64_t offset, std::uint64_t count) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | kOwnFileOnly);
   if (fd < 0) return {};
+  if (!isRegularFile(fd)) {
+    ::close(fd);
+    return {};
+  }
   std::string bytes(static_cast<std::size_t>(count), '\0');
   std::size_t got = 0;
   while (got < bytes.size()) {
@@ -44,6 +59,28 @@ std::string readAt(const std::string& path, std::uint64_t offset, std::uint64_t 
 }
 
 std::string errorText() { return std::strerror(errno); }
+
+// The file at `path` opened to append, created when missing; -1 (and why)
+// when it cannot be, or when something other than a file stands there.
+int openToAppend(const std::string& path, std::string& why) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | kOwnFileOnly, 0644);
+  if (fd < 0) {
+    why = errorText();
+  } else if (!isRegularFile(fd)) {
+    why = "it is not a file";
+    ::close(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
+// What stands at a path, in the words of a log line.
+std::string kindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a pipe";
+  return "not a plain file";
+}
 
 }  // namespace
 
@@ -77,15 +114,15 @@ std::string AnalyticsJournal::formatLine(const LocalDateTime& when, const std::s
 
 void AnalyticsJournal::recordEvent(const std::string& name, const EventParameters& parameters) {
   std::string line = formatLine(clock_ ? clock_() : LocalDateTime{}, name, parameters) + "\n";
-  if (needsLineEnd_) line.insert(0, "\n");
-  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  std::string why;
+  int fd = openForAppend(why);
   if (fd < 0) {
-    writeFailed(errorText());
+    writeFailed(why);
     return;
   }
+  if (needsLineEnd_) line.insert(0, "\n");
   // One append of a few hundred bytes: the frame hardly notices it.
   std::size_t written = 0;
-  std::string why;
   while (written < line.size()) {
     ssize_t n = ::write(fd, line.data() + written, line.size() - written);
     if (n < 0 && errno == EINTR) continue;
@@ -107,6 +144,29 @@ void AnalyticsJournal::recordEvent(const std::string& name, const EventParameter
   if (failing_) Log::info("the analytics journal is written again");
   failing_ = false;
   if (size_ > kRotateBytes) rotate();
+}
+
+int AnalyticsJournal::openForAppend(std::string& why) {
+  int fd = openToAppend(path_, why);
+  // Once a set-aside failed, the journal stays quiet until it can write again.
+  if (fd >= 0 || failing_ || !setAsideWhatIsNoFile()) return fd;
+  return openToAppend(path_, why);
+}
+
+bool AnalyticsJournal::setAsideWhatIsNoFile() {
+  struct stat info {};
+  if (::lstat(path_.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return false;
+  LocalFileSystem disk(folder_, folder_);
+  if (!setAside(disk, path_, ".unusable",
+                "is " + kindOf(info.st_mode) + ", not a file of the analytics journal, so a new one begins"))
+    return false;
+  size_ = 0;
+  needsLineEnd_ = false;
+  if (delivered_.current != 0) {
+    delivered_.current = 0;
+    saveDelivered();
+  }
+  return true;
 }
 
 void AnalyticsJournal::writeFailed(const std::string& why) {

@@ -78,6 +78,11 @@ class AnalyticsJournal : public AnalyticsService {
     std::uint64_t rotation = 0;  // rotations counted when it started
   };
 
+  // The current file opened to append, -1 (and why) when it cannot be.
+  int openForAppend(std::string& why);
+  // A link, a folder or a pipe where the current file belongs is moved out
+  // of the way (it is never written through); true when it was.
+  bool setAsideWhatIsNoFile();
   void loadDelivered();
   void saveDelivered();
   void rotate();

@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,10 +93,11 @@ TEST(AnalyticsJournal, PastOneMegabyteItPassesToTheOlderNameReplacingTheOldOne) 
 }
 
 TEST(AnalyticsJournal, AFailedWriteLosesTheEventLogsOnceAndTheNextWriteWorksAgain) {
-  TempFolder data;
-  // A folder where the journal should be: nothing can be appended to it.
-  std::filesystem::create_directory(data / "analytics.jsonl");
-  AnalyticsJournal journal(data.path(), christmasEve);
+  TempFolder parent;
+  // A file where the data folder should be: nothing can be written in it.
+  const std::string folder = parent / "data";
+  TempFolder::writeText(folder, "not a folder");
+  AnalyticsJournal journal(folder, christmasEve);
   {
     platform::LogCapture log;
     journal.recordEvent("K-Start", {{"ID", "1"}});
@@ -96,11 +105,101 @@ TEST(AnalyticsJournal, AFailedWriteLosesTheEventLogsOnceAndTheNextWriteWorksAgai
     EXPECT_EQ(log.lines(), 1) << log.text();
     EXPECT_TRUE(log.contains("analytics event is lost")) << log.text();
   }
-  std::filesystem::remove(data / "analytics.jsonl");
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory(folder);
   journal.recordEvent("K-Start", {{"ID", "3"}});
-  auto lines = linesOf(TempFolder::readText(data / "analytics.jsonl"));
+  auto lines = linesOf(TempFolder::readText(folder + "/analytics.jsonl"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(R"(["ID","3"])"), std::string::npos);
+}
+
+TEST(AnalyticsJournal, WhatIsNoFileOfItsOwnInItsPlaceIsSetAsideAndNeverWrittenThroughOrRead) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const TempFolder& data, const TempFolder& outside)> place;
+    fs::file_type asideType;
+    const char* asideName;
+    bool pipeRead = false;  // someone holds the pipe open to read it
+  };
+  const Case cases[] = {
+      {"a link to a file outside the data folder",
+       [](const TempFolder& data, const TempFolder& outside) {
+         fs::create_symlink(outside / "diary.txt", data / "analytics.jsonl");
+       },
+       fs::file_type::symlink, "analytics.jsonl.unusable"},
+      {"a link to a file not there yet",
+       [](const TempFolder& data, const TempFolder& outside) {
+         fs::create_symlink(outside / "new.txt", data / "analytics.jsonl");
+       },
+       fs::file_type::symlink, "analytics.jsonl.unusable"},
+      {"a folder", [](const TempFolder& data, const TempFolder&) { fs::create_directory(data / "analytics.jsonl"); },
+       fs::file_type::directory, "analytics.jsonl.unusable"},
+      {"a folder where one was set aside before",
+       [](const TempFolder& data, const TempFolder&) {
+         fs::create_directory(data / "analytics.jsonl.unusable");
+         TempFolder::writeText(data / "analytics.jsonl.unusable/kept", "kept");
+         fs::create_directory(data / "analytics.jsonl");
+       },
+       fs::file_type::directory, "analytics.jsonl.unusable-2"},
+      {"a pipe nobody reads",
+       [](const TempFolder& data, const TempFolder&) {
+         ASSERT_EQ(::mkfifo((data / "analytics.jsonl").c_str(), 0644), 0);
+       },
+       fs::file_type::fifo, "analytics.jsonl.unusable"},
+      {"a pipe someone reads",
+       [](const TempFolder& data, const TempFolder&) {
+         ASSERT_EQ(::mkfifo((data / "analytics.jsonl").c_str(), 0644), 0);
+       },
+       fs::file_type::fifo, "analytics.jsonl.unusable", true},
+  };
+  // One case at a time: a failed assertion ends only its own.
+  auto check = [](const Case& c) {
+    TempFolder data, outside;
+    TempFolder::writeText(outside / "diary.txt", "a line of the player's own\n");
+    c.place(data, outside);
+    const int reader = c.pipeRead ? ::open((data / "analytics.jsonl").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    std::shared_ptr<void> closeReader(nullptr, [reader](void*) {
+      if (reader >= 0) ::close(reader);
+    });
+    RecordingHttpClient http;
+    AnalyticsJournal journal(data.path(), christmasEve);
+    journal.setCollector(&http, "http://127.0.0.1:9/collect");
+    journal.tick(0);
+    EXPECT_TRUE(http.calls.empty()) << c.what;  // nothing is read through the link
+
+    platform::LogCapture log;
+    // A pipe must not hold the game: the event is written on a thread of its own here, so a
+    // journal that waits for a reader fails the case rather than the whole run.
+    auto written = std::async(std::launch::async, [&] { journal.recordEvent("K-Start", {{"ID", "1"}}); });
+    if (written.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+      ADD_FAILURE() << c.what << ": the event waits for a reader of the pipe";
+      int late = ::open((data / "analytics.jsonl").c_str(), O_RDONLY | O_NONBLOCK);
+      written.wait();
+      if (late >= 0) ::close(late);
+    }
+    EXPECT_TRUE(log.contains("set aside as")) << c.what << "\n" << log.text();
+    EXPECT_EQ(fs::symlink_status(data / c.asideName).type(), c.asideType) << c.what;
+    ASSERT_EQ(fs::symlink_status(data / "analytics.jsonl").type(), fs::file_type::regular) << c.what;
+    EXPECT_EQ(linesOf(TempFolder::readText(data / "analytics.jsonl")),
+              std::vector<std::string>{AnalyticsJournal::formatLine(christmasEve(), "K-Start", {{"ID", "1"}})})
+        << c.what;
+    EXPECT_EQ(TempFolder::readText(outside / "diary.txt"), "a line of the player's own\n") << c.what;
+    EXPECT_FALSE(fs::exists(outside / "new.txt")) << c.what;
+    char byte = 0;
+    if (reader >= 0) {
+      EXPECT_LE(::read(reader, &byte, 1), 0) << c.what << ": the event went down the pipe";
+    }
+    if (fs::exists(data / "analytics.jsonl.unusable/kept")) {
+      EXPECT_EQ(TempFolder::readText(data / "analytics.jsonl.unusable/kept"), "kept") << c.what;
+    }
+    // The collector has the new journal's event and nothing else.
+    journal.tick(10);
+    ASSERT_EQ(http.calls.size(), 1u) << c.what;
+    EXPECT_EQ(http.calls[0].fields.at(0).second, AnalyticsJournal::formatLine(christmasEve(), "K-Start", {{"ID", "1"}}))
+        << c.what;
+  };
+  for (const Case& c : cases) check(c);
 }
 
 class Collector : public ::testing::Test {
