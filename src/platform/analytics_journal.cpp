@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -143,7 +144,7 @@ void AnalyticsJournal::recordEvent(const std::string& name, const EventParameter
   needsLineEnd_ = false;
   if (failing_) Log::info("the analytics journal is written again");
   failing_ = false;
-  if (size_ > kRotateBytes) rotate();
+  if (size_ > kRotateBytes && !rotationFailed_) rotate();
 }
 
 int AnalyticsJournal::openForAppend(std::string& why) {
@@ -177,10 +178,25 @@ void AnalyticsJournal::writeFailed(const std::string& why) {
 }
 
 void AnalyticsJournal::rotate() {
-  if (::rename(path_.c_str(), rotatedPath_.c_str()) != 0) {
-    Log::warning("the analytics journal cannot pass to " + rotatedPath_ + " (" + errorText() + "); it grows on");
+  reached(RotationStep::LimitPassed);
+  // The mark first says which file is passing, by its size, so that a start
+  // after a kill between the rename and the mark's rewrite finds which name
+  // the file has and whose mark is whose. When a step fails the journal
+  // grows on, and tries again at the next start.
+  if (!saveDelivered(size_)) {
+    Log::warning("the analytics journal cannot pass to " + rotatedPath_ +
+                 " while its delivery mark cannot be written; it grows on");
+    rotationFailed_ = true;
     return;
   }
+  reached(RotationStep::MarkSaysPassing);
+  if (::rename(path_.c_str(), rotatedPath_.c_str()) != 0) {
+    Log::warning("the analytics journal cannot pass to " + rotatedPath_ + " (" + errorText() + "); it grows on");
+    rotationFailed_ = true;
+    saveDelivered();
+    return;
+  }
+  reached(RotationStep::Renamed);
   if (!url_.empty() && delivered_.rotated < rotatedSize_)
     Log::warning("the older analytics journal went before the collector had all of it");
   delivered_.rotated = delivered_.current;
@@ -189,6 +205,11 @@ void AnalyticsJournal::rotate() {
   size_ = 0;
   ++rotations_;
   saveDelivered();
+  reached(RotationStep::MarkMoved);
+}
+
+void AnalyticsJournal::reached(RotationStep step) {
+  if (rotationStepHook_) rotationStepHook_(step);
 }
 
 void AnalyticsJournal::loadDelivered() {
@@ -196,25 +217,46 @@ void AnalyticsJournal::loadDelivered() {
   if (read.status == ReadStatus::Missing) return;  // nothing delivered yet
   const std::string text(read.bytes.begin(), read.bytes.end());
   auto doc = nlohmann::json::parse(text, nullptr, false);
-  auto offset = [&doc](const char* key) -> std::uint64_t {
-    const auto it = doc.find(key);
-    return it != doc.end() && it->is_number_unsigned() ? it->get<std::uint64_t>() : 0;
-  };
   if (doc.is_discarded() || !doc.is_object()) {
     Log::warning("the analytics delivery mark " + deliveredPath_ + " is unreadable; the journal goes out whole");
     return;
   }
+  auto offset = [&doc](const char* key) -> std::optional<std::uint64_t> {
+    const auto it = doc.find(key);
+    if (it == doc.end() || !it->is_number_unsigned()) return std::nullopt;
+    return it->get<std::uint64_t>();
+  };
+  delivered_.current = offset("current").value_or(0);
+  delivered_.rotated = offset("rotated").value_or(0);
+  // A mark without "passing" is the mark at rest, the only form it had before
+  // it learnt to say so: it is taken as it is.
+  if (doc.contains("passing")) settlePassing(offset("passing").value_or(0));
   // A mark past the end of its file belongs to a file that was replaced.
-  delivered_.current = offset("current");
-  delivered_.rotated = offset("rotated");
   if (delivered_.current > size_) delivered_.current = 0;
   if (delivered_.rotated > rotatedSize_) delivered_.rotated = 0;
 }
 
-void AnalyticsJournal::saveDelivered() {
+void AnalyticsJournal::settlePassing(std::uint64_t passingSize) {
+  // Nothing is appended between the mark and the rename, and nothing to the
+  // older file ever: the file that was passing has exactly its size.
+  if (passingSize > 0 && size_ == passingSize) return;  // the kill came before the rename
+  if (passingSize > 0 && rotatedSize_ == passingSize) {
+    // It came after: the older file is the one the current mark was for,
+    // and the one before it, with its mark, is gone.
+    delivered_.rotated = delivered_.current;
+    delivered_.current = 0;
+    return;
+  }
+  Log::warning("the analytics delivery mark " + deliveredPath_ + " names a journal of " + std::to_string(passingSize) +
+               " bytes that is neither file; each mark is taken as it fits its file");
+}
+
+bool AnalyticsJournal::saveDelivered(std::optional<std::uint64_t> passingSize) {
   nlohmann::json doc = {{"current", delivered_.current}, {"rotated", delivered_.rotated}};
-  if (!writeFileAtomically(deliveredPath_, doc.dump()))
-    Log::warning("the analytics delivery mark cannot be written to " + deliveredPath_);
+  if (passingSize) doc["passing"] = *passingSize;
+  if (writeFileAtomically(deliveredPath_, doc.dump())) return true;
+  Log::warning("the analytics delivery mark cannot be written to " + deliveredPath_);
+  return false;
 }
 
 void AnalyticsJournal::setCollector(HttpClient* http, std::string url) {

@@ -1,6 +1,7 @@
 // The analytics journal: one JSON line per event in the data folder, passed
 // to an older name past 1 MB, losing an event rather than the game when the
-// folder cannot be written, and delivered to a collector a batch at a time.
+// folder cannot be written, never written through a link or into a pipe,
+// and delivered to a collector a batch at a time.
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,31 @@ TEST(AnalyticsJournal, PastOneMegabyteItPassesToTheOlderNameReplacingTheOldOne) 
   journal.recordEvent("K-Start", {});
   EXPECT_EQ(linesOf(TempFolder::readText(data / "analytics.jsonl")).size(), 1u);
   EXPECT_EQ(linesOf(TempFolder::readText(data / "analytics.1.jsonl")).size(), toFill);
+}
+
+TEST(AnalyticsJournal, WhenTheOlderNameIsTakenTheJournalGrowsOnSaysSoOnceAndTheNextStartKeepsItsMark) {
+  TempFolder data;
+  std::filesystem::create_directory(data / "analytics.1.jsonl");
+  TempFolder::writeText(data / "analytics.1.jsonl/kept", "kept");
+  const std::string padding(1000, 'x');
+  std::uint64_t events = 0;
+  {
+    AnalyticsJournal journal(data.path(), christmasEve);
+    platform::LogCapture log;
+    do {
+      journal.recordEvent("K-MiscEvent", {{"p", padding}});
+      ++events;
+    } while (std::filesystem::file_size(data / "analytics.jsonl") <=
+             AnalyticsJournal::kRotateBytes + 10 * padding.size());
+    EXPECT_EQ(log.lines(), 1) << log.text();
+    EXPECT_TRUE(log.contains("it grows on")) << log.text();
+  }
+  EXPECT_EQ(linesOf(TempFolder::readText(data / "analytics.jsonl")).size(), events);
+  EXPECT_EQ(TempFolder::readText(data / "analytics.1.jsonl/kept"), "kept");
+  // The mark is as it was before the try: the next start has nothing to say about it.
+  platform::LogCapture log;
+  AnalyticsJournal next(data.path(), christmasEve);
+  EXPECT_EQ(log.lines(), 0) << log.text();
 }
 
 TEST(AnalyticsJournal, AFailedWriteLosesTheEventLogsOnceAndTheNextWriteWorksAgain) {
