@@ -7,29 +7,45 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "base/paths.h"
 #include "platform/atomic_write.h"
+#include "platform/files.h"
 #include "platform/http.h"
+#include "platform/local_files.h"
 #include "platform/log.h"
 
 namespace platform {
 
 namespace {
 
-// The size of a regular file, 0 when there is none.
+// The journal's files are its own: a link is never followed (it could lead
+// out of the data folder) and a pipe never waited on.
+constexpr int kOwnFileOnly = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+// The size of a regular file, 0 when there is none (or a link in its place).
 std::uint64_t fileSize(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
   return static_cast<std::uint64_t>(info.st_size);
+}
+
+bool isRegularFile(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Up to `count` bytes of a file from `offset`; fewer at its end, none when it cannot be read.
 std::string readAt(const std::string& path, std::uint64_t offset, std::uint64_t count) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | kOwnFileOnly);
   if (fd < 0) return {};
+  if (!isRegularFile(fd)) {
+    ::close(fd);
+    return {};
+  }
   std::string bytes(static_cast<std::size_t>(count), '\0');
   std::size_t got = 0;
   while (got < bytes.size()) {
@@ -44,6 +60,28 @@ std::string readAt(const std::string& path, std::uint64_t offset, std::uint64_t 
 }
 
 std::string errorText() { return std::strerror(errno); }
+
+// The file at `path` opened to append, created when missing; -1 (and why)
+// when it cannot be, or when something other than a file stands there.
+int openToAppend(const std::string& path, std::string& why) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | kOwnFileOnly, 0644);
+  if (fd < 0) {
+    why = errorText();
+  } else if (!isRegularFile(fd)) {
+    why = "it is not a file";
+    ::close(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
+// What stands at a path, in the words of a log line.
+std::string kindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a pipe";
+  return "not a plain file";
+}
 
 }  // namespace
 
@@ -77,15 +115,15 @@ std::string AnalyticsJournal::formatLine(const LocalDateTime& when, const std::s
 
 void AnalyticsJournal::recordEvent(const std::string& name, const EventParameters& parameters) {
   std::string line = formatLine(clock_ ? clock_() : LocalDateTime{}, name, parameters) + "\n";
-  if (needsLineEnd_) line.insert(0, "\n");
-  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  std::string why;
+  int fd = openForAppend(why);
   if (fd < 0) {
-    writeFailed(errorText());
+    writeFailed(why);
     return;
   }
+  if (needsLineEnd_) line.insert(0, "\n");
   // One append of a few hundred bytes: the frame hardly notices it.
   std::size_t written = 0;
-  std::string why;
   while (written < line.size()) {
     ssize_t n = ::write(fd, line.data() + written, line.size() - written);
     if (n < 0 && errno == EINTR) continue;
@@ -106,7 +144,30 @@ void AnalyticsJournal::recordEvent(const std::string& name, const EventParameter
   needsLineEnd_ = false;
   if (failing_) Log::info("the analytics journal is written again");
   failing_ = false;
-  if (size_ > kRotateBytes) rotate();
+  if (size_ > kRotateBytes && !rotationFailed_) rotate();
+}
+
+int AnalyticsJournal::openForAppend(std::string& why) {
+  int fd = openToAppend(path_, why);
+  // Once a set-aside failed, the journal stays quiet until it can write again.
+  if (fd >= 0 || failing_ || !setAsideWhatIsNoFile()) return fd;
+  return openToAppend(path_, why);
+}
+
+bool AnalyticsJournal::setAsideWhatIsNoFile() {
+  struct stat info {};
+  if (::lstat(path_.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return false;
+  LocalFileSystem disk(folder_, folder_);
+  if (!setAside(disk, path_, ".unusable",
+                "is " + kindOf(info.st_mode) + ", not a file of the analytics journal, so a new one begins"))
+    return false;
+  size_ = 0;
+  needsLineEnd_ = false;
+  if (delivered_.current != 0) {
+    delivered_.current = 0;
+    saveDelivered();
+  }
+  return true;
 }
 
 void AnalyticsJournal::writeFailed(const std::string& why) {
@@ -117,10 +178,25 @@ void AnalyticsJournal::writeFailed(const std::string& why) {
 }
 
 void AnalyticsJournal::rotate() {
-  if (::rename(path_.c_str(), rotatedPath_.c_str()) != 0) {
-    Log::warning("the analytics journal cannot pass to " + rotatedPath_ + " (" + errorText() + "); it grows on");
+  reached(RotationStep::LimitPassed);
+  // The mark first says which file is passing, by its size, so that a start
+  // after a kill between the rename and the mark's rewrite finds which name
+  // the file has and whose mark is whose. When a step fails the journal
+  // grows on, and tries again at the next start.
+  if (!saveDelivered(size_)) {
+    Log::warning("the analytics journal cannot pass to " + rotatedPath_ +
+                 " while its delivery mark cannot be written; it grows on");
+    rotationFailed_ = true;
     return;
   }
+  reached(RotationStep::MarkSaysPassing);
+  if (::rename(path_.c_str(), rotatedPath_.c_str()) != 0) {
+    Log::warning("the analytics journal cannot pass to " + rotatedPath_ + " (" + errorText() + "); it grows on");
+    rotationFailed_ = true;
+    saveDelivered();
+    return;
+  }
+  reached(RotationStep::Renamed);
   if (!url_.empty() && delivered_.rotated < rotatedSize_)
     Log::warning("the older analytics journal went before the collector had all of it");
   delivered_.rotated = delivered_.current;
@@ -129,6 +205,11 @@ void AnalyticsJournal::rotate() {
   size_ = 0;
   ++rotations_;
   saveDelivered();
+  reached(RotationStep::MarkMoved);
+}
+
+void AnalyticsJournal::reached(RotationStep step) {
+  if (rotationStepHook_) rotationStepHook_(step);
 }
 
 void AnalyticsJournal::loadDelivered() {
@@ -136,25 +217,46 @@ void AnalyticsJournal::loadDelivered() {
   if (read.status == ReadStatus::Missing) return;  // nothing delivered yet
   const std::string text(read.bytes.begin(), read.bytes.end());
   auto doc = nlohmann::json::parse(text, nullptr, false);
-  auto offset = [&doc](const char* key) -> std::uint64_t {
-    const auto it = doc.find(key);
-    return it != doc.end() && it->is_number_unsigned() ? it->get<std::uint64_t>() : 0;
-  };
   if (doc.is_discarded() || !doc.is_object()) {
     Log::warning("the analytics delivery mark " + deliveredPath_ + " is unreadable; the journal goes out whole");
     return;
   }
+  auto offset = [&doc](const char* key) -> std::optional<std::uint64_t> {
+    const auto it = doc.find(key);
+    if (it == doc.end() || !it->is_number_unsigned()) return std::nullopt;
+    return it->get<std::uint64_t>();
+  };
+  delivered_.current = offset("current").value_or(0);
+  delivered_.rotated = offset("rotated").value_or(0);
+  // A mark without "passing" is the mark at rest, the only form it had before
+  // it learnt to say so: it is taken as it is.
+  if (doc.contains("passing")) settlePassing(offset("passing").value_or(0));
   // A mark past the end of its file belongs to a file that was replaced.
-  delivered_.current = offset("current");
-  delivered_.rotated = offset("rotated");
   if (delivered_.current > size_) delivered_.current = 0;
   if (delivered_.rotated > rotatedSize_) delivered_.rotated = 0;
 }
 
-void AnalyticsJournal::saveDelivered() {
+void AnalyticsJournal::settlePassing(std::uint64_t passingSize) {
+  // Nothing is appended between the mark and the rename, and nothing to the
+  // older file ever: the file that was passing has exactly its size.
+  if (passingSize > 0 && size_ == passingSize) return;  // the kill came before the rename
+  if (passingSize > 0 && rotatedSize_ == passingSize) {
+    // It came after: the older file is the one the current mark was for,
+    // and the one before it, with its mark, is gone.
+    delivered_.rotated = delivered_.current;
+    delivered_.current = 0;
+    return;
+  }
+  Log::warning("the analytics delivery mark " + deliveredPath_ + " names a journal of " + std::to_string(passingSize) +
+               " bytes that is neither file; each mark is taken as it fits its file");
+}
+
+bool AnalyticsJournal::saveDelivered(std::optional<std::uint64_t> passingSize) {
   nlohmann::json doc = {{"current", delivered_.current}, {"rotated", delivered_.rotated}};
-  if (!writeFileAtomically(deliveredPath_, doc.dump()))
-    Log::warning("the analytics delivery mark cannot be written to " + deliveredPath_);
+  if (passingSize) doc["passing"] = *passingSize;
+  if (writeFileAtomically(deliveredPath_, doc.dump())) return true;
+  Log::warning("the analytics delivery mark cannot be written to " + deliveredPath_);
+  return false;
 }
 
 void AnalyticsJournal::setCollector(HttpClient* http, std::string url) {

@@ -8,17 +8,20 @@
 // The journal passes to "analytics.1.jsonl" (replacing an older one) once it
 // is past 1 MB. Each event is one small append; a write that fails loses that
 // event, logs once until writes work again, and never stops the game. The
-// journal is only ever appended to and read as text, never parsed.
+// journal is only ever appended to and read as text, never parsed, and only
+// as a file of its own: a link, a folder or a pipe in its place is set aside.
 //
 // When a collector address is given, the lines not yet delivered go to it as
 // a form POST with one field "events", a batch at a time, at most one under
 // way and a few seconds apart. How far delivery got is kept beside the
 // journal, so a line is not sent again after a success nor lost after a
-// failure, in this run or the next.
+// failure, in this run or the next, even when the game is killed as the
+// journal passes to the older name.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/analytics_service.h"
@@ -63,6 +66,16 @@ class AnalyticsJournal : public AnalyticsService {
   std::uint64_t deliveredInRotated() const { return delivered_.rotated; }
   const std::string& path() const { return path_; }
 
+  // The steps of passing the journal to the older name, in their order.
+  enum class RotationStep {
+    LimitPassed,      // the line that took the file past kRotateBytes is written
+    MarkSaysPassing,  // the delivery mark says which file is passing, by its size
+    Renamed,          // the file has the older name
+    MarkMoved,        // the mark is the older file's and the new file starts from nothing
+  };
+  // Called after each step, so a test can stop the game between two of them.
+  void setRotationStepHook(std::function<void(RotationStep)> hook) { rotationStepHook_ = std::move(hook); }
+
   // One line of the journal, without its line end.
   static std::string formatLine(const LocalDateTime& when, const std::string& name, const EventParameters& parameters);
 
@@ -78,9 +91,20 @@ class AnalyticsJournal : public AnalyticsService {
     std::uint64_t rotation = 0;  // rotations counted when it started
   };
 
+  // The current file opened to append, -1 (and why) when it cannot be.
+  int openForAppend(std::string& why);
+  // A link, a folder or a pipe where the current file belongs is moved out
+  // of the way (it is never written through); true when it was.
+  bool setAsideWhatIsNoFile();
   void loadDelivered();
-  void saveDelivered();
+  // A mark written as the journal passed to the older name: which of the two
+  // names the file of that size has now says whose mark is whose.
+  void settlePassing(std::uint64_t passingSize);
+  // With a size, the mark says the current file of that size is passing to
+  // the older name. False (logged) when it cannot be written.
+  bool saveDelivered(std::optional<std::uint64_t> passingSize = std::nullopt);
   void rotate();
+  void reached(RotationStep step);
   void writeFailed(const std::string& why);
   void deliverFrom(bool rotated);
   void delivered(const InFlight& batch, bool ok);
@@ -94,6 +118,7 @@ class AnalyticsJournal : public AnalyticsService {
   std::uint64_t rotatedSize_ = 0;  // of the rotated file
   bool needsLineEnd_ = false;      // the file ends inside a line
   bool failing_ = false;           // the last write failed and was logged
+  bool rotationFailed_ = false;    // the journal could not pass to the older name in this run
 
   HttpClient* http_ = nullptr;
   std::string url_;
@@ -103,6 +128,7 @@ class AnalyticsJournal : public AnalyticsService {
   bool delivering_ = false;        // a delivery was ever started
   bool collectorFailing_ = false;  // the last delivery failed and was logged
   double lastDelivery_ = 0;
+  std::function<void(RotationStep)> rotationStepHook_;
   // Answers that come after the journal went find this expired.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

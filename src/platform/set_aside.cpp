@@ -40,7 +40,9 @@ std::optional<std::string> setAside(FileSystem& files, const std::string& path, 
   // The next number follows the newest copy, so the numbers keep the order
   // in which the files were set aside even after the oldest are gone.
   std::int64_t next = numbers.empty() ? 1 : numbers.back() + 1;
-  while (files.exists(base::joinPath(folder, copyName(stem, next)))) ++next;
+  // A folder set aside before is in the way too, though no file.
+  auto taken = [&files](const std::string& copy) { return files.exists(copy) || files.blockedByOther(copy); };
+  while (taken(base::joinPath(folder, copyName(stem, next)))) ++next;
   constexpr auto kKept = static_cast<std::size_t>(kSetAsideKept);
   std::size_t removable = numbers.size() + 1 > kKept ? numbers.size() + 1 - kKept : 0;
   for (std::size_t i = 0; i < removable; ++i) {

@@ -2,6 +2,9 @@
 // driver: pausing the app with a grid on screen reports its progress, quitting
 // reports the exit, and both land in the analytics journal of the data folder.
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,6 +27,28 @@ std::vector<json> journalLines(const std::filesystem::path& data) {
   while (std::getline(in, line)) lines.push_back(json::parse(line));
   return lines;
 }
+
+// Every file of this process may grow to `bytes` and no further while it
+// lasts, and a write past that fails rather than kill the test.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &before_);
+    signal_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{bytes, before_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &before_);
+    ::signal(SIGXFSZ, signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*signal_)(int) = SIG_DFL;
+};
 
 std::vector<std::string> statuses(GameFixture& game) {
   std::vector<std::string> out;
@@ -84,16 +109,20 @@ namespace {
 TEST(PlayReports, AJournalThatCannotBeWrittenLosesTheEventsAndTheGameGoesOn) {
   auto data = std::filesystem::temp_directory_path() / ("wendrip-journal-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
-  // A folder where the journal should be.
-  std::filesystem::create_directories(data / "analytics.jsonl");
+  // A journal as large as a file may grow: nothing more can be appended to it,
+  // while the small files of the game are written as ever.
+  std::filesystem::create_directories(data);
+  const std::string full(2 * 1024 * 1024, 'x');
+  std::ofstream(data / "analytics.jsonl", std::ios::binary) << full;
   {
+    FileSizeLimit limit(full.size());
     GameFixture game(GameFixture::Setup{"EN", kGrid, data});
     ASSERT_TRUE(game.started) << game.startError;
     platform::LogCapture log;
     game.run("until playing 600\napp pause\napp resume\nwait 1\napp pause\napp resume\nframes 10\n");
     EXPECT_EQ(statuses(game), (std::vector<std::string>{"start FirstStart", "grid PauseGrid", "grid PauseGrid"}));
     EXPECT_TRUE(log.contains("analytics event is lost")) << log.text();
-    EXPECT_TRUE(std::filesystem::is_directory(data / "analytics.jsonl"));
+    EXPECT_EQ(std::filesystem::file_size(data / "analytics.jsonl"), full.size());
     // The grid was saved all the same.
     EXPECT_TRUE(std::filesystem::exists(data / kGrid));
   }

@@ -53,6 +53,18 @@ TEST(LocalHttpServer, RecordsRequestsAndServesDocuments) {
   EXPECT_EQ(requests[1].header("content-length"), "7");
 }
 
+TEST(LocalHttpServer, AFormOfManyKilobytesArrivesWhole) {
+  LocalHttpServer server;
+  httplib::Client client("127.0.0.1", server.port());
+  const std::string value(64 * 1024, 'x');
+  auto posted = client.Post("/collect", "events=" + value, "application/x-www-form-urlencoded");
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(posted->status, 200);
+  auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].fields, (FieldList{{"events", value}}));
+}
+
 TEST(LocalHttpServer, AHeldBackAnswerHoldsBackNoOther) {
   LocalHttpServer server;
   server.setAnswer("/slow", {200, "late", "text/plain", 2000ms});

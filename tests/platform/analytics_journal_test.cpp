@@ -1,10 +1,19 @@
 // The analytics journal: one JSON line per event in the data folder, passed
 // to an older name past 1 MB, losing an event rather than the game when the
-// folder cannot be written, and delivered to a collector a batch at a time.
+// folder cannot be written, never written through a link or into a pipe,
+// and delivered to a collector a batch at a time.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,11 +93,37 @@ TEST(AnalyticsJournal, PastOneMegabyteItPassesToTheOlderNameReplacingTheOldOne) 
   EXPECT_EQ(linesOf(TempFolder::readText(data / "analytics.1.jsonl")).size(), toFill);
 }
 
-TEST(AnalyticsJournal, AFailedWriteLosesTheEventLogsOnceAndTheNextWriteWorksAgain) {
+TEST(AnalyticsJournal, WhenTheOlderNameIsTakenTheJournalGrowsOnSaysSoOnceAndTheNextStartKeepsItsMark) {
   TempFolder data;
-  // A folder where the journal should be: nothing can be appended to it.
-  std::filesystem::create_directory(data / "analytics.jsonl");
-  AnalyticsJournal journal(data.path(), christmasEve);
+  std::filesystem::create_directory(data / "analytics.1.jsonl");
+  TempFolder::writeText(data / "analytics.1.jsonl/kept", "kept");
+  const std::string padding(1000, 'x');
+  std::uint64_t events = 0;
+  {
+    AnalyticsJournal journal(data.path(), christmasEve);
+    platform::LogCapture log;
+    do {
+      journal.recordEvent("K-MiscEvent", {{"p", padding}});
+      ++events;
+    } while (std::filesystem::file_size(data / "analytics.jsonl") <=
+             AnalyticsJournal::kRotateBytes + 10 * padding.size());
+    EXPECT_EQ(log.lines(), 1) << log.text();
+    EXPECT_TRUE(log.contains("it grows on")) << log.text();
+  }
+  EXPECT_EQ(linesOf(TempFolder::readText(data / "analytics.jsonl")).size(), events);
+  EXPECT_EQ(TempFolder::readText(data / "analytics.1.jsonl/kept"), "kept");
+  // The mark is as it was before the try: the next start has nothing to say about it.
+  platform::LogCapture log;
+  AnalyticsJournal next(data.path(), christmasEve);
+  EXPECT_EQ(log.lines(), 0) << log.text();
+}
+
+TEST(AnalyticsJournal, AFailedWriteLosesTheEventLogsOnceAndTheNextWriteWorksAgain) {
+  TempFolder parent;
+  // A file where the data folder should be: nothing can be written in it.
+  const std::string folder = parent / "data";
+  TempFolder::writeText(folder, "not a folder");
+  AnalyticsJournal journal(folder, christmasEve);
   {
     platform::LogCapture log;
     journal.recordEvent("K-Start", {{"ID", "1"}});
@@ -96,11 +131,101 @@ TEST(AnalyticsJournal, AFailedWriteLosesTheEventLogsOnceAndTheNextWriteWorksAgai
     EXPECT_EQ(log.lines(), 1) << log.text();
     EXPECT_TRUE(log.contains("analytics event is lost")) << log.text();
   }
-  std::filesystem::remove(data / "analytics.jsonl");
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory(folder);
   journal.recordEvent("K-Start", {{"ID", "3"}});
-  auto lines = linesOf(TempFolder::readText(data / "analytics.jsonl"));
+  auto lines = linesOf(TempFolder::readText(folder + "/analytics.jsonl"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(R"(["ID","3"])"), std::string::npos);
+}
+
+TEST(AnalyticsJournal, WhatIsNoFileOfItsOwnInItsPlaceIsSetAsideAndNeverWrittenThroughOrRead) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const TempFolder& data, const TempFolder& outside)> place;
+    fs::file_type asideType;
+    const char* asideName;
+    bool pipeRead = false;  // someone holds the pipe open to read it
+  };
+  const Case cases[] = {
+      {"a link to a file outside the data folder",
+       [](const TempFolder& data, const TempFolder& outside) {
+         fs::create_symlink(outside / "diary.txt", data / "analytics.jsonl");
+       },
+       fs::file_type::symlink, "analytics.jsonl.unusable"},
+      {"a link to a file not there yet",
+       [](const TempFolder& data, const TempFolder& outside) {
+         fs::create_symlink(outside / "new.txt", data / "analytics.jsonl");
+       },
+       fs::file_type::symlink, "analytics.jsonl.unusable"},
+      {"a folder", [](const TempFolder& data, const TempFolder&) { fs::create_directory(data / "analytics.jsonl"); },
+       fs::file_type::directory, "analytics.jsonl.unusable"},
+      {"a folder where one was set aside before",
+       [](const TempFolder& data, const TempFolder&) {
+         fs::create_directory(data / "analytics.jsonl.unusable");
+         TempFolder::writeText(data / "analytics.jsonl.unusable/kept", "kept");
+         fs::create_directory(data / "analytics.jsonl");
+       },
+       fs::file_type::directory, "analytics.jsonl.unusable-2"},
+      {"a pipe nobody reads",
+       [](const TempFolder& data, const TempFolder&) {
+         ASSERT_EQ(::mkfifo((data / "analytics.jsonl").c_str(), 0644), 0);
+       },
+       fs::file_type::fifo, "analytics.jsonl.unusable"},
+      {"a pipe someone reads",
+       [](const TempFolder& data, const TempFolder&) {
+         ASSERT_EQ(::mkfifo((data / "analytics.jsonl").c_str(), 0644), 0);
+       },
+       fs::file_type::fifo, "analytics.jsonl.unusable", true},
+  };
+  // One case at a time: a failed assertion ends only its own.
+  auto check = [](const Case& c) {
+    TempFolder data, outside;
+    TempFolder::writeText(outside / "diary.txt", "a line of the player's own\n");
+    c.place(data, outside);
+    const int reader = c.pipeRead ? ::open((data / "analytics.jsonl").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    std::shared_ptr<void> closeReader(nullptr, [reader](void*) {
+      if (reader >= 0) ::close(reader);
+    });
+    RecordingHttpClient http;
+    AnalyticsJournal journal(data.path(), christmasEve);
+    journal.setCollector(&http, "http://127.0.0.1:9/collect");
+    journal.tick(0);
+    EXPECT_TRUE(http.calls.empty()) << c.what;  // nothing is read through the link
+
+    platform::LogCapture log;
+    // A pipe must not hold the game: the event is written on a thread of its own here, so a
+    // journal that waits for a reader fails the case rather than the whole run.
+    auto written = std::async(std::launch::async, [&] { journal.recordEvent("K-Start", {{"ID", "1"}}); });
+    if (written.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+      ADD_FAILURE() << c.what << ": the event waits for a reader of the pipe";
+      int late = ::open((data / "analytics.jsonl").c_str(), O_RDONLY | O_NONBLOCK);
+      written.wait();
+      if (late >= 0) ::close(late);
+    }
+    EXPECT_TRUE(log.contains("set aside as")) << c.what << "\n" << log.text();
+    EXPECT_EQ(fs::symlink_status(data / c.asideName).type(), c.asideType) << c.what;
+    ASSERT_EQ(fs::symlink_status(data / "analytics.jsonl").type(), fs::file_type::regular) << c.what;
+    EXPECT_EQ(linesOf(TempFolder::readText(data / "analytics.jsonl")),
+              std::vector<std::string>{AnalyticsJournal::formatLine(christmasEve(), "K-Start", {{"ID", "1"}})})
+        << c.what;
+    EXPECT_EQ(TempFolder::readText(outside / "diary.txt"), "a line of the player's own\n") << c.what;
+    EXPECT_FALSE(fs::exists(outside / "new.txt")) << c.what;
+    char byte = 0;
+    if (reader >= 0) {
+      EXPECT_LE(::read(reader, &byte, 1), 0) << c.what << ": the event went down the pipe";
+    }
+    if (fs::exists(data / "analytics.jsonl.unusable/kept")) {
+      EXPECT_EQ(TempFolder::readText(data / "analytics.jsonl.unusable/kept"), "kept") << c.what;
+    }
+    // The collector has the new journal's event and nothing else.
+    journal.tick(10);
+    ASSERT_EQ(http.calls.size(), 1u) << c.what;
+    EXPECT_EQ(http.calls[0].fields.at(0).second, AnalyticsJournal::formatLine(christmasEve(), "K-Start", {{"ID", "1"}}))
+        << c.what;
+  };
+  for (const Case& c : cases) check(c);
 }
 
 class Collector : public ::testing::Test {
@@ -191,6 +316,44 @@ TEST_F(Collector, LinesThatWentToTheOlderFileStillGoBeforeTheNewOnes) {
   EXPECT_EQ(older, TempFolder::readText(data / "analytics.1.jsonl"));
   // Each batch stays within its budget.
   for (std::size_t i = 0; i + 1 < http.calls.size(); ++i) EXPECT_LE(events(i).size(), AnalyticsJournal::kBatchBytes);
+}
+
+TEST_F(Collector, ABatchUnderWayWhenTheJournalPassesLeavesEveryLineOfTheNewFileToGo) {
+  journal.recordEvent("K-Start", {{"ID", "first"}});
+  journal.tick(0);
+  ASSERT_EQ(http.calls.size(), 1u);
+  // The file the batch came from passes to the older name before the answer comes.
+  const std::string padding(1000, 'x');
+  while (!std::filesystem::exists(data / "analytics.1.jsonl")) journal.recordEvent("K-MiscEvent", {{"p", padding}});
+  journal.recordEvent("K-Start", {{"ID", "new1"}});
+  journal.recordEvent("K-Start", {{"ID", "new2"}});
+  http.answer(0, RecordingHttpClient::ok());
+  for (double now = 10; now < 1000; now += 10) {
+    journal.tick(now);
+    if (http.calls.back().answered) break;
+    http.answer(http.calls.size() - 1, RecordingHttpClient::ok());
+  }
+  // Each line once, in order: the rest of the older file, then the new one whole.
+  std::string sent;
+  for (std::size_t i = 0; i < http.calls.size(); ++i) sent += events(i) + "\n";
+  EXPECT_EQ(sent, TempFolder::readText(data / "analytics.1.jsonl") + line("new1") + "\n" + line("new2") + "\n");
+}
+
+TEST(AnalyticsJournalCollector, AMarkPastTheEndOfItsFileSendsThatFileWhole) {
+  // The file was replaced (by hand, by a restored backup) since the mark was made.
+  for (const char* file : {"analytics.jsonl", "analytics.1.jsonl"}) {
+    TempFolder data;
+    const std::string lines = AnalyticsJournal::formatLine(christmasEve(), "K-Start", {{"ID", "1"}}) + "\n" +
+                              AnalyticsJournal::formatLine(christmasEve(), "K-Start", {{"ID", "2"}}) + "\n";
+    TempFolder::writeText(data / file, lines);
+    TempFolder::writeText(data / "analytics.delivered", R"({"current":100000,"rotated":100000})");
+    RecordingHttpClient http;
+    AnalyticsJournal journal(data.path(), christmasEve);
+    journal.setCollector(&http, "http://127.0.0.1:9/collect");
+    journal.tick(0);
+    ASSERT_EQ(http.calls.size(), 1u) << file;
+    EXPECT_EQ(http.calls[0].fields.at(0).second + "\n", lines) << file;
+  }
 }
 
 TEST(AnalyticsJournalCollector, NothingIsSentWithoutAnAddressAndAnAnswerAfterTheJournalWentIsDropped) {

@@ -149,7 +149,18 @@ class LocalHttpServer {
     server_.set_keep_alive_max_count(1);
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
     server_.Get(".*", handler);
-    server_.Post(".*", handler);
+    // A POST's body is read here rather than by the library, which answers
+    // 413 to a form past 8 KB before any handler sees it: the analytics
+    // journal sends batches of up to 64 KB.
+    server_.Post(".*", [this](const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& read) {
+      httplib::Request whole = request;
+      read([&whole](const char* data, std::size_t length) {
+        whole.body.append(data, length);
+        return true;
+      });
+      handle(whole, response);
+    });
     server_.Put(".*", handler);
     server_.Patch(".*", handler);
     server_.Delete(".*", handler);
