@@ -57,6 +57,7 @@ struct CurlHttpClient::Impl {
     }
   };
 
+  Options options;
   CURLM* multi = nullptr;
   std::map<CURL*, std::unique_ptr<Transfer>> running;
   // Outcomes waiting for the next poll, in the order they came.
@@ -112,6 +113,7 @@ struct CurlHttpClient::Impl {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.certificateFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.certificateFile.c_str());
     // An empty proxy turns off the proxies named in the environment: a report
     // goes to the address in the settings and nowhere else.
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
@@ -185,7 +187,10 @@ struct CurlHttpClient::Impl {
   }
 };
 
-CurlHttpClient::CurlHttpClient() : impl_(std::make_unique<Impl>()) {
+CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
+
+CurlHttpClient::CurlHttpClient(Options options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = std::move(options);
   if (curlReady()) impl_->multi = curl_multi_init();
   if (!impl_->multi) Log::error("the web client cannot start: no request will be sent");
 }

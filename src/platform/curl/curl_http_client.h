@@ -21,7 +21,14 @@ class CurlHttpClient final : public HttpClient {
   // The largest answer body kept; a longer one fails the request.
   static constexpr std::size_t kMaxBodyBytes = 1 << 20;
 
+  struct Options {
+    // The certificate bundle HTTPS trusts: a file of PEM certificates; empty
+    // for the bundle libcurl was built with.
+    std::string certificateFile;
+  };
+
   CurlHttpClient();
+  explicit CurlHttpClient(Options options);
   // Drops every request under way without calling back.
   ~CurlHttpClient() override;
   CurlHttpClient(const CurlHttpClient&) = delete;
