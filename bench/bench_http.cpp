@@ -1,12 +1,12 @@
 // The frame time while reports go out to a server on 127.0.0.1, over HTTPS
-// and over plain HTTP. Each frame starts a report when the last one is in and
-// polls the web client; every report opens a connection of its own, so each
-// HTTPS report makes a whole handshake. Only the frame's own work is timed:
+// and over plain HTTP. Every frame polls the web client, and every fortieth
+// starts a report when the last one is in, so both send as many; each report
+// opens a connection of its own, so each HTTPS one makes a whole handshake. Only the frame's own work is timed:
 // between frames the loop rests, as a game's does while the frame is shown.
 // The client trusts a bundle as large as a system's: the one libcurl was built
 // with, and the server's certificate after it.
 // "longest_frame_us" is the worst single frame; "reports" counts those that
-// went through.
+// went through. Five runs of each: compare the medians.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -26,6 +26,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int kFramesPerReport = 40;
 
 std::string systemBundle() {
   const char* path = curl_version_info(CURLVERSION_NOW)->cainfo;
@@ -47,9 +49,10 @@ void BM_FrameWhileReportsGoOut(benchmark::State& state, bool secure) {
   bool underWay = false;
   int sent = 0, failed = 0;
   double longest = 0;
+  int frame = 0;
   for (auto _ : state) {
     auto start = Clock::now();
-    if (!underWay) {
+    if (frame++ % kFramesPerReport == 0 && !underWay) {
       underWay = true;
       client.postForm(url, report, 5.0, [&](const platform::HttpResponse& r) {
         underWay = false;
@@ -68,11 +71,15 @@ void BM_FrameWhileReportsGoOut(benchmark::State& state, bool secure) {
 }
 BENCHMARK_CAPTURE(BM_FrameWhileReportsGoOut, https, true)
     ->UseManualTime()
-    ->Iterations(5000)
+    ->Iterations(8000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FrameWhileReportsGoOut, http, false)
     ->UseManualTime()
-    ->Iterations(5000)
+    ->Iterations(8000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -118,6 +118,30 @@ TEST(CurlHttpClient, TrustsTheBundleItIsGivenAndNothingElse) {
   }
 }
 
+TEST(CurlHttpClient, ReadsItsCertificateBundleOnceForManyReports) {
+  ThrowawayCertificate identity;
+  // One request a connection: every report makes a handshake of its own.
+  LocalHttpServer server(identity.certificate(), identity.key());
+  CertificateFile bundle(identity.pem());
+  OpenCounter bundleOpens(bundle.path());
+  CurlHttpClient client(trusting(bundle));
+  int ok = 0, done = 0;
+  auto count = [&](const HttpResponse& r) {
+    ++done;
+    if (r.ok) ++ok;
+  };
+  // Four in one frame, then four one after the other.
+  for (int i = 0; i < 4; ++i) client.postForm(server.url("/burst"), {{"n", std::to_string(i)}}, 5.0, count);
+  ASSERT_TRUE(runFrames(client, [&] { return done == 4; }));
+  for (int i = 0; i < 4; ++i) {
+    client.postForm(server.url("/one"), {{"n", std::to_string(i)}}, 5.0, count);
+    ASSERT_TRUE(runFrames(client, [&] { return done == 5 + i; }));
+  }
+  EXPECT_EQ(ok, 8);
+  EXPECT_EQ(server.requestCount(), 8u);
+  EXPECT_EQ(bundleOpens.opens(), 1);
+}
+
 TEST(CurlHttpClient, FramesKeepSteppingWhileAServerHoldsBackItsHandshake) {
   ThrowawayCertificate identity;
   CertificateFile bundle(identity.pem());
