@@ -158,14 +158,19 @@ TEST(CurlHttpClient, FramesKeepSteppingWhileAServerHoldsBackItsHandshake) {
   client.get(plain.url("/quick"), 5.0, [&](const HttpResponse&) { ++plainCalls; });
   // Two hundred frames while the server holds its connection silent: a poll
   // that waited on the handshake would see the silence out in a frame or two.
-  int framesInSilence = 0;
+  // The plain request is not queued behind the handshake either: it is
+  // through in a few frames.
+  int framesInSilence = 0, framesToPlain = 0;
   ASSERT_TRUE(runFrames(client, [&] {
     if (!silent.holdingSilence()) return true;
-    return ++framesInSilence >= 200 && plainCalls == 1;
+    ++framesInSilence;
+    if (plainCalls == 0) framesToPlain = framesInSilence;
+    return framesInSilence >= 200 && plainCalls == 1;
   }));
   EXPECT_GE(framesInSilence, 200);
   EXPECT_TRUE(silent.holdingSilence()) << "the silence ran out before the frames did";
   EXPECT_EQ(plainCalls, 1) << "a plain request goes through while the handshake waits";
+  EXPECT_LT(framesToPlain, 50) << "the plain request waited for the handshake";
   EXPECT_EQ(secureCalls, 0);
   silent.release();
   ASSERT_TRUE(runFrames(client, [&] { return secure.has_value(); }));
