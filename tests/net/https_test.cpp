@@ -6,6 +6,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "local_http_server.h"
 #include "platform/curl/curl_http_client.h"
@@ -74,19 +76,30 @@ class OpenCounter {
   int opens_ = 0;
 };
 
+// Without a bundle of its own the client trusts libcurl's, which signed no
+// throwaway certificate; that bundle too is read once for every refusal.
 TEST(CurlHttpClient, RefusesAServerWhoseCertificateNoOneSigned) {
   ThrowawayCertificate identity;
   LocalHttpServer server(identity.certificate(), identity.key());
-  std::optional<HttpResponse> got;
+  const char* builtIn = curl_version_info(CURLVERSION_NOW)->cainfo;
+  std::optional<OpenCounter> bundleOpens;
+  if (builtIn) bundleOpens.emplace(builtIn);
+  std::vector<HttpResponse> got;
   {
     CurlHttpClient client;
-    client.postForm(server.url("/report"), {{"k", "v"}}, 5.0, [&](const HttpResponse& r) { got = r; });
-    ASSERT_TRUE(runFrames(client, [&] { return got.has_value(); }));
+    for (int i = 0; i < 3; ++i) {
+      client.postForm(server.url("/report"), {{"k", "v"}}, 5.0, [&](const HttpResponse& r) { got.push_back(r); });
+      ASSERT_TRUE(runFrames(client, [&] { return got.size() == std::size_t(i + 1); }));
+    }
   }
-  EXPECT_FALSE(got->ok);
-  EXPECT_EQ(got->status, 0);
-  EXPECT_NE(got->error.find("certificate"), std::string::npos) << got->error;
+  for (const auto& r : got) {
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.error.find("certificate"), std::string::npos) << r.error;
+  }
   EXPECT_EQ(server.requestCount(), 0u);
+  if (!bundleOpens) GTEST_SKIP() << "libcurl names no bundle of its own";
+  EXPECT_EQ(bundleOpens->opens(), 1);
 }
 
 TEST(CurlHttpClient, TrustsTheBundleItIsGivenAndNothingElse) {
