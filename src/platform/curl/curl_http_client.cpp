@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -148,7 +149,7 @@ struct CurlHttpClient::Impl {
     // goes to the address in the settings and nowhere else.
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
     // No signal for the resolver's time limit: the game has other work on
-    // this thread, and a signal could land anywhere in it.
+    // other threads, and a signal could land anywhere in it.
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     long timeout = httpTimeoutMilliseconds(timeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout);
@@ -171,12 +172,20 @@ struct CurlHttpClient::Impl {
     } else {
       curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
+    if (!worker.joinable()) {
+      try {
+        worker = std::thread([this] { work(); });
+      } catch (const std::system_error& e) {
+        Log::error(std::string("the web client cannot start its worker: ") + e.what());
+        fail(std::move(transfer->done), "the web client could not start the request");
+        return;
+      }
+    }
     {
       std::lock_guard<std::mutex> lock(mutex);
       handedOver.push_back(std::move(transfer));
       ++underWay;
     }
-    if (!worker.joinable()) worker = std::thread([this] { work(); });
     curl_multi_wakeup(multi);
   }
 
