@@ -11,7 +11,7 @@ build=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev 
 # libubsan1) come with g++ and are named for certainty. clang with libFuzzer
 # runs the grid reader's fuzz test; Mono is the .NET peer the grid files are
 # checked against. cpp-httplib is the local HTTP server the web client's
-# tests talk to; OpenSSL makes the certificate of its HTTPS test.
+# tests and benchmark talk to; OpenSSL makes the certificates of their HTTPS.
 # desktop-file-utils and appstream validate the installed desktop entry and
 # metadata.
 test=(libgtest-dev libgmock-dev libbenchmark-dev libasan8 libubsan1

@@ -139,6 +139,44 @@ TEST(CurlHttpClient, AQuickRequestIsNotHeldUpByASlowOne) {
   EXPECT_EQ(finished[1], "slow late");
 }
 
+// A request goes out at once, whether the client was idle or busy with
+// another: it is through in a few frames, not held until the client next
+// happens to look.
+TEST(CurlHttpClient, ARequestIsThroughInAFewFramesWhetherTheClientWasIdleOrBusy) {
+  LocalHttpServer server;
+  server.setAnswer("/slow", ServerAnswer{200, "late", "text/plain", 3000ms});
+  CurlHttpClient client;
+  // The frames until the request is through, then some quiet ones.
+  auto framesFor = [&](const std::string& path) {
+    bool done = false;
+    int frames = 0;
+    client.get(server.url(path), 5.0, [&](const HttpResponse& r) { done = r.ok; });
+    bool through = Frames().runUntil(client, [&] {
+      ++frames;
+      return done;
+    });
+    for (int i = 0; i < 20; ++i) {
+      client.poll();
+      std::this_thread::sleep_for(1ms);
+    }
+    return through ? frames : -1;
+  };
+  struct Case {
+    const char* when;
+    int frames;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"the first", framesFor("/first")});
+  cases.push_back({"after a quiet spell", framesFor("/idle")});
+  client.get(server.url("/slow"), 5.0, [](const HttpResponse&) {});
+  ASSERT_TRUE(server.waitForRequests(3));
+  cases.push_back({"beside one under way", framesFor("/busy")});
+  for (const auto& c : cases) {
+    EXPECT_GT(c.frames, 0) << c.when;
+    EXPECT_LT(c.frames, 50) << c.when;
+  }
+}
+
 TEST(CurlHttpClient, TellsHttpErrorsFromAnswers) {
   struct Case {
     int status;

@@ -3,10 +3,12 @@
 // itself on background threads. It records every request as it arrives and
 // answers each with the answer set for its path (or the default one): a
 // status, a body, and an optional delay that holds that answer back without
-// holding back the others. Nothing here reaches past the loopback address.
+// holding back the others. Given a certificate and its key, it speaks HTTPS.
+// Nothing here reaches past the loopback address.
 
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -141,44 +144,10 @@ class StampingPool : public httplib::TaskQueue {
 
 class LocalHttpServer {
  public:
-  LocalHttpServer() {
-    // Enough workers that several held-back answers never hold up a prompt one.
-    server_.new_task_queue = [] { return new detail::StampingPool(16); };
-    // One request a connection: each then arrives on a connection of its own,
-    // and connections are accepted in the order the client opened them.
-    server_.set_keep_alive_max_count(1);
-    auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
-    server_.Get(".*", handler);
-    // A POST's body is read here rather than by the library, which answers
-    // 413 to a form past 8 KB before any handler sees it: the analytics
-    // journal sends batches of up to 64 KB.
-    server_.Post(".*", [this](const httplib::Request& request, httplib::Response& response,
-                              const httplib::ContentReader& read) {
-      httplib::Request whole = request;
-      read([&whole](const char* data, std::size_t length) {
-        whole.body.append(data, length);
-        return true;
-      });
-      handle(whole, response);
-    });
-    server_.Put(".*", handler);
-    server_.Patch(".*", handler);
-    server_.Delete(".*", handler);
-    server_.Options(".*", handler);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("the local HTTP server could not bind a port on 127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // stop() only reaches a server whose loop runs, so wait for it.
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!server_.is_running()) {
-      if (std::chrono::steady_clock::now() > until) {
-        server_.stop();
-        thread_.detach();
-        throw std::runtime_error("the local HTTP server did not start");
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
+  LocalHttpServer() : LocalHttpServer(std::make_unique<httplib::Server>(), "http") {}
+  // HTTPS with this certificate and key; the server keeps its own references.
+  LocalHttpServer(X509* certificate, EVP_PKEY* key)
+      : LocalHttpServer(std::make_unique<httplib::SSLServer>(certificate, key), "https") {}
 
   ~LocalHttpServer() {
     {
@@ -186,7 +155,7 @@ class LocalHttpServer {
       stopping_ = true;
     }
     changed_.notify_all();  // held-back answers go out at once
-    server_.stop();
+    server_->stop();
     if (thread_.joinable()) thread_.join();
   }
 
@@ -194,9 +163,9 @@ class LocalHttpServer {
   LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
   int port() const { return port_; }
-  // "http://127.0.0.1:<port><path>"; path starts with "/".
+  // "<scheme>://127.0.0.1:<port><path>"; path starts with "/".
   std::string url(std::string_view path = "/") const {
-    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + std::string(path);
   }
 
   // The answer to every path that has none of its own.
@@ -241,6 +210,47 @@ class LocalHttpServer {
   }
 
  private:
+  LocalHttpServer(std::unique_ptr<httplib::Server> server, std::string scheme)
+      : server_(std::move(server)), scheme_(std::move(scheme)) {
+    if (!server_->is_valid()) throw std::runtime_error("the local HTTP server could not be set up");
+    // Enough workers that several held-back answers never hold up a prompt one.
+    server_->new_task_queue = [] { return new detail::StampingPool(16); };
+    // One request a connection: each then arrives on a connection of its own,
+    // and connections are accepted in the order the client opened them.
+    server_->set_keep_alive_max_count(1);
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
+    server_->Get(".*", handler);
+    // A POST's body is read here rather than by the library, which answers
+    // 413 to a form past 8 KB before any handler sees it: the analytics
+    // journal sends batches of up to 64 KB.
+    server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response,
+                               const httplib::ContentReader& read) {
+      httplib::Request whole = request;
+      read([&whole](const char* data, std::size_t length) {
+        whole.body.append(data, length);
+        return true;
+      });
+      handle(whole, response);
+    });
+    server_->Put(".*", handler);
+    server_->Patch(".*", handler);
+    server_->Delete(".*", handler);
+    server_->Options(".*", handler);
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("the local HTTP server could not bind a port on 127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() only reaches a server whose loop runs, so wait for it.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server_->is_running()) {
+      if (std::chrono::steady_clock::now() > until) {
+        server_->stop();
+        thread_.detach();
+        throw std::runtime_error("the local HTTP server did not start");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
   void handle(const httplib::Request& request, httplib::Response& response) {
     RecordedRequest record;
     record.method = request.method;
@@ -271,7 +281,8 @@ class LocalHttpServer {
     if (!bodiless) response.set_content(answer.body, answer.contentType.c_str());
   }
 
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> server_;
+  std::string scheme_;
   std::thread thread_;
   int port_ = 0;
   mutable std::mutex mutex_;
@@ -303,5 +314,88 @@ inline int closedPort() {
 inline std::string closedPortUrl(std::string_view path = "/") {
   return "http://127.0.0.1:" + std::to_string(closedPort()) + std::string(path);
 }
+
+// A server on 127.0.0.1 that takes one connection and says nothing on it, not
+// even a TLS greeting, until it is released or its silence runs out; then it
+// hangs up.
+class SilentServer {
+ public:
+  explicit SilentServer(std::chrono::milliseconds silence) : silence_(silence) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 4) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      if (listener_ >= 0) ::close(listener_);
+      throw std::runtime_error("the silent server could not listen on 127.0.0.1");
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~SilentServer() {
+    release();
+    thread_.join();
+    ::close(listener_);
+  }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+
+  // "https://127.0.0.1:<port><path>".
+  std::string httpsUrl(std::string_view path = "/") const {
+    return "https://127.0.0.1:" + std::to_string(port_) + std::string(path);
+  }
+  // True once a connection was taken; false when none came in time.
+  bool waitForConnection(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return accepted_; });
+  }
+  // A connection is held and nothing was said on it yet.
+  bool holdingSilence() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return accepted_ && !hungUp_;
+  }
+  // Ends the silence now: the connection is closed.
+  void release() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  void serve() {
+    int connection = -1;
+    pollfd waiting{listener_, POLLIN, 0};
+    auto until = std::chrono::steady_clock::now() + silence_;
+    while (connection < 0 && std::chrono::steady_clock::now() < until) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (released_) break;
+      }
+      if (::poll(&waiting, 1, 10) > 0) connection = ::accept(listener_, nullptr, nullptr);
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (connection >= 0) {
+      accepted_ = true;
+      changed_.notify_all();
+      changed_.wait_until(lock, std::chrono::steady_clock::now() + silence_, [&] { return released_; });
+      ::close(connection);
+    }
+    hungUp_ = true;
+  }
+
+  std::chrono::milliseconds silence_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  bool accepted_ = false;
+  bool released_ = false;
+  bool hungUp_ = false;
+};
 
 }  // namespace testing_support

@@ -1,8 +1,10 @@
 #pragma once
-// The native web client, on libcurl's multi interface and without a thread of
-// its own: a request is handed to libcurl and the call returns; poll(), at
-// each frame boundary, lets libcurl move every request on as far as it can
-// without waiting and delivers the finished ones, in the order they finished.
+// The native web client, on libcurl's multi interface: a request is set up
+// and handed to the client's worker thread, which libcurl runs on (look-up,
+// connection, handshake, transfer), and the call returns; poll(), at each
+// frame boundary, only collects the finished ones and delivers them, in the
+// order they finished. The certificate store is read once, on the worker,
+// and shared by every later handshake.
 //
 // Only http and https are spoken; https is always verified (certificate and
 // host name); redirects are not followed; no proxy is taken from the
@@ -21,7 +23,14 @@ class CurlHttpClient final : public HttpClient {
   // The largest answer body kept; a longer one fails the request.
   static constexpr std::size_t kMaxBodyBytes = 1 << 20;
 
+  struct Options {
+    // The certificate bundle HTTPS trusts: a file of PEM certificates; empty
+    // for the bundle libcurl was built with.
+    std::string certificateFile;
+  };
+
   CurlHttpClient();
+  explicit CurlHttpClient(Options options);
   // Drops every request under way without calling back.
   ~CurlHttpClient() override;
   CurlHttpClient(const CurlHttpClient&) = delete;
