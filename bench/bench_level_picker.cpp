@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "bench_games.h"
 #include "board/grid_names.h"
 #include "shell/grid_picker_logic.h"
 #include "shell/level_button.h"
@@ -39,16 +40,9 @@ struct SavedLevel {
     std::error_code error;
     for (int grid = 0; grid < saved; ++grid)
       if (!std::filesystem::copy_file(source, data / gridFileName(0, 4, grid), error)) return;
-    Options o;
-    o.headless = true;
-    o.assetDir = WENDRIP_ASSET_DIR;
-    o.dataDir = data.string();
-    o.seed = 1;
-    app = std::make_unique<GameApp>(o);
+    app = std::make_unique<GameApp>(bench_games::headlessOptions(data));
     std::string why;
-    if (!app->start(why)) return;
-    for (int i = 0; i < 600 && app->engine().screenName() != "IntroScene"; ++i) app->engine().step(1.0f / 60);
-    ready = app->engine().screenName() == "IntroScene";
+    ready = app->start(why) && bench_games::stepToTheTitle(*app);
   }
   ~SavedLevel() {
     app.reset();

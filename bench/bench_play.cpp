@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/game.h"
+#include "bench_games.h"
 #include "play/main_scene.h"
 
 namespace {
@@ -24,17 +25,9 @@ struct OpenGrid {
   MainScene* scene = nullptr;
 
   explicit OpenGrid(const std::string& grid) {
-    std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm"
-                                                                     : std::filesystem::temp_directory_path();
-    data = base / ("wendrip-bench-" + std::to_string(::getpid()));
+    data = bench_games::benchFolder("play");
     std::filesystem::remove_all(data);
-    Options o;
-    o.headless = true;
-    o.assetDir = WENDRIP_ASSET_DIR;
-    o.grid = grid;
-    o.dataDir = data.string();
-    o.seed = 1;
-    app = std::make_unique<GameApp>(o);
+    app = std::make_unique<GameApp>(bench_games::headlessOptions(data, grid));
     std::string error;
     if (!app->start(error)) return;
     for (int i = 0; i < 200 && !(scene && scene->boardCreated() && !scene->timerInPause); ++i) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "bench_games.h"
 #include "board/grid_names.h"
 #include "gridfiles/grid_files.h"
 #include "platform/engine.h"
@@ -31,29 +32,9 @@ extern char** environ;
 
 namespace {
 
-std::filesystem::path benchFolder(const std::string& name) {
-  std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm"
-                                                                   : std::filesystem::temp_directory_path();
-  return base / ("wendrip-bench-" + name + "-" + std::to_string(::getpid()));
-}
-
-Options headlessOptions(const std::filesystem::path& data) {
-  Options o;
-  o.headless = true;
-  o.assetDir = WENDRIP_ASSET_DIR;
-  o.dataDir = data.string();
-  o.seed = 1;
-  return o;
-}
-
-// Steps until the title screen has been on display for one frame.
-bool stepToTheTitle(GameApp& app) {
-  for (int i = 0; i < 600; ++i) {
-    app.engine().step(1.0f / 60);
-    if (app.engine().screenName() == "IntroScene") return true;
-  }
-  return false;
-}
+using bench_games::benchFolder;
+using bench_games::headlessOptions;
+using bench_games::stepToTheTitle;
 
 void startToTheTitle(benchmark::State& state, bool firstStart) {
   platform::Log::setEnabled(false);
