@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/game.h"
 #include "app/options.h"
+#include "environment_variable.h"
 
 TEST(Options, HostileValuesAreRefusedWithAClearMessage) {
   struct Case {
@@ -95,33 +97,21 @@ TEST(Options, SettingsAreKeptInTheOrderGiven) {
 // The player's data folder when none is given: XDG_DATA_HOME when it is an
 // absolute path, a relative one ignored, then HOME's usual place.
 TEST(Options, TheDefaultDataFolderFollowsTheBaseDirectoryRules) {
-  const char* oldXdg = std::getenv("XDG_DATA_HOME");
-  const char* oldHome = std::getenv("HOME");
-  const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "wendrip-base-dirs";
+  const std::string data = (root / "data").string(), home = (root / "home").string();
+  const std::string homeDefault = home + "/.local/share/wendrip";
   const struct {
-    const char* xdg;  // null: unset
-    const char* home;
-    const char* expected;
+    std::optional<std::string> xdg;  // nullopt: unset
+    std::string expected;
   } cases[] = {
-      {"/srv/data", "/home/p", "/srv/data/wendrip"},         {"rel", "/home/p", "/home/p/.local/share/wendrip"},
-      {"./here", "/home/p", "/home/p/.local/share/wendrip"}, {"", "/home/p", "/home/p/.local/share/wendrip"},
-      {nullptr, "/home/p", "/home/p/.local/share/wendrip"},
+      {data, data + "/wendrip"}, {"rel", homeDefault},        {"./here", homeDefault},
+      {"", homeDefault},         {std::nullopt, homeDefault},
   };
+  testing_support::EnvironmentVariable xdgVariable("XDG_DATA_HOME", std::nullopt);
+  testing_support::EnvironmentVariable homeVariable("HOME", home);
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
-    if (c.xdg)
-      ::setenv("XDG_DATA_HOME", c.xdg, 1);
-    else
-      ::unsetenv("XDG_DATA_HOME");
-    ::setenv("HOME", c.home, 1);
+    SCOPED_TRACE(c.xdg.value_or("(unset)"));
+    xdgVariable.set(c.xdg);
     EXPECT_EQ(GameApp::defaultDataFolder(), c.expected);
   }
-  if (oldXdg)
-    ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-  else
-    ::unsetenv("XDG_DATA_HOME");
-  if (oldHome)
-    ::setenv("HOME", savedHome.c_str(), 1);
-  else
-    ::unsetenv("HOME");
 }

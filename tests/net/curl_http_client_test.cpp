@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "environment_variable.h"
 #include "local_http_server.h"
 
 namespace {
@@ -295,24 +296,7 @@ TEST(CurlHttpClient, GoingAwayDropsWhatIsUnderWayWithoutACall) {
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class EnvironmentVariable {
- public:
-  EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~EnvironmentVariable() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::EnvironmentVariable;
 
 TEST(CurlHttpClient, GoesStraightToTheAddressWhateverProxyTheEnvironmentNames) {
   LocalHttpServer server;
