@@ -17,6 +17,7 @@
 #include "platform/renderer.h"
 #include "play/main_scene.h"
 #include "play/run_state.h"
+#include "recording_renderer.h"
 #include "shell/grid_button.h"
 
 using nlohmann::json;
@@ -59,38 +60,6 @@ void solve(GameFixture& g, float seconds) {
 }
 
 int pref(GameFixture& g, const char* key) { return g.app->prefs().getInt(key, -1); }
-
-// The fills of one drawn frame, in drawing order.
-class FillRecorder : public platform::Renderer {
- public:
-  struct Fill {
-    platform::Rect rect;
-    platform::Color color;
-  };
-  std::vector<Fill> fills;
-  void beginFrame(int, int, platform::Color) override { fills.clear(); }
-  void fill(platform::Shape, const platform::Rect& rect, platform::Color color, float) override {
-    fills.push_back({rect, color});
-  }
-  void text(std::string_view, platform::Vec2, const platform::TextStyle&, platform::Color) override {}
-  void pushClip(const platform::Rect&) override {}
-  void popClip() override {}
-  void endFrame() override {}
-  float measure(std::string_view utf8, const platform::TextStyle& style) override {
-    return static_cast<float>(utf8.size()) * style.size * 0.5f;
-  }
-  float lineHeight(const platform::TextStyle& style) override { return style.size; }
-
-  // The last fill of that colour (alpha aside) at least `width` pixels wide; -1 when none.
-  int last(std::uint32_t rgb, float width) const {
-    for (std::size_t i = fills.size(); i-- > 0;) {
-      const platform::Color c = fills[i].color;
-      if (((std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b) == rgb && fills[i].rect.w >= width)
-        return static_cast<int>(i);
-    }
-    return -1;
-  }
-};
 
 struct Finish {
   float solvingTime;
@@ -279,18 +248,18 @@ TEST(DailyBonus, TheCoinPanelShowsOverTheBonusBoxThenGoesBackToTheCanvas) {
   game.run("now 2026-03-02T08:00:00\npress Pieces\nframes 1\n");
   ASSERT_FALSE(game.one("dump messagebox")["messagebox"].is_null());
   const float screenWidth = static_cast<float>(game.app->engine().screenWidth());
-  FillRecorder picture;
+  testing_support::RecordingRenderer picture;
   for (int frame : {1, 40}) {
     SCOPED_TRACE(frame);
     const json panel = game.one("dump widget PanelDisplayCoins")["widget"];
     EXPECT_EQ(panel["path"], "Overlay/PanelDisplayCoins");
     EXPECT_EQ(game.one("dump widget Overlay")["widget"]["children"], json::array({"MessageBox", "PanelDisplayCoins"}));
     game.app->engine().draw(picture);
-    const int dimmer = picture.last(kDimmer, screenWidth), border = picture.last(kPanelBorder, kPanelWidth);
+    const int dimmer = picture.lastFill(kDimmer, screenWidth), border = picture.lastFill(kPanelBorder, kPanelWidth);
     ASSERT_GE(dimmer, 0);
     ASSERT_GE(border, 0);
     EXPECT_GT(border, dimmer);
-    EXPECT_EQ(picture.fills[static_cast<std::size_t>(border)].color.a, 255);
+    EXPECT_EQ(picture.ops[static_cast<std::size_t>(border)].color.a, 255);
     game.run("frames 39\n");
   }
   const json lifted = game.one("dump widget PanelDisplayCoins")["widget"];
@@ -302,8 +271,8 @@ TEST(DailyBonus, TheCoinPanelShowsOverTheBonusBoxThenGoesBackToTheCanvas) {
   EXPECT_EQ(home["rect"], lifted["rect"]);
   EXPECT_EQ(home["scale"], lifted["scale"]);
   game.app->engine().draw(picture);
-  EXPECT_EQ(picture.last(kDimmer, screenWidth), -1);
-  EXPECT_GE(picture.last(kPanelBorder, kPanelWidth), 0);
+  EXPECT_EQ(picture.lastFill(kDimmer, screenWidth), -1);
+  EXPECT_GE(picture.lastFill(kPanelBorder, kPanelWidth), 0);
 }
 
 // Whatever the store holds (a hand-edited preference file, or a bonus at the

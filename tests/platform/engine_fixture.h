@@ -11,6 +11,7 @@
 #include "platform/layout_file.h"
 #include "platform/message_box.h"
 #include "platform/renderer.h"
+#include "recording_renderer.h"
 
 namespace testing_support {
 
@@ -46,32 +47,6 @@ class Keeper : public Recorder {
     Recorder::awake();
     engine().keepAcrossScreens(widget());
   }
-};
-
-// Records fills and texts in drawing order.
-class RecordingRenderer : public platform::Renderer {
- public:
-  struct Op {
-    std::string what;  // "fill" or the text drawn
-    platform::Rect rect;
-    platform::Color color;
-  };
-  std::vector<Op> ops;
-  void beginFrame(int, int, platform::Color) override { ops.clear(); }
-  void fill(platform::Shape, const platform::Rect& r, platform::Color c, float) override {
-    ops.push_back({"fill", r, c});
-  }
-  void text(std::string_view utf8, platform::Vec2 origin, const platform::TextStyle& style,
-            platform::Color c) override {
-    ops.push_back({std::string(utf8), {origin.x, origin.y, measure(utf8, style), style.size}, c});
-  }
-  void pushClip(const platform::Rect&) override {}
-  void popClip() override {}
-  void endFrame() override {}
-  float measure(std::string_view utf8, const platform::TextStyle& style) override {
-    return static_cast<float>(utf8.size()) * style.size * 0.5f;
-  }
-  float lineHeight(const platform::TextStyle& style) override { return style.size; }
 };
 
 inline const char* kMessageBoxLayout = R"({
