@@ -64,6 +64,7 @@ bool Engine::loadScreen(const std::string& name) {
     Log::error("screen \"" + name + "\" cannot be loaded: " + error);
     return false;
   }
+  applyShape(*root);
   auto status = std::make_shared<ScreenLoad>();
   status->name = name;
   status->isDone = true;
@@ -89,9 +90,11 @@ void Engine::switchScreen(PendingLoad& load) {
   if (auto desc = layouts_.desc(LayoutLibrary::screenPath(load.name))) {
     referenceSize_ = desc->referenceResolution;
     match_ = desc->match;
+    matchShorterSide_ = desc->matchShorterSide;
     background_ = desc->background;
   }
   setScreenSize(screenWidth_, screenHeight_);
+  applyShape(*screen_);
   screen_->setEngineRecursive(this);
   refreshTexts(*screen_);
   touchLayout();
@@ -138,6 +141,7 @@ Widget* Engine::instantiate(std::string_view resourcePath, Widget& parent) {
     Log::error("template \"" + std::string(resourcePath) + "\" cannot be created: " + error);
     return nullptr;
   }
+  applyShape(*widget);
   refreshTexts(*widget);
   return &parent.addChild(std::move(widget));
 }
@@ -350,6 +354,7 @@ void Engine::step(float dt) {
           load.status->isDone = true;
           continue;
         }
+        applyShape(*load.root);
         load.status->isDone = true;
         --load.framesToWait;
         pendingLoads_.push_back(std::move(load));
@@ -461,19 +466,44 @@ void Engine::advanceScrolls(Widget& widget, float dt) {
 
 // ---- Layout ----------------------------------------------------------------
 
+void Engine::applyShape(Widget& root) const {
+  if (const auto& shaped = root.shapedPlacements()) root.applyPlacement(shaped->of(shape_));
+  for (const auto& c : root.children()) applyShape(*c);
+}
+
 void Engine::setScreenSize(int widthPixels, int heightPixels) {
-  screenWidth_ = std::max(1, widthPixels);
-  screenHeight_ = std::max(1, heightPixels);
-  // Scales the reference resolution to the screen, matching its width, its
-  // height or a blend of both.
-  float logW = std::log2(static_cast<float>(screenWidth_) / referenceSize_.x);
-  float logH = std::log2(static_cast<float>(screenHeight_) / referenceSize_.y);
-  canvasScale_ = std::exp2(logW + (logH - logW) * std::clamp(match_, 0.0f, 1.0f));
-  canvasSize_ = {static_cast<float>(screenWidth_) / canvasScale_, static_cast<float>(screenHeight_) / canvasScale_};
+  const bool resized = widthPixels != screenWidth_ || heightPixels != screenHeight_;
+  screenWidth_ = std::clamp(widthPixels, 1, kLargestScreenSide);
+  screenHeight_ = std::clamp(heightPixels, 1, kLargestScreenSide);
+  const float w = static_cast<float>(screenWidth_), h = static_cast<float>(screenHeight_);
+  if (matchShorterSide_) {
+    // The screen's shorter side is as many units as the reference's.
+    canvasScale_ = std::min(w, h) / std::min(referenceSize_.x, referenceSize_.y);
+  } else {
+    // Scales the reference resolution to the screen, matching its width, its
+    // height or a blend of both.
+    float logW = std::log2(w / referenceSize_.x);
+    float logH = std::log2(h / referenceSize_.y);
+    canvasScale_ = std::exp2(logW + (logH - logW) * std::clamp(match_, 0.0f, 1.0f));
+  }
+  canvasSize_ = {w / canvasScale_, h / canvasScale_};
   if (screen_) screen_->setSizeDelta(canvasSize_);
   overlay_->setSizeDelta(canvasSize_);
   for (auto& k : kept_) k->setSizeDelta(canvasSize_);
+  ScreenShape shape = screenShapeOf(screenWidth_, screenHeight_);
+  if (shape != shape_) {
+    shape_ = shape;
+    if (screen_) applyShape(*screen_);
+    applyShape(*overlay_);
+    for (auto& k : kept_) applyShape(*k);
+    Log::info("the window is " + std::string(shapeName(shape_)) + " now (" + std::to_string(screenWidth_) + " x " +
+              std::to_string(screenHeight_) + ")");
+  }
   touchLayout();
+  if (resized) {
+    layout();
+    forEachScript([](Script& s) { s.onScreenResized(); });
+  }
 }
 
 static void placeTree(Widget& w, Vec2 parentLowerLeft, Vec2 parentScale, Vec2 parentSize) {

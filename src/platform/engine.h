@@ -17,6 +17,7 @@
 #include "platform/commands.h"
 #include "platform/input.h"
 #include "platform/scheduler.h"
+#include "platform/screen_shape.h"
 #include "platform/script.h"
 #include "platform/widget.h"
 
@@ -135,11 +136,15 @@ class Engine {
   // build logs the first such drop of each name.
   int sendUpwards(Widget& from, std::string_view operation, const Arg& arg = {});
 
-  // Input and frames.
+  // Input and frames. A side is kept between 1 and kLargestScreenSide pixels.
+  static constexpr int kLargestScreenSide = 16384;
   void setScreenSize(int widthPixels, int heightPixels);
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   float canvasScale() const { return canvasScale_; }  // pixels per canvas unit
+  Vec2 canvasSize() const { return canvasSize_; }
+  // The window's shape: the layouts' placements for it are in effect.
+  ScreenShape shape() const { return shape_; }
   void handle(const InputEvent& event);
   // The game's key table (the app installs it at start): which key is which
   // command, and which held keys repeat. Without one, only back and space act.
@@ -198,6 +203,8 @@ class Engine {
   };
 
   void switchScreen(PendingLoad& load);
+  // Gives every widget of the tree with placements by shape the current shape's.
+  void applyShape(Widget& root) const;
   void lowerEverythingLifted();
   // Destroys the lifted widgets whose parent lies in `widget`.
   void destroyLiftedFrom(Widget& widget);
@@ -249,6 +256,7 @@ class Engine {
   int screenWidth_ = 1080, screenHeight_ = 1920;
   float canvasScale_ = 1;
   Vec2 canvasSize_{1080, 1920};
+  ScreenShape shape_ = ScreenShape::Phone;
   unsigned long layoutEpoch_ = 1;
   unsigned long laidOutEpoch_ = 0;
 
@@ -259,6 +267,7 @@ class Engine {
   std::optional<std::uint64_t> lastPicture_;  // digest at the last pictureChanged()
   Vec2 referenceSize_{1080, 1920};
   float match_ = 0;
+  bool matchShorterSide_ = false;
   Color background_{0, 0, 0, 255};
   std::vector<Script*> updateList_;
   struct KeyState {

@@ -1,5 +1,6 @@
 #include "platform/layout_file.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -370,6 +371,12 @@ const Field<StackPart> kStackFields[] = {
        stack.spacing = readFloat(v, at);
        if (stack.spacing < 0) fail(at.text(), "must not be below 0");
      }},
+    {"direction",
+     [](StackPart& stack, const json& v, const Spot& at) {
+       std::string d = readString(v, at);
+       if (d != "row" && d != "column") fail(at.text(), "row or column");
+       stack.row = d == "row";
+     }},
 };
 
 const Field<ScriptDesc> kScriptFields[] = {
@@ -439,6 +446,13 @@ const Field<WidgetDesc> kWidgetFields[] = {
     {"aspect", [](WidgetDesc& d, const json& v, const Spot& at) { d.aspect = readPart(v, at, kAspectFields); }},
     {"animations", [](WidgetDesc& d, const json& v, const Spot& at) { d.animator = readPart(v, at, kAnimatorFields); }},
     {"stack", [](WidgetDesc& d, const json& v, const Spot& at) { d.stack = readPart(v, at, kStackFields); }},
+    {"weight",
+     [](WidgetDesc& d, const json& v, const Spot& at) {
+       d.weight = readFloat(v, at);
+       if (d.weight < 0) fail(at.text(), "must not be below 0");
+       d.hasWeight = true;
+     }},
+    {"shapes", &ignore<WidgetDesc>},  // read once the widget's own fields are
     {"scripts",
      [](WidgetDesc& d, const json& v, const Spot& at) {
        if (!v.is_array()) fail(at.text(), "expected a list");
@@ -463,6 +477,95 @@ const Field<WidgetDesc> kWidgetFields[] = {
     {"comment", &ignore<WidgetDesc>},
 };
 
+// The fields a shape may give a widget anew, and those of its label and image.
+constexpr std::string_view kShapeFields[] = {"anchor", "anchorMin", "anchorMax", "pivot", "pos",    "size",   "margin",
+                                             "scale",  "aspect",    "stack",     "weight", "label", "image", "comment"};
+constexpr std::string_view kShapeLabelFields[] = {"size", "minSize", "align", "wrap"};
+constexpr std::string_view kShapeImageFields[] = {"radius"};
+
+template <std::size_t N>
+bool listed(std::string_view field, const std::string_view (&list)[N]) {
+  for (auto f : list)
+    if (f == field) return true;
+  return false;
+}
+
+// The widget's own fields with a shape's laid over them. A shape that gives
+// an anchor preset drops the anchors it would refine; one that gives a size
+// or a position drops the margins that would stretch over them.
+json overlaidFields(const json& own, const json& shape, const std::string& where, Reading& reading) {
+  json merged = own;
+  for (const char* field : {"shapes", "children", "scripts", "animations", "button", "scroll", "comment"})
+    merged.erase(field);
+  if (shape.contains("anchor"))
+    for (const char* field : {"anchorMin", "anchorMax", "pivot"})
+      if (!shape.contains(field)) merged.erase(field);
+  if ((shape.contains("size") || shape.contains("pos")) && !shape.contains("margin")) merged.erase("margin");
+  for (auto it = shape.begin(); it != shape.end(); ++it) {
+    const std::string& field = it.key();
+    if (!listed(field, kShapeFields)) {
+      reading.warnings.push_back(where + ": field \"" + field + "\" cannot change with the shape; ignored");
+      continue;
+    }
+    if (field == "comment") continue;
+    if ((field == "label" || field == "image") && it.value().is_object()) {
+      if (!merged.contains(field) || !merged[field].is_object())
+        fail(where + "." + field, "a shape only resizes a " + field + " the widget has");
+      for (auto sub = it.value().begin(); sub != it.value().end(); ++sub) {
+        bool allowed = field == "label" ? listed(sub.key(), kShapeLabelFields) : listed(sub.key(), kShapeImageFields);
+        if (!allowed) {
+          reading.warnings.push_back(where + "." + field + ": field \"" + sub.key() +
+                                     "\" cannot change with the shape; ignored");
+          continue;
+        }
+        merged[field][sub.key()] = sub.value();
+      }
+      continue;
+    }
+    merged[field] = it.value();
+  }
+  return merged;
+}
+
+WidgetDesc readWidget(const json& j, const std::string& where, Reading& reading);
+
+// "shapes": {"landscape": {…}, "tablet square": {…}}: for the shapes a key
+// names, the widget's fields as the value changes them.
+std::vector<ShapeVariant> readShapes(const json& own, const std::string& where, Reading& reading) {
+  auto shapes = own.find("shapes");
+  if (shapes == own.end()) return {};
+  std::string here = where + ".shapes";
+  if (!shapes->is_object()) fail(here, "expected an object of shapes");
+  std::vector<ShapeVariant> variants;
+  std::vector<ScreenShape> seen;
+  for (auto it = shapes->begin(); it != shapes->end(); ++it) {
+    ShapeVariant variant;
+    std::string_view names = it.key();
+    while (!names.empty()) {
+      auto space = names.find(' ');
+      std::string_view word = names.substr(0, space);
+      names = space == std::string_view::npos ? std::string_view() : names.substr(space + 1);
+      if (word.empty()) continue;
+      auto shape = shapeNamed(word);
+      if (!shape) fail(here, "no shape \"" + std::string(word) + "\" (tall, phone, tablet, square, landscape)");
+      if (std::find(seen.begin(), seen.end(), *shape) != seen.end())
+        fail(here, "shape \"" + std::string(word) + "\" given twice");
+      seen.push_back(*shape);
+      variant.shapes.push_back(*shape);
+    }
+    if (variant.shapes.empty()) fail(here, "a shape key names one shape or more");
+    if (!it.value().is_object()) fail(here + "." + it.key(), "expected an object");
+    std::string at = here + "." + it.key();
+    json merged = overlaidFields(own, it.value(), at, reading);
+    // What the widget's own fields had to say was said when they were read.
+    std::vector<std::string> repeated;
+    Reading again{repeated, reading.depth};
+    variant.desc = std::make_shared<WidgetDesc>(readWidget(merged, at, again));
+    variants.push_back(std::move(variant));
+  }
+  return variants;
+}
+
 WidgetDesc readWidget(const json& j, const std::string& where, Reading& reading) {
   if (reading.depth > 64) fail(where, "widgets nested too deeply");
   if (!j.is_object()) fail(where, "expected an object");
@@ -472,6 +575,7 @@ WidgetDesc readWidget(const json& j, const std::string& where, Reading& reading)
   desc.name = readString(*name, Spot{where, "name", reading});
   readFields(desc, j, where + " \"" + desc.name + "\"", kWidgetFields, reading);
   desc.hasAnchors = j.contains("anchor") || j.contains("anchorMin") || j.contains("anchorMax") || j.contains("pivot");
+  desc.shapes = readShapes(j, where + " \"" + desc.name + "\"", reading);
   return desc;
 }
 
@@ -482,7 +586,15 @@ const Field<LayoutDesc> kLayoutFields[] = {
        if (d.referenceResolution.x <= 0 || d.referenceResolution.y <= 0)
          fail(at.part, "the reference resolution must be positive");
      }},
-    {"match", [](LayoutDesc& d, const json& v, const Spot& at) { d.match = readFloat(v, at); }},
+    {"match",
+     [](LayoutDesc& d, const json& v, const Spot& at) {
+       if (v.is_string()) {
+         if (v.get<std::string>() != "shorter") fail(at.text(), "a number, or \"shorter\"");
+         d.matchShorterSide = true;
+         return;
+       }
+       d.match = readFloat(v, at);
+     }},
     {"background", [](LayoutDesc& d, const json& v, const Spot& at) { d.background = readColor(v, at); }},
     {"root", [](LayoutDesc& d, const json& v, const Spot& at) { d.root = readWidget(v, at.part, at.reading); },
      "a layout has a \"root\" widget"},
@@ -541,6 +653,71 @@ std::unique_ptr<Widget> LayoutLibrary::build(std::string_view resourcePath, cons
   return build(layout->root, scripts, error);
 }
 
+namespace {
+
+// The placement a description gives: a template's instance moves and resizes
+// the template's root only where the instance says so.
+void place(Widget& widget, const WidgetDesc& desc) {
+  bool instance = !desc.templatePath.empty();
+  if (!instance || desc.hasAnchors) {
+    widget.setAnchors(desc.anchorMin, desc.anchorMax);
+    widget.setPivot(desc.pivot);
+  }
+  if (!instance || desc.hasSize || desc.hasAnchors) widget.setSizeDelta(desc.size);
+  widget.setAnchoredPosition(desc.position);
+  if (desc.offsets) widget.setOffsets(desc.offsets->first, desc.offsets->second);
+  if (!instance || desc.hasScale) widget.setLocalScale(desc.scale);
+  if (!instance || desc.hasWeight) widget.setWeight(desc.weight);
+  if (!instance) {
+    widget.aspect = desc.aspect;
+    widget.stack = desc.stack;
+  } else {
+    if (desc.aspect) widget.aspect = desc.aspect;
+    if (desc.stack) widget.stack = desc.stack;
+  }
+  if (widget.label && desc.label && !instance) {
+    widget.label->fontSize = desc.label->fontSize;
+    widget.label->minFontSize = desc.label->minFontSize;
+    widget.label->hAlign = desc.label->hAlign;
+    widget.label->vAlign = desc.label->vAlign;
+    widget.label->wrap = desc.label->wrap;
+  }
+  if (widget.image && desc.image && !instance) widget.image->cornerRadius = desc.image->cornerRadius;
+}
+
+// The description that places the widget in a shape: one of its shapes, or
+// its own fields.
+const WidgetDesc& descFor(const WidgetDesc& desc, ScreenShape shape) {
+  for (const auto& variant : desc.shapes)
+    if (std::find(variant.shapes.begin(), variant.shapes.end(), shape) != variant.shapes.end()) return *variant.desc;
+  return desc;
+}
+
+// Places the widget by its description and keeps what every shape of the
+// window makes of it, from where it was before (a template's root brings the
+// template's own shapes).
+void placeByShape(Widget& widget, const WidgetDesc& desc) {
+  auto before = widget.shapedPlacements();
+  if (!before && desc.shapes.empty()) {
+    place(widget, desc);
+    return;
+  }
+  Placement start = widget.placement();
+  auto shaped = std::make_shared<ShapedPlacements>();
+  for (ScreenShape s : kScreenShapes) {
+    Widget scratch(desc.name);
+    scratch.label = widget.label;
+    scratch.image = widget.image;
+    scratch.applyPlacement(before ? before->of(s) : start);
+    place(scratch, descFor(desc, s));
+    shaped->byShape[static_cast<std::size_t>(s)] = scratch.placement();
+  }
+  place(widget, desc);
+  widget.setShapedPlacements(std::move(shaped));
+}
+
+}  // namespace
+
 std::unique_ptr<Widget> LayoutLibrary::build(const WidgetDesc& desc, const ScriptRegistry& scripts,
                                              std::string* error) {
   std::unique_ptr<Widget> widget;
@@ -555,24 +732,11 @@ std::unique_ptr<Widget> LayoutLibrary::build(const WidgetDesc& desc, const Scrip
     --depth_;
     if (!widget) return nullptr;
     widget->setName(desc.name);
-    if (desc.hasAnchors) {
-      widget->setAnchors(desc.anchorMin, desc.anchorMax);
-      widget->setPivot(desc.pivot);
-    }
-    if (desc.hasSize || desc.hasAnchors) widget->setSizeDelta(desc.size);
-    widget->setAnchoredPosition(desc.position);
-    if (desc.offsets) widget->setOffsets(desc.offsets->first, desc.offsets->second);
-    if (desc.hasScale) widget->setLocalScale(desc.scale);
+    placeByShape(*widget, desc);
     widget->setActive(desc.active);
   } else {
     widget = std::make_unique<Widget>(desc.name);
     widget->setActive(desc.active);
-    widget->setAnchors(desc.anchorMin, desc.anchorMax);
-    widget->setPivot(desc.pivot);
-    widget->setSizeDelta(desc.size);
-    widget->setAnchoredPosition(desc.position);
-    if (desc.offsets) widget->setOffsets(desc.offsets->first, desc.offsets->second);
-    widget->setLocalScale(desc.scale);
     widget->setColor(desc.color);
     widget->setOpacity(desc.opacity);
     widget->setClipsChildren(desc.clip);
@@ -580,10 +744,9 @@ std::unique_ptr<Widget> LayoutLibrary::build(const WidgetDesc& desc, const Scrip
     widget->label = desc.label;
     widget->button = desc.button;
     widget->scroll = desc.scroll;
-    widget->aspect = desc.aspect;
     widget->animator = desc.animator;
-    widget->stack = desc.stack;
     widget->setTouchTarget(desc.touch.value_or(desc.button.has_value() || desc.scroll.has_value()));
+    placeByShape(*widget, desc);
   }
   for (const auto& s : desc.scripts) {
     auto script = scripts.create(s.type);

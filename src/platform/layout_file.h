@@ -26,6 +26,15 @@ struct ScriptDesc {
   nlohmann::json fields;
 };
 
+struct WidgetDesc;
+
+// Another placement of a widget for some shapes of the window: the widget's
+// own fields with the shape's laid over them.
+struct ShapeVariant {
+  std::vector<ScreenShape> shapes;
+  std::shared_ptr<const WidgetDesc> desc;
+};
+
 struct WidgetDesc {
   std::string name;
   bool active = true;
@@ -45,6 +54,9 @@ struct WidgetDesc {
   std::optional<AspectFitterPart> aspect;
   std::optional<AnimatorPart> animator;
   std::optional<StackPart> stack;
+  float weight = 0;
+  bool hasWeight = false;
+  std::vector<ShapeVariant> shapes;
   std::vector<ScriptDesc> scripts;
   std::string templatePath;  // this node is an instance of a template
   std::vector<WidgetDesc> children;
@@ -54,6 +66,7 @@ struct LayoutDesc {
   std::string resourcePath;
   Vec2 referenceResolution{1080, 1920};
   float match = 0;  // 0: scale by width, 1: by height, between: blend
+  bool matchShorterSide = false;  // "match": "shorter": the shorter side is the reference's width
   Color background{0, 0, 0, 255};
   WidgetDesc root;
   // What the reader skipped (an unknown field), each naming the file, the

@@ -50,6 +50,9 @@ class Script {
   virtual void onDestroy() {}
   virtual void onApplicationPause(bool /*paused*/) {}
   virtual void onApplicationQuit() {}
+  // The window changed its size (and maybe its shape): the screen is laid out
+  // again; what a script placed by its own arithmetic it places again here.
+  virtual void onScreenResized() {}
 
   // Pointer: a press goes to the nearest widget, from the touched one
   // upwards, that has a button or a script that handles pointers.

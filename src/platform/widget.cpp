@@ -161,12 +161,14 @@ Vec2 Widget::offsetMax() const { return offsetMin() + sizeDelta_; }
 
 Vec2 Widget::size() const { return parent_ ? sizeIn(parent_->size()) : sizeDelta_; }
 
-Vec2 Widget::sizeIn(Vec2 parentSize) const {
-  Vec2 span = (anchorMax_ - anchorMin_) * parentSize;
-  Vec2 s = span + sizeDelta_;
-  if (aspect && aspect->mode != AspectMode::None) {
-    float r = aspect->aspectRatio;
-    switch (aspect->mode) {
+// The rectangle's size from its own anchors, size and aspect, before a stack
+// shares out its room.
+static Vec2 ownSizeIn(const Widget& w, Vec2 parentSize) {
+  Vec2 span = (w.anchorMax() - w.anchorMin()) * parentSize;
+  Vec2 s = span + w.sizeDelta();
+  if (w.aspect && w.aspect->mode != AspectMode::None) {
+    float r = w.aspect->aspectRatio;
+    switch (w.aspect->mode) {
       case AspectMode::WidthControlsHeight: s.y = s.x / r; break;
       case AspectMode::HeightControlsWidth: s.x = s.y * r; break;
       case AspectMode::FitInParent:
@@ -183,21 +185,49 @@ Vec2 Widget::sizeIn(Vec2 parentSize) const {
   return s;
 }
 
+static bool takesRoomInStack(const Widget& w) { return w.activeSelf() && !w.destroyPending(); }
+
+static float along(Vec2 v, bool row) { return row ? v.x : v.y; }
+
+Vec2 Widget::sizeIn(Vec2 parentSize) const {
+  Vec2 s = ownSizeIn(*this, parentSize);
+  const Widget* stackParent = parent_;
+  if (weight_ <= 0 || !stackParent || !stackParent->stack || !takesRoomInStack(*this)) return s;
+  // The room the shown children leave along the stack, shared by weight.
+  const bool row = stackParent->stack->row;
+  float used = 0, weights = 0;
+  int shown = 0;
+  for (const auto& sibling : stackParent->children()) {
+    if (!takesRoomInStack(*sibling)) continue;
+    used += along(ownSizeIn(*sibling, parentSize), row);
+    weights += std::max(0.0f, sibling->weight_);
+    ++shown;
+  }
+  used += stackParent->stack->spacing * static_cast<float>(std::max(0, shown - 1));
+  float room = std::max(0.0f, along(parentSize, row) - used);
+  float share = weights > 0 ? room * weight_ / weights : 0;
+  (row ? s.x : s.y) += share;
+  return s;
+}
+
 // Where the pivot lies in the parent's rectangle before the anchored position
 // moves it, from the parent's lower-left corner: between its anchors, or, in a
-// column, under the shown siblings before it.
+// stack, after the shown siblings before it.
 static Vec2 restingPivot(const Widget& w, Vec2 parentSize, Vec2 size) {
   Vec2 aMin = w.anchorMin() * parentSize, aMax = w.anchorMax() * parentSize;
   Vec2 at = aMin + (aMax - aMin) * w.pivot();
-  const Widget* column = w.parent();
-  if (!column || !column->stack) return at;
-  float top = parentSize.y;
-  for (const auto& sibling : column->children()) {
+  const Widget* stack = w.parent();
+  if (!stack || !stack->stack) return at;
+  const bool row = stack->stack->row;
+  float before = 0;
+  for (const auto& sibling : stack->children()) {
     if (sibling.get() == &w) break;
-    if (sibling->activeSelf() && !sibling->destroyPending())
-      top -= sibling->sizeIn(parentSize).y + column->stack->spacing;
+    if (takesRoomInStack(*sibling)) before += along(sibling->sizeIn(parentSize), row) + stack->stack->spacing;
   }
-  at.y = top - size.y * (1 - w.pivot().y);
+  if (row)
+    at.x = before + size.x * w.pivot().x;
+  else
+    at.y = parentSize.y - before - size.y * (1 - w.pivot().y);
   return at;
 }
 
@@ -227,6 +257,50 @@ void Widget::setLocalPosition(Vec2 position) {
   }
   Vec2 parentSize = parent_->size();
   setAnchoredPosition(position + parentSize * parent_->pivot_ - restingPivot(*this, parentSize, sizeIn(parentSize)));
+}
+
+void Widget::setWeight(float weight) {
+  weight = std::max(0.0f, weight);
+  if (weight_ == weight) return;
+  weight_ = weight;
+  touchLayout();
+}
+
+Placement Widget::placement() const {
+  Placement p;
+  p.anchorMin = anchorMin_;
+  p.anchorMax = anchorMax_;
+  p.pivot = pivot_;
+  p.anchoredPosition = anchoredPosition_;
+  p.sizeDelta = sizeDelta_;
+  p.scale = scale_;
+  p.weight = weight_;
+  p.aspect = aspect;
+  p.stack = stack;
+  if (label) p.text = Placement::Text{label->fontSize, label->minFontSize, label->hAlign, label->vAlign, label->wrap};
+  if (image) p.cornerRadius = image->cornerRadius;
+  return p;
+}
+
+void Widget::applyPlacement(const Placement& p) {
+  anchorMin_ = p.anchorMin;
+  anchorMax_ = p.anchorMax;
+  pivot_ = p.pivot;
+  anchoredPosition_ = p.anchoredPosition;
+  sizeDelta_ = p.sizeDelta;
+  scale_ = p.scale;
+  weight_ = p.weight;
+  aspect = p.aspect;
+  stack = p.stack;
+  if (label && p.text) {
+    label->fontSize = p.text->fontSize;
+    label->minFontSize = p.text->minFontSize;
+    label->hAlign = p.text->hAlign;
+    label->vAlign = p.text->vAlign;
+    label->wrap = p.text->wrap;
+  }
+  if (image && p.cornerRadius) image->cornerRadius = *p.cornerRadius;
+  touchLayout();
 }
 
 void Widget::setColor(Color color) { color_ = color; }

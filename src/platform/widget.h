@@ -4,6 +4,7 @@
 // parent's size), an anchored position and a size delta, around its pivot;
 // its local position is its pivot relative to the parent's pivot.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/geometry.h"
 #include "platform/operations.h"
 #include "platform/renderer.h"
+#include "platform/screen_shape.h"
 
 namespace platform {
 
@@ -73,12 +75,39 @@ struct AspectFitterPart {
   float aspectRatio = 1;  // width / height
 };
 
-// A column: the shown children lie one under the other from its top, in
-// their order, `spacing` apart; a hidden child takes no room. Each child keeps
-// the height and the place across that its anchors and size give it, and its
-// anchored position still nudges it from its place in the column.
+// A column (or a row): the shown children lie one under the other from its
+// top (one after the other from its left), in their order, `spacing` apart; a
+// hidden child takes no room. Each child keeps the height (width) and the
+// place across that its anchors and size give it, and its anchored position
+// still nudges it from its place. The room the children leave is shared among
+// those with a weight, in proportion to it.
 struct StackPart {
   float spacing = 0;  // in the widget's own units
+  bool row = false;
+};
+
+// Where a widget lies and how big its text and corners are: what a layout may
+// give it for each shape of the window.
+struct Placement {
+  Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{}, sizeDelta{100, 100}, scale{1, 1};
+  float weight = 0;
+  std::optional<AspectFitterPart> aspect;
+  std::optional<StackPart> stack;
+  struct Text {
+    float fontSize = 36, minFontSize = 0;
+    HAlign hAlign = HAlign::Center;
+    VAlign vAlign = VAlign::Middle;
+    bool wrap = true;
+  };
+  std::optional<Text> text;          // a label's
+  std::optional<float> cornerRadius;  // an image's
+};
+
+// A widget's placement for every shape of the window.
+struct ShapedPlacements {
+  std::array<Placement, kScreenShapes.size()> byShape;
+  const Placement& of(ScreenShape shape) const { return byShape[static_cast<std::size_t>(shape)]; }
 };
 
 class Widget {
@@ -133,6 +162,17 @@ class Widget {
   void placeIn(Vec2 parentSize, Vec2& size, Vec2& pivotPosition) const;
   Vec2 localPosition() const;
   void setLocalPosition(Vec2 position);
+  // In a stack: its share of the room the shown children leave (0: none).
+  float weight() const { return weight_; }
+  void setWeight(float weight);
+
+  // The placement as it stands, and set whole.
+  Placement placement() const;
+  void applyPlacement(const Placement& placement);
+  // Placements by the window's shape, from the layout file; null when the
+  // layout gives this widget one placement for every shape.
+  const std::shared_ptr<const ShapedPlacements>& shapedPlacements() const { return shaped_; }
+  void setShapedPlacements(std::shared_ptr<const ShapedPlacements> shaped) { shaped_ = std::move(shaped); }
 
   // Looks.
   Color color() const { return color_; }
@@ -217,6 +257,8 @@ class Widget {
   Vec2 anchoredPosition_{}, sizeDelta_{100, 100}, scale_{1, 1};
   Color color_{255, 255, 255, 255};
   float opacity_ = 1;
+  float weight_ = 0;
+  std::shared_ptr<const ShapedPlacements> shaped_;
   Rect worldRect_;
   Vec2 worldScale_{1, 1};
   Vec2 layoutSize_;
