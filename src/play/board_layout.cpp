@@ -7,6 +7,11 @@
 #include "play/main_scene.h"
 
 void MainScene::AspectSetup() {
+  // Other shapes of the window have the play zone placed by the layout.
+  if (engine().shape() != platform::ScreenShape::Phone) {
+    screen.ScrollRectActif = false;
+    return;
+  }
   PlayZoneAspect aspect = playZoneAspect(static_cast<float>(engine().screenWidth()),
                                          static_cast<float>(engine().screenHeight()));
   screen.ScrollRectActif = aspect.scrollable;
@@ -30,6 +35,24 @@ void MainScene::CalculeParametreDAffichageDeLaGrille() {
   else
     platform::Log::warning("no cell template: cells of 100 x 100 are assumed");
   layout = layoutBoard(panel.x, panel.y, cell.x, cell.y);
+}
+
+void MainScene::onScreenResized() {
+  AspectSetup();
+  if (model.Board.empty() || layout.largeurPanelGrille <= 0) return;
+  BoardLayout before = layout;
+  CalculeParametreDAffichageDeLaGrille();
+  if (layout.largeurPanelGrille <= 0) return;
+  // The panel stays square, so every cell's place grows with its side.
+  float k = layout.largeurPanelGrille / before.largeurPanelGrille;
+  for (platform::Widget* container : {ui_.BoardContainer, ui_.CoverContainer}) {
+    if (!container) continue;
+    for (const auto& cell : container->children()) {
+      cell->setLocalPosition(cell->localPosition() * k);
+      cell->setLocalScale({layout.scale, layout.scaleY});
+    }
+  }
+  if (boardCreated()) initScrollRect();
 }
 
 void MainScene::initScrollRect() {

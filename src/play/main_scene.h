@@ -132,6 +132,8 @@ class MainScene : public platform::Script {
   void onDestroy() override;
   void onApplicationPause(bool paused) override;
   void onApplicationQuit() override;
+  // The board's cells follow the grid panel to its new size.
+  void onScreenResized() override;
 
   // Grid loading and saving.
   void LoadGrid(const std::string& path);
