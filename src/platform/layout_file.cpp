@@ -547,7 +547,7 @@ std::vector<ShapeVariant> readShapes(const json& own, const std::string& where, 
       names = space == std::string_view::npos ? std::string_view() : names.substr(space + 1);
       if (word.empty()) continue;
       auto shape = shapeNamed(word);
-      if (!shape) fail(here, "no shape \"" + std::string(word) + "\" (tall, phone, tablet, square, landscape)");
+      if (!shape) fail(here, "no shape \"" + std::string(word) + "\" (tall, phone, tablet, upright, square, landscape, wide)");
       if (std::find(seen.begin(), seen.end(), *shape) != seen.end())
         fail(here, "shape \"" + std::string(word) + "\" given twice");
       seen.push_back(*shape);
@@ -688,8 +688,9 @@ void place(Widget& widget, const WidgetDesc& desc) {
 // The description that places the widget in a shape: one of its shapes, or
 // its own fields.
 const WidgetDesc& descFor(const WidgetDesc& desc, ScreenShape shape) {
-  for (const auto& variant : desc.shapes)
-    if (std::find(variant.shapes.begin(), variant.shapes.end(), shape) != variant.shapes.end()) return *variant.desc;
+  for (std::optional<ScreenShape> s = shape; s; s = fallbackOf(*s))
+    for (const auto& variant : desc.shapes)
+      if (std::find(variant.shapes.begin(), variant.shapes.end(), *s) != variant.shapes.end()) return *variant.desc;
   return desc;
 }
 

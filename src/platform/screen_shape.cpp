@@ -6,10 +6,13 @@ namespace {
 
 constexpr float kTallBelow = 0.56f;
 constexpr float kTabletFrom = 0.6f;
-constexpr float kSquareFrom = 0.8f;
+constexpr float kUprightFrom = 0.8f;
+constexpr float kSquareFrom = 0.95f;
 constexpr float kLandscapeFrom = 1.25f;
+constexpr float kWideFrom = 1.6f;
 
-constexpr std::array<std::string_view, 5> kNames{"tall", "phone", "tablet", "square", "landscape"};
+constexpr std::array<std::string_view, kScreenShapes.size()> kNames{"tall",   "phone",     "tablet", "upright",
+                                                                    "square", "landscape", "wide"};
 
 }  // namespace
 
@@ -18,9 +21,17 @@ ScreenShape screenShapeOf(int width, int height) {
   float a = static_cast<float>(width) / static_cast<float>(height);
   if (a < kTallBelow) return ScreenShape::Tall;
   if (a < kTabletFrom) return ScreenShape::Phone;
-  if (a < kSquareFrom) return ScreenShape::Tablet;
+  if (a < kUprightFrom) return ScreenShape::Tablet;
+  if (a < kSquareFrom) return ScreenShape::Upright;
   if (a < kLandscapeFrom) return ScreenShape::Square;
-  return ScreenShape::Landscape;
+  if (a < kWideFrom) return ScreenShape::Landscape;
+  return ScreenShape::Wide;
+}
+
+std::optional<ScreenShape> fallbackOf(ScreenShape shape) {
+  if (shape == ScreenShape::Upright) return ScreenShape::Tablet;
+  if (shape == ScreenShape::Wide) return ScreenShape::Landscape;
+  return std::nullopt;
 }
 
 std::string_view shapeName(ScreenShape shape) { return kNames[static_cast<std::size_t>(shape)]; }

@@ -9,17 +9,25 @@
 
 namespace platform {
 
-enum class ScreenShape { Tall, Phone, Tablet, Square, Landscape };
+enum class ScreenShape { Tall, Phone, Tablet, Upright, Square, Landscape, Wide };
 
-inline constexpr std::array<ScreenShape, 5> kScreenShapes{ScreenShape::Tall, ScreenShape::Phone, ScreenShape::Tablet,
-                                                          ScreenShape::Square, ScreenShape::Landscape};
+inline constexpr std::array<ScreenShape, 7> kScreenShapes{
+    ScreenShape::Tall,   ScreenShape::Phone,     ScreenShape::Tablet, ScreenShape::Upright,
+    ScreenShape::Square, ScreenShape::Landscape, ScreenShape::Wide};
 
 // width / height below 0.56: a phone taller than 9:16; to 0.6: a phone;
-// to 0.8: a tablet held upright; to 1.25: a square window; from there on,
-// landscape. A window without area counts as a phone.
+// to 0.8: a tablet held upright; to 0.95: a window a little taller than
+// wide; to 1.25: a square window; to 1.6: landscape (4:3, 5:4, 3:2); from
+// there on, wide (16:10, 16:9 and wider). A window without area counts as a
+// phone.
 ScreenShape screenShapeOf(int width, int height);
 
-// "tall", "phone", "tablet", "square", "landscape".
+// The shape whose placement a layout gives a widget when it names none for
+// this one: an upright window takes the tablet's, a wide one the
+// landscape's; the others their own (the layout's own fields).
+std::optional<ScreenShape> fallbackOf(ScreenShape shape);
+
+// "tall", "phone", "tablet", "upright", "square", "landscape", "wide".
 std::string_view shapeName(ScreenShape shape);
 std::optional<ScreenShape> shapeNamed(std::string_view name);
 
