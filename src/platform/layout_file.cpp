@@ -491,14 +491,15 @@ bool listed(std::string_view field, const std::string_view (&list)[N]) {
 }
 
 // The widget's own fields with a shape's laid over them. A shape that gives
-// an anchor preset drops the anchors it would refine; one that gives a size
-// or a position drops the margins that would stretch over them.
+// an anchor preset gives the whole placement (the widget's own anchors,
+// pivot, size, position and margins are dropped); one that gives a size or a
+// position drops the margins that would stretch over them.
 json overlaidFields(const json& own, const json& shape, const std::string& where, Reading& reading) {
   json merged = own;
   for (const char* field : {"shapes", "children", "scripts", "animations", "button", "scroll", "comment"})
     merged.erase(field);
   if (shape.contains("anchor"))
-    for (const char* field : {"anchorMin", "anchorMax", "pivot"})
+    for (const char* field : {"anchorMin", "anchorMax", "pivot", "size", "pos", "margin"})
       if (!shape.contains(field)) merged.erase(field);
   if ((shape.contains("size") || shape.contains("pos")) && !shape.contains("margin")) merged.erase("margin");
   for (auto it = shape.begin(); it != shape.end(); ++it) {

@@ -1,6 +1,8 @@
 // The play zone's proportions on real screen sizes, and the cell scale for a
 // given grid panel.
 
+#include <optional>
+
 #include "app_fixture.h"
 #include "play/main_scene.h"
 
@@ -16,21 +18,35 @@ MainScene* openAt(GameFixture& game, int w, int h) {
 
 }  // namespace
 
-TEST(BoardLayout, PlayZoneIsNeverNarrowerThanNineBySixteen) {
+TEST(BoardLayout, PlayZoneIsNeverNarrowerThanNineBySixteenOnAPhoneAndFillsEveryOtherWindow) {
   struct Case {
     int w, h;
-    float ratio;
+    std::optional<float> ratio;  // the zone fitted to these proportions; none: it fills the window
     bool scroll;
   };
-  const Case cases[] = {{1080, 1920, 0.5625f, false}, {1080, 2340, 0.5625f, false}, {1536, 2048, 0.75f, true}};
+  const Case cases[] = {{1080, 1920, 0.5625f, false},
+                        {720, 1280, 0.5625f, false},
+                        {1080, 1850, 1080.0f / 1850.0f, true},
+                        {1080, 2340, std::nullopt, false},
+                        {1536, 2048, std::nullopt, false},
+                        {1000, 1000, std::nullopt, false},
+                        {1920, 1080, std::nullopt, false}};
   for (const auto& c : cases) {
     GameFixture game(GameFixture::Setup{"EN", "000-04-00001.grid", {}});
     ASSERT_TRUE(game.started) << game.startError;
     MainScene* scene = openAt(game, c.w, c.h);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->screen.ScrollRectActif, c.scroll) << c.w << "x" << c.h;
-    ASSERT_TRUE(scene->widget().findDescendant("ZoneJeu") && scene->widget().findDescendant("ZoneJeu")->aspect);
-    EXPECT_FLOAT_EQ(scene->widget().findDescendant("ZoneJeu")->aspect->aspectRatio, c.ratio);
+    platform::Widget* zone = scene->widget().findDescendant("ZoneJeu");
+    ASSERT_TRUE(zone && zone->aspect);
+    if (c.ratio) {
+      EXPECT_EQ(zone->aspect->mode, platform::AspectMode::FitInParent) << c.w << "x" << c.h;
+      EXPECT_FLOAT_EQ(zone->aspect->aspectRatio, *c.ratio) << c.w << "x" << c.h;
+    } else {
+      EXPECT_EQ(zone->aspect->mode, platform::AspectMode::None) << c.w << "x" << c.h;
+      EXPECT_EQ(zone->worldRect().w, game.app->engine().canvasSize().x) << c.w << "x" << c.h;
+      EXPECT_EQ(zone->worldRect().h, game.app->engine().canvasSize().y) << c.w << "x" << c.h;
+    }
     // Whatever the screen, the load leaves the panel at its top, not
     // scrollable, with both blur overlays hidden.
     EXPECT_FALSE(scene->widget().findDescendant("PanelGrille")->scroll->enabled);
