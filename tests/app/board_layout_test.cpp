@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app_fixture.h"
+#include "board_json.h"
 #include "play/main_scene.h"
 
 using testing_support::GameFixture;
@@ -104,4 +105,53 @@ TEST(BoardLayout, CellWidgetsShowBlockLinesByPosition) {
   // The cover board is gone and no cell is left to redraw.
   EXPECT_EQ(scene->widget().findDescendant("CoverBoard")->childCount(), 0u);
   EXPECT_FALSE(scene->timerInPause);
+}
+
+// Every cell widget lies where nine cells a side of its panel put it.
+static void expectCellsFillThePanel(GameFixture& game, const std::string& where) {
+  platform::Widget* panel = game.app->engine().find("PanelGrille");
+  ASSERT_NE(panel, nullptr);
+  const platform::Rect p = panel->worldRect();
+  const float side = p.w / 9;
+  for (int x = 0; x < 9; ++x)
+    for (int y = 0; y < 9; ++y) {
+      platform::Widget* cell = game.app->engine().find("Case_" + std::to_string(x) + "_" + std::to_string(y));
+      ASSERT_NE(cell, nullptr) << where;
+      const platform::Rect r = cell->worldRect();
+      EXPECT_NEAR(r.x, p.x + side * static_cast<float>(x), 0.5f) << where << " cell " << x << "," << y;
+      EXPECT_NEAR(r.y + r.h, p.y + p.h - side * static_cast<float>(y), 0.5f) << where << " cell " << x << "," << y;
+      EXPECT_NEAR(r.w, side, 0.5f) << where;
+    }
+}
+
+TEST(BoardLayout, AWindowResizedInTheMiddleOfAGridKeepsTheGameAndPutsEveryCellBackInItsPanel) {
+  GameFixture game(GameFixture::Setup{"EN", "000-04-00001.grid", {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  MainScene* scene = openAt(game, 1080, 1920);
+  ASSERT_NE(scene, nullptr);
+  auto todo = testing_support::emptyCells(testing_support::board(game));
+  ASSERT_GE(todo.size(), 2u);
+  const nlohmann::json played = todo[0], selected = todo[1];
+  game.run(testing_support::cellCommand(played) + "key " + std::to_string(played["solution"].get<int>()) + "\n" +
+           testing_support::cellCommand(selected) + "wait 2\n");
+  nlohmann::json before = testing_support::board(game);
+  expectCellsFillThePanel(game, "1080x1920");
+  for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1536, 2048}, std::pair{1000, 1000}, std::pair{1080, 2340},
+                      std::pair{1080, 1920}}) {
+    const std::string where = std::to_string(w) + "x" + std::to_string(h);
+    game.app->engine().setScreenSize(w, h);
+    game.run("wait 1\n");
+    EXPECT_EQ(MainScene::current(game.app->engine()), scene) << where << ": the screen was not built again";
+    nlohmann::json now = testing_support::board(game);
+    EXPECT_EQ(now["cells"], before["cells"]) << where;
+    EXPECT_EQ(now["Selected"], before["Selected"]) << where;
+    EXPECT_GT(now["timeElapsedSinceStartOfTheGrid"].get<double>(), before["timeElapsedSinceStartOfTheGrid"].get<double>())
+        << where << ": the clock carries on";
+    expectCellsFillThePanel(game, where);
+    before = now;
+  }
+  // A touch finds the cell where it now is.
+  game.app->engine().setScreenSize(1920, 1080);
+  game.run("wait 1\n" + testing_support::cellCommand(played));
+  EXPECT_EQ(testing_support::board(game)["Selected"], (nlohmann::json{played["x"], played["y"]}));
 }
