@@ -41,13 +41,9 @@ mergeInto(LibraryManager.library, {
     text: function (ptr, length) {
       return UTF8ToString(ptr, length);
     },
-    // The canvas in device pixels, the size the game lays out in.
-    size: function () {
-      var ratio = window.devicePixelRatio || 1;
-      var c = WendripPage.canvas || document.getElementById('canvas');
-      var r = c.getBoundingClientRect();
-      return [Math.max(1, Math.round(r.width * ratio)), Math.max(1, Math.round(r.height * ratio))];
-    },
+    // Set when the canvas's box or the device pixel ratio may have changed; the
+    // next animation frame, or a pointer before it, measures them once.
+    resizePending: false,
     // Storing the data folder: one pass at a time; after a failure the next try
     // waits, from a second doubling to a minute, or comes with the next change
     // (a second after the last try at the soonest); a success starts afresh. A
@@ -428,16 +424,6 @@ mergeInto(LibraryManager.library, {
     WendripPage.sync();
   },
 
-  wendrip_page_width__deps: ['$WendripPage'],
-  wendrip_page_width: function () {
-    return WendripPage.size()[0];
-  },
-
-  wendrip_page_height__deps: ['$WendripPage'],
-  wendrip_page_height: function () {
-    return WendripPage.size()[1];
-  },
-
   wendrip_page_folder_url__deps: ['malloc'],
   wendrip_page_folder_url: function (folder) {
     var url = '';
@@ -460,10 +446,43 @@ mergeInto(LibraryManager.library, {
   wendrip_page_start__deps: ['$WendripPage', 'malloc', 'free'],
   wendrip_page_start: function () {
     var canvas = WendripPage.canvas || (WendripPage.ctx(), WendripPage.canvas);
-    var ratio = function () { return window.devicePixelRatio || 1; };
-    var at = function (e) {
+    // The screen follows the canvas's box in CSS pixels and the device pixel
+    // ratio; the game bounds them, lays out in drawing pixels and reads the
+    // pointer at the same ratio. A rotation, a resized window, the on-screen
+    // keyboard, a zoom or a move to another screen only marks them as changed.
+    var measure = function () {
+      WendripPage.resizePending = false;
       var r = canvas.getBoundingClientRect();
-      return [(e.clientX - r.left) * ratio(), (e.clientY - r.top) * ratio()];
+      var ratio = window.devicePixelRatio;
+      _wendrip_page_resize(r.width, r.height, ratio === undefined ? 1 : Number(ratio));
+    };
+    var changed = function () { WendripPage.resizePending = true; };
+    window.addEventListener('resize', changed);
+    window.addEventListener('orientationchange', changed);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', changed);
+    if (typeof ResizeObserver !== 'undefined') new ResizeObserver(changed).observe(canvas);
+    // The ratio alone changes when the window moves to a screen of another density.
+    var watchRatio = function () {
+      try {
+        var query = matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+        var once = function () {
+          query.removeEventListener('change', once);
+          changed();
+          watchRatio();
+        };
+        query.addEventListener('change', once);
+      } catch (e) {
+        // No media queries: the window's resize still tells.
+      }
+    };
+    watchRatio();
+    measure();
+    // A pointer's place on the canvas in CSS pixels, after any change of size
+    // not yet measured, so it lands on the screen as now laid out.
+    var at = function (e) {
+      if (WendripPage.resizePending) measure();
+      var r = canvas.getBoundingClientRect();
+      return [e.clientX - r.left, e.clientY - r.top];
     };
     // One pointer plays: a second finger while the first is down is ignored.
     var active = null;
@@ -542,9 +561,9 @@ mergeInto(LibraryManager.library, {
     var frame = function (now) {
       var dt = Math.min(0.1, Math.max(0, (now - last) / 1000));
       last = now;
-      var size = WendripPage.size();
+      if (WendripPage.resizePending) measure();
       var begin = performance.now();
-      var outcome = _wendrip_page_frame(dt, size[0], size[1]);
+      var outcome = _wendrip_page_frame(dt);
       var cost = performance.now() - begin;
       stats.frames += 1;
       stats.total += cost;

@@ -1,0 +1,51 @@
+#include "platform/viewport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+bool hasSize(double side) { return std::isfinite(side) && side > 0; }
+
+int pixelsOf(double cssSide, double ratio) {
+  if (!hasSize(cssSide)) return 1;
+  return static_cast<int>(std::lround(std::clamp(cssSide * ratio, 1.0, static_cast<double>(kMaxViewportPixels))));
+}
+
+}  // namespace
+
+ViewportPixels fitViewport(double cssWidth, double cssHeight, double pixelRatio) {
+  ViewportPixels out;
+  bool bounded = false;
+  double ratio = 1;
+  if (std::isfinite(pixelRatio) && pixelRatio > 0) {
+    ratio = std::clamp(pixelRatio, kMinPixelRatio, kMaxPixelRatio);
+    bounded = ratio != pixelRatio;
+  } else {
+    bounded = true;
+  }
+  // The longer side decides how far the ratio must come down to fit.
+  for (double side : {cssWidth, cssHeight}) {
+    if (hasSize(side) && side * ratio > kMaxViewportPixels) {
+      ratio = kMaxViewportPixels / side;
+      bounded = true;
+    }
+  }
+  // A side of less than a pixel is drawn at one.
+  for (double side : {cssWidth, cssHeight})
+    if (!hasSize(side) || side * ratio < 1) bounded = true;
+  out.ratio = ratio;
+  out.width = pixelsOf(cssWidth, ratio);
+  out.height = pixelsOf(cssHeight, ratio);
+  if (bounded) {
+    std::ostringstream why;
+    why << "the page's canvas of " << cssWidth << " x " << cssHeight << " CSS pixels at a device pixel ratio of "
+        << pixelRatio << " is out of bounds: it is drawn at " << out.width << " x " << out.height << " pixels";
+    out.bounded = why.str();
+  }
+  return out;
+}
+
+}  // namespace platform
