@@ -61,9 +61,8 @@ void WebPage::resize(double cssWidth, double cssHeight, double pixelRatio) {
   event.type = InputEvent::Type::Resize;
   event.width = fitted.width;
   event.height = fitted.height;
+  // The picture at a new size differs, so the next frame draws it on the canvas made that size.
   input(event);
-  // A canvas given a new size has lost its picture.
-  drawn_ = false;
 }
 
 void WebPage::pointer(InputEvent::Type type, double cssX, double cssY) {

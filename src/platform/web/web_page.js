@@ -41,9 +41,6 @@ mergeInto(LibraryManager.library, {
     text: function (ptr, length) {
       return UTF8ToString(ptr, length);
     },
-    // Set when the canvas's box or the device pixel ratio may have changed; the
-    // next animation frame, or a pointer before it, measures them once.
-    resizePending: false,
     // Storing the data folder: one pass at a time; after a failure the next try
     // waits, from a second doubling to a minute, or comes with the next change
     // (a second after the last try at the soonest); a success starts afresh. A
@@ -448,39 +445,31 @@ mergeInto(LibraryManager.library, {
     var canvas = WendripPage.canvas || (WendripPage.ctx(), WendripPage.canvas);
     // The screen follows the canvas's box in CSS pixels and the device pixel
     // ratio; the game bounds them, lays out in drawing pixels and reads the
-    // pointer at the same ratio. A rotation, a resized window, the on-screen
-    // keyboard, a zoom or a move to another screen only marks them as changed.
+    // pointer at the same ratio. A rotation, a resized window or the on-screen
+    // keyboard only marks the box as changed (`pending`), and the next animation
+    // frame, or a pointer before it, measures it once; a new ratio alone (a zoom,
+    // a move to a screen of another density) comes with no event, so each frame
+    // looks at it too.
+    var pending = false, measuredRatio;
     var measure = function () {
-      WendripPage.resizePending = false;
+      pending = false;
       var r = canvas.getBoundingClientRect();
-      var ratio = window.devicePixelRatio;
-      _wendrip_page_resize(r.width, r.height, ratio === undefined ? 1 : Number(ratio));
+      measuredRatio = window.devicePixelRatio;
+      _wendrip_page_resize(r.width, r.height, measuredRatio === undefined ? 1 : Number(measuredRatio));
     };
-    var changed = function () { WendripPage.resizePending = true; };
+    var changed = function () { pending = true; };
+    var measureIfChanged = function () {
+      if (pending || !Object.is(window.devicePixelRatio, measuredRatio)) measure();
+    };
     window.addEventListener('resize', changed);
     window.addEventListener('orientationchange', changed);
     if (window.visualViewport) window.visualViewport.addEventListener('resize', changed);
     if (typeof ResizeObserver !== 'undefined') new ResizeObserver(changed).observe(canvas);
-    // The ratio alone changes when the window moves to a screen of another density.
-    var watchRatio = function () {
-      try {
-        var query = matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
-        var once = function () {
-          query.removeEventListener('change', once);
-          changed();
-          watchRatio();
-        };
-        query.addEventListener('change', once);
-      } catch (e) {
-        // No media queries: the window's resize still tells.
-      }
-    };
-    watchRatio();
     measure();
     // A pointer's place on the canvas in CSS pixels, after any change of size
     // not yet measured, so it lands on the screen as now laid out.
     var at = function (e) {
-      if (WendripPage.resizePending) measure();
+      measureIfChanged();
       var r = canvas.getBoundingClientRect();
       return [e.clientX - r.left, e.clientY - r.top];
     };
@@ -561,7 +550,7 @@ mergeInto(LibraryManager.library, {
     var frame = function (now) {
       var dt = Math.min(0.1, Math.max(0, (now - last) / 1000));
       last = now;
-      if (WendripPage.resizePending) measure();
+      measureIfChanged();
       var begin = performance.now();
       var outcome = _wendrip_page_frame(dt);
       var cost = performance.now() - begin;
