@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
+
+#include "platform/log.h"
 
 namespace platform {
 namespace {
@@ -46,6 +49,22 @@ ViewportPixels fitViewport(double cssWidth, double cssHeight, double pixelRatio)
     out.bounded = why.str();
   }
   return out;
+}
+
+const ViewportPixels& PageViewport::measure(double cssWidth, double cssHeight, double pixelRatio) {
+  ViewportPixels fitted = fitViewport(cssWidth, cssHeight, pixelRatio);
+  if (!fitted.bounded.empty() && fitted.bounded != pixels_.bounded) Log::warning(fitted.bounded);
+  pixels_ = std::move(fitted);
+  return pixels_;
+}
+
+bool PageViewport::toPixels(double cssX, double cssY, Vec2& out) const {
+  if (!std::isfinite(cssX) || !std::isfinite(cssY)) {
+    Log::warning("a pointer at no place on the page's canvas is left out");
+    return false;
+  }
+  out = {static_cast<float>(cssX * pixels_.ratio), static_cast<float>(cssY * pixels_.ratio)};
+  return true;
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/geometry.h"
+
 namespace platform {
 
 struct ViewportPixels {
@@ -22,5 +24,21 @@ constexpr double kMinPixelRatio = 0.25;
 constexpr double kMaxPixelRatio = 8;
 constexpr int kMaxViewportPixels = 8192;
 ViewportPixels fitViewport(double cssWidth, double cssHeight, double pixelRatio);
+
+// The page's viewport as last measured: the screen's size in drawing pixels and
+// the ratio the page's pointer positions are read at.
+class PageViewport {
+ public:
+  // Fits a new measure; what was out of bounds is logged, once while the page
+  // keeps sending the same measure.
+  const ViewportPixels& measure(double cssWidth, double cssHeight, double pixelRatio);
+  const ViewportPixels& pixels() const { return pixels_; }
+  // A place on the canvas in CSS pixels, in drawing pixels; false (logged) for
+  // one that is no number.
+  bool toPixels(double cssX, double cssY, Vec2& out) const;
+
+ private:
+  ViewportPixels pixels_;
+};
 
 }  // namespace platform

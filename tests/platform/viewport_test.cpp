@@ -6,12 +6,17 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
+#include "platform/log.h"
 #include "platform/viewport.h"
 
 namespace {
 
 using platform::fitViewport;
+using platform::LogCapture;
+using platform::PageViewport;
+using platform::Vec2;
 using platform::kMaxViewportPixels;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -70,6 +75,61 @@ TEST(Viewport, SaysWhatWasOutOfBoundsAndWhatIsDrawn) {
   EXPECT_NE(v.bounded.find("5000 x 2000 CSS pixels"), std::string::npos) << v.bounded;
   EXPECT_NE(v.bounded.find("nan"), std::string::npos) << v.bounded;
   EXPECT_NE(v.bounded.find("drawn at 5000 x 2000 pixels"), std::string::npos) << v.bounded;
+}
+
+// A page that keeps sending the same measure out of bounds (one each frame while a
+// window is dragged) is heard once; another one, or the same after a good one, again.
+TEST(Viewport, ThePageLogsEachNewMeasureOutOfBoundsOnce) {
+  LogCapture log;
+  PageViewport viewport;
+  struct Step {
+    double cssWidth, cssHeight, pixelRatio;
+    int lines;  // in the log after the step
+  };
+  const Step steps[] = {
+      {540, 960, 1, 0}, {540, 960, kNaN, 1}, {540, 960, kNaN, 1}, {540, 960, 100, 2},
+      {540, 960, 100, 2}, {540, 960, 2, 2},  {540, 960, 100, 3}, {0, 0, 1, 4},
+  };
+  for (const Step& step : steps) {
+    viewport.measure(step.cssWidth, step.cssHeight, step.pixelRatio);
+    EXPECT_EQ(log.lines(), step.lines) << step.cssWidth << " x " << step.cssHeight << " at " << step.pixelRatio
+                                       << ":\n" << log.text();
+  }
+  EXPECT_TRUE(log.contains("drawn at 4320 x 7680 pixels")) << log.text();
+}
+
+// Pointer positions are read at the ratio the screen was laid out at: the bounded one.
+TEST(Viewport, ThePointerIsReadAtTheScreensRatio) {
+  LogCapture log;
+  PageViewport viewport;
+  Vec2 at;
+  ASSERT_TRUE(viewport.toPixels(10, 20.5, at));
+  EXPECT_FLOAT_EQ(at.x, 10);
+  EXPECT_FLOAT_EQ(at.y, 20.5);
+  struct Case {
+    double pixelRatio;
+    float scale;
+  };
+  for (const Case c : {Case{2, 2}, Case{3, 3}, Case{100, 8}, Case{kNaN, 1}}) {
+    viewport.measure(360, 640, c.pixelRatio);
+    ASSERT_TRUE(viewport.toPixels(10, 20.5, at)) << c.pixelRatio;
+    EXPECT_FLOAT_EQ(at.x, 10 * c.scale) << c.pixelRatio;
+    EXPECT_FLOAT_EQ(at.y, 20.5f * c.scale) << c.pixelRatio;
+  }
+  // A side too long lowers the ratio of both.
+  viewport.measure(10000, 100, 1);
+  ASSERT_TRUE(viewport.toPixels(5000, 50, at));
+  EXPECT_FLOAT_EQ(at.x, 4096);
+  EXPECT_NEAR(at.y, 40.96f, 1e-3);
+
+  int before = log.lines();
+  for (auto [x, y] : {std::pair{kNaN, 1.0}, std::pair{1.0, kInfinity}, std::pair{-kInfinity, kNaN}}) {
+    at = {-1, -1};
+    EXPECT_FALSE(viewport.toPixels(x, y, at));
+    EXPECT_FLOAT_EQ(at.x, -1);
+  }
+  EXPECT_EQ(log.lines(), before + 3);
+  EXPECT_TRUE(log.contains("a pointer at no place")) << log.text();
 }
 
 }  // namespace

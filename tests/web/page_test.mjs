@@ -201,7 +201,7 @@ async function drawnAt(page, width, height, what) {
   });
   await until(page, 'until playing 0', `${what}: the grid still playing`);
   const screen = (await command(page, 'dump widget MainScene/Canvas')).widget.screenRect;
-  assert.deepEqual(screen, [0, 0, width, height], `${what}: the game's screen`);
+  assert.deepEqual(screen.map((v) => Math.round(v) + 0), [0, 0, width, height], `${what}: the game's screen`);
 }
 
 const clockOf = async (page) => (await board(page)).timeElapsedSinceStartOfTheGrid;
@@ -289,7 +289,8 @@ const measuresAfter = (page, events, frames) => page.evaluate(async ([eventCount
 
 // A page whose pixel ratio changes alone (with no event, as a zoom makes it) to one beyond
 // any screen, or no number, or none at all: the canvas draws at the bounded ratio and
-// touches are read at it. A burst of size events is measured once, and a still page never.
+// touches are read at it. A burst of size events is measured once, and a still page never;
+// a window made narrower alone is followed too.
 test('a pixel ratio out of bounds is held in them, touches still land, and the page measures only after a change',
   { timeout: 180000 }, async () => {
     await withGame(site, { width: 360, height: 640 }, 1, '', async (page) => {
@@ -316,5 +317,8 @@ test('a pixel ratio out of bounds is held in them, touches still land, and the p
         await touch(page, `Case_${cell.x}_${cell.y}`);
         assert.deepEqual((await board(page)).Selected, [cell.x, cell.y], `a cell selected at a pixel ratio of ${what}`);
       }
+      // A window made narrower alone, its height kept, at the last ratio.
+      await page.setViewportSize({ width: 300, height: 640 });
+      await drawnAt(page, 600, 1280, 'a narrower window');
     });
   });

@@ -2,13 +2,10 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/key_names.h"
-#include "platform/log.h"
-#include "platform/viewport.h"
 #include "platform/web/web_page_js.h"
 
 namespace platform {
@@ -52,10 +49,7 @@ void WebPage::input(const InputEvent& event) {
 
 void WebPage::resize(double cssWidth, double cssHeight, double pixelRatio) {
   if (finished_) return;
-  ViewportPixels fitted = fitViewport(cssWidth, cssHeight, pixelRatio);
-  if (fitted.bounded != bounded_ && !fitted.bounded.empty()) Log::warning(fitted.bounded);
-  bounded_ = fitted.bounded;
-  ratio_ = fitted.ratio;
+  const ViewportPixels& fitted = viewport_.measure(cssWidth, cssHeight, pixelRatio);
   if (fitted.width == engine_.screenWidth() && fitted.height == engine_.screenHeight()) return;
   InputEvent event;
   event.type = InputEvent::Type::Resize;
@@ -66,14 +60,9 @@ void WebPage::resize(double cssWidth, double cssHeight, double pixelRatio) {
 }
 
 void WebPage::pointer(InputEvent::Type type, double cssX, double cssY) {
-  if (!std::isfinite(cssX) || !std::isfinite(cssY)) {
-    Log::warning("a pointer at no place on the page's canvas is left out");
-    return;
-  }
   InputEvent event;
   event.type = type;
-  event.position = {static_cast<float>(cssX * ratio_), static_cast<float>(cssY * ratio_)};
-  input(event);
+  if (viewport_.toPixels(cssX, cssY, event.position)) input(event);
 }
 
 bool WebPage::frame(float dt) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/viewport.h"
 #include "platform/web/canvas_renderer.h"
 
 namespace platform {
@@ -54,9 +55,7 @@ class WebPage {
   bool drawn_ = false;
   bool drewLast_ = false;
   long frames_ = 0;
-  double ratio_ = 1;
-  // The last out-of-bounds size logged, so a browser that keeps sending it is heard once.
-  std::string bounded_;
+  PageViewport viewport_;
 };
 
 }  // namespace platform
