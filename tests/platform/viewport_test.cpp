@@ -44,6 +44,7 @@ TEST(Viewport, DrawsAtTheDevicePixelRatioWithinBounds) {
       {"a ratio beyond any screen", 100, 200, 100, 800, 1600, 8, true},
       {"a ratio too small to see", 1000, 2000, 0.01, 250, 500, 0.25, true},
       // A side too long lowers the ratio of both: the shape stays.
+      {"a side one pixel beyond the limit", 8193, 100, 1, 8192, 100, 8192.0 / 8193, true},
       {"a side beyond the limit at 2x", 5000, 2000, 2, 8192, 3277, 8192.0 / 5000, true},
       {"a huge canvas", 1e9, 1e9, 1, 8192, 8192, 8192 / 1e9, true},
       {"the largest finite side", std::numeric_limits<double>::max(), 500, 1, 8192, 1, 0, true},
