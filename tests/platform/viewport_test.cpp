@@ -14,10 +14,10 @@
 namespace {
 
 using platform::fitViewport;
+using platform::kMaxViewportPixels;
 using platform::LogCapture;
 using platform::PageViewport;
 using platform::Vec2;
-using platform::kMaxViewportPixels;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -88,13 +88,13 @@ TEST(Viewport, ThePageLogsEachNewMeasureOutOfBoundsOnce) {
     int lines;  // in the log after the step
   };
   const Step steps[] = {
-      {540, 960, 1, 0}, {540, 960, kNaN, 1}, {540, 960, kNaN, 1}, {540, 960, 100, 2},
-      {540, 960, 100, 2}, {540, 960, 2, 2},  {540, 960, 100, 3}, {0, 0, 1, 4},
+      {540, 960, 1, 0},   {540, 960, kNaN, 1}, {540, 960, kNaN, 1}, {540, 960, 100, 2},
+      {540, 960, 100, 2}, {540, 960, 2, 2},    {540, 960, 100, 3},  {0, 0, 1, 4},
   };
   for (const Step& step : steps) {
     viewport.measure(step.cssWidth, step.cssHeight, step.pixelRatio);
-    EXPECT_EQ(log.lines(), step.lines) << step.cssWidth << " x " << step.cssHeight << " at " << step.pixelRatio
-                                       << ":\n" << log.text();
+    EXPECT_EQ(log.lines(), step.lines) << step.cssWidth << " x " << step.cssHeight << " at " << step.pixelRatio << ":\n"
+                                       << log.text();
   }
   EXPECT_TRUE(log.contains("drawn at 4320 x 7680 pixels")) << log.text();
 }
