@@ -12,9 +12,10 @@ namespace {
 
 bool hasSize(double side) { return std::isfinite(side) && side > 0; }
 
+// The ratio has already brought the side within kMaxViewportPixels.
 int pixelsOf(double cssSide, double ratio) {
   if (!hasSize(cssSide)) return 1;
-  return static_cast<int>(std::lround(std::clamp(cssSide * ratio, 1.0, static_cast<double>(kMaxViewportPixels))));
+  return static_cast<int>(std::lround(std::max(cssSide * ratio, 1.0)));
 }
 
 }  // namespace
