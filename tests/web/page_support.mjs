@@ -71,10 +71,20 @@ export async function settledRect(page, name) {
   assert.fail(`the widget ${name} never settled: ${JSON.stringify(last)}`);
 }
 
-// A finger on the widget's centre, through the browser's touch input.
+// The canvas: its drawing size, its box in CSS pixels, and the device pixel ratio.
+export const canvasSize = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('canvas');
+  const box = canvas.getBoundingClientRect();
+  return { width: canvas.width, height: canvas.height, cssWidth: box.width, cssHeight: box.height,
+    ratio: window.devicePixelRatio };
+});
+
+// A finger on the widget's centre, through the browser's touch input; the screen's
+// pixels are the canvas's drawing pixels, whatever ratio the page was given.
 export async function touch(page, name) {
   const [x, y, w, h] = await settledRect(page, name);
-  const ratio = await page.evaluate(() => window.devicePixelRatio || 1);
+  const canvas = await canvasSize(page);
+  const ratio = canvas.width / canvas.cssWidth;
   const box = await page.locator('#canvas').boundingBox();
   await page.touchscreen.tap(box.x + (x + w / 2) / ratio, box.y + (y + h / 2) / ratio);
   await page.waitForTimeout(80);

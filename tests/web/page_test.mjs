@@ -1,6 +1,7 @@
 // The game's page in a real Chromium, on a phone's and a tablet's screen, played by
 // touch and by keyboard: intro, level picker, grid picker, a grid with digits and pencil marks; the
-// page hidden and reloaded, and the grid found again with its digits, marks and clock.
+// page hidden and reloaded, and the grid found again with its digits, marks and clock; the page
+// turned from upright to sideways while a grid is played, and given pixel ratios out of bounds.
 // Usage: node --test page_test.mjs, with WENDRIP_WEB_SITE naming the page's folder
 // and WENDRIP_CAPTURES the folder for the screen captures.
 
@@ -10,7 +11,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { board, cellOf, command, openFirstGrid, touch, until, withGame } from './page_support.mjs';
+import { board, canvasSize, cellOf, command, openFirstGrid, touch, until, withGame } from './page_support.mjs';
 
 const site = process.env.WENDRIP_WEB_SITE;
 const captures = process.env.WENDRIP_CAPTURES || path.join(os.tmpdir(), 'wendrip-captures');
@@ -178,3 +179,146 @@ test('the web report and the remote settings go through the browser, to the addr
     maker.server.close();
   }
 });
+
+// The browser's own size change, as a phone turned or a window resized makes it: the
+// DevTools protocol's device metrics, which also set the device pixel ratio.
+async function turn(page, context, width, height, scale) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setDeviceMetricsOverride', {
+    width, height, deviceScaleFactor: scale, mobile: true,
+    screenOrientation: width > height ? { type: 'landscapePrimary', angle: 90 } : { type: 'portraitPrimary', angle: 0 },
+  });
+  return cdp;
+}
+
+// Waits until the canvas draws at `width` x `height` and the game's screen has that size.
+async function drawnAt(page, width, height, what) {
+  await page.waitForFunction(([w, h]) => {
+    const canvas = document.getElementById('canvas');
+    return canvas.width === w && canvas.height === h;
+  }, [width, height], { timeout: 10000 }).catch(async () => {
+    assert.fail(`${what}: the canvas draws at ${JSON.stringify(await canvasSize(page))}, not ${width}x${height}`);
+  });
+  await until(page, 'until playing 0', `${what}: the grid still playing`);
+  const screen = (await command(page, 'dump widget MainScene/Canvas')).widget.screenRect;
+  assert.deepEqual(screen.map((v) => Math.round(v) + 0), [0, 0, width, height], `${what}: the game's screen`);
+}
+
+const clockOf = async (page) => (await board(page)).timeElapsedSinceStartOfTheGrid;
+
+// A phone held upright and turned sideways, at one pixel ratio and at twice it: the grid
+// being played goes on as it was, laid out again, drawn sharp at the new size.
+for (const scale of [1, 2]) {
+  test(`a grid played upright goes on when the page turns sideways at ${scale}x`, { timeout: 180000 }, async () => {
+    await withGame(site, { width: 540, height: 960 }, 1, '', async (page, context) => {
+      await openFirstGrid(page);
+      assert.deepEqual(await canvasSize(page), { width: 540, height: 960, cssWidth: 540, cssHeight: 960, ratio: 1 });
+      const start = await board(page);
+      const empty = start.cells.filter((c) => c.type === 2 && c.value === 0);
+      assert.ok(empty.length >= 3, 'the grid has cells to fill');
+      const [digitCell, selectedCell] = empty;
+      await touch(page, `Case_${digitCell.x}_${digitCell.y}`);
+      await touch(page, `Chiffre${digitCell.solution}`);
+      await touch(page, `Case_${selectedCell.x}_${selectedCell.y}`);
+      await page.waitForTimeout(1200);
+      const before = await board(page);
+      assert.equal(cellOf(before, digitCell.x, digitCell.y).value, digitCell.solution, 'the digit played upright');
+      assert.deepEqual(before.Selected, [selectedCell.x, selectedCell.y], 'the cell selected upright');
+      const undo = (await command(page, 'dump undo')).undo;
+      const clock = before.timeElapsedSinceStartOfTheGrid;
+      assert.ok(clock >= 1, `the clock runs upright: ${clock}`);
+      // Gone if the page were loaded again.
+      await page.evaluate(() => { window.wendripSameVisit = true; });
+
+      const cdp = await turn(page, context, 1280, 720, scale);
+      await drawnAt(page, 1280 * scale, 720 * scale, `sideways at ${scale}x`);
+      assert.deepEqual(await canvasSize(page), {
+        width: 1280 * scale, height: 720 * scale, cssWidth: 1280, cssHeight: 720, ratio: scale,
+      }, 'a canvas pixel is a device pixel');
+      const after = await board(page);
+      assert.equal(await page.evaluate(() => window.wendripSameVisit), true, 'the page was not loaded again');
+      assert.equal((await command(page, 'scene')).scene, 'MainScene');
+      assert.deepEqual(after.cells.map((c) => [c.x, c.y, c.value, c.suppositions]),
+        before.cells.map((c) => [c.x, c.y, c.value, c.suppositions]), 'the board as it was');
+      assert.deepEqual(after.Selected, before.Selected, 'the selection as it was');
+      assert.deepEqual((await command(page, 'dump undo')).undo, undo, 'the undo history as it was');
+      assert.ok(after.timeElapsedSinceStartOfTheGrid >= clock,
+        `the clock goes on from ${clock}: ${after.timeElapsedSinceStartOfTheGrid}`);
+      await page.waitForTimeout(1500);
+      const later = await clockOf(page);
+      assert.ok(later >= after.timeElapsedSinceStartOfTheGrid + 1, `the clock keeps counting sideways: ${later}`);
+
+      // Touches land where the new layout put the widgets: on a cell the board's frame shows.
+      const [fx, fy, fw, fh] = (await command(page, 'dump widget PanelGrille')).widget.screenRect;
+      let laterCell = null;
+      for (const cell of empty.slice(2)) {
+        const [x, y, w, h] = (await command(page, `dump widget Case_${cell.x}_${cell.y}`)).widget.screenRect;
+        const [cx, cy] = [x + w / 2, y + h / 2];
+        if (cx > fx + w / 4 && cx < fx + fw - w / 4 && cy > fy + h / 4 && cy < fy + fh - h / 4) {
+          laterCell = cell;
+          break;
+        }
+      }
+      assert.ok(laterCell, 'an empty cell in sight sideways');
+      await touch(page, `Case_${laterCell.x}_${laterCell.y}`);
+      assert.deepEqual((await board(page)).Selected, [laterCell.x, laterCell.y], 'a cell selected sideways');
+      await touch(page, `Chiffre${laterCell.solution}`);
+      assert.equal(cellOf(await board(page), laterCell.x, laterCell.y).value, laterCell.solution, 'a digit played sideways');
+      // The page's own capture: the test's framework would size the page back to its viewport first.
+      const shot = await cdp.send('Page.captureScreenshot', { format: 'png' });
+      fs.mkdirSync(captures, { recursive: true });
+      fs.writeFileSync(path.join(captures, `sideways-${scale}x-grid.png`), Buffer.from(shot.data, 'base64'));
+    });
+  });
+}
+
+// How many times the page measures its canvas over `frames` animation frames after
+// `events` resize events in one go.
+const measuresAfter = (page, events, frames) => page.evaluate(async ([eventCount, frameCount]) => {
+  const canvas = document.getElementById('canvas');
+  let measures = 0;
+  canvas.getBoundingClientRect = function () {
+    ++measures;
+    return HTMLElement.prototype.getBoundingClientRect.call(this);
+  };
+  for (let i = 0; i < eventCount; ++i) window.dispatchEvent(new Event('resize'));
+  for (let i = 0; i < frameCount; ++i) await new Promise((resolve) => requestAnimationFrame(resolve));
+  delete canvas.getBoundingClientRect;
+  return measures;
+}, [events, frames]);
+
+// A page whose pixel ratio changes alone (with no event, as a zoom makes it) to one beyond
+// any screen, or no number, or none at all: the canvas draws at the bounded ratio and
+// touches are read at it. A burst of size events is measured once, and a still page never;
+// a window made narrower alone is followed too.
+test('a pixel ratio out of bounds is held in them, touches still land, and the page measures only after a change',
+  { timeout: 180000 }, async () => {
+    await withGame(site, { width: 360, height: 640 }, 1, '', async (page) => {
+      await openFirstGrid(page);
+      assert.equal(await measuresAfter(page, 0, 10), 0, 'a still page is not measured');
+      assert.equal(await measuresAfter(page, 50, 10), 1, 'fifty size events in one go are measured once');
+
+      const empty = (await board(page)).cells.filter((c) => c.type === 2 && c.value === 0);
+      const cases = [
+        ['beyond any screen', 100, 8],
+        ['no number', NaN, 1],
+        ['a fifth of the largest', 20, 8],
+        ['none at all', 0, 1],
+        ['below 0', -3, 1],
+        ['a plain one', 2, 2],
+      ];
+      assert.ok(empty.length >= cases.length, 'the grid has cells to select');
+      for (const [index, [what, given, drawn]] of cases.entries()) {
+        await page.evaluate((ratio) => {
+          Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: () => ratio });
+        }, given);
+        await drawnAt(page, 360 * drawn, 640 * drawn, `a pixel ratio of ${what}`);
+        const cell = empty[index];
+        await touch(page, `Case_${cell.x}_${cell.y}`);
+        assert.deepEqual((await board(page)).Selected, [cell.x, cell.y], `a cell selected at a pixel ratio of ${what}`);
+      }
+      // A window made narrower alone, its height kept, at the last ratio.
+      await page.setViewportSize({ width: 300, height: 640 });
+      await drawnAt(page, 600, 1280, 'a narrower window');
+    });
+  });

@@ -30,14 +30,10 @@ std::string WebPage::folderUrl(const std::string& folder) {
 
 bool WebPage::openLink(const std::string& url) { return wendrip_page_open_link(url.c_str()) != 0; }
 
-int WebPage::width() { return wendrip_page_width(); }
-
-int WebPage::height() { return wendrip_page_height(); }
-
 WebPage::WebPage(Engine& engine, std::function<void()> afterQuit) : engine_(engine), afterQuit_(std::move(afterQuit)) {
   page = this;
-  engine_.setScreenSize(width(), height());
   engine_.setTextMeasurer(&renderer_);
+  // Measures the canvas (resize) before the first frame, then listens.
   wendrip_page_start();
 }
 
@@ -51,15 +47,26 @@ void WebPage::input(const InputEvent& event) {
   if (engine_.quitRequested()) finish();
 }
 
-bool WebPage::frame(float dt, int width, int height) {
+void WebPage::resize(double cssWidth, double cssHeight, double pixelRatio) {
+  if (finished_) return;
+  const ViewportPixels& fitted = viewport_.measure(cssWidth, cssHeight, pixelRatio);
+  if (fitted.width == engine_.screenWidth() && fitted.height == engine_.screenHeight()) return;
+  InputEvent event;
+  event.type = InputEvent::Type::Resize;
+  event.width = fitted.width;
+  event.height = fitted.height;
+  // The picture at a new size differs, so the next frame draws it on the canvas made that size.
+  input(event);
+}
+
+void WebPage::pointer(InputEvent::Type type, double cssX, double cssY) {
+  InputEvent event;
+  event.type = type;
+  if (viewport_.toPixels(cssX, cssY, event.position)) input(event);
+}
+
+bool WebPage::frame(float dt) {
   if (finished_) return false;
-  if (width != engine_.screenWidth() || height != engine_.screenHeight()) {
-    InputEvent resize;
-    resize.type = InputEvent::Type::Resize;
-    resize.width = width;
-    resize.height = height;
-    engine_.handle(resize);
-  }
   engine_.step(dt);
   ++frames_;
   if (engine_.quitRequested()) {
@@ -94,18 +101,22 @@ EMSCRIPTEN_KEEPALIVE void wendrip_page_data_ready() {
   if (auto ready = std::move(platform::dataReady)) ready();
 }
 
-EMSCRIPTEN_KEEPALIVE int wendrip_page_frame(double dt, int width, int height) {
-  if (!platform::page || !platform::page->frame(static_cast<float>(dt), width, height)) return 0;
+EMSCRIPTEN_KEEPALIVE int wendrip_page_frame(double dt) {
+  if (!platform::page || !platform::page->frame(static_cast<float>(dt))) return 0;
   return platform::page->drewLastFrame() ? 2 : 1;
 }
 
-EMSCRIPTEN_KEEPALIVE void wendrip_page_pointer(int type, double x, double y) {
+EMSCRIPTEN_KEEPALIVE void wendrip_page_resize(double cssWidth, double cssHeight, double pixelRatio) {
+  if (platform::page) platform::page->resize(cssWidth, cssHeight, pixelRatio);
+}
+
+// A pointer in CSS pixels from the canvas's corner: 0 down, 1 up, 2 a move.
+EMSCRIPTEN_KEEPALIVE void wendrip_page_pointer(int type, double cssX, double cssY) {
   if (!platform::page) return;
-  InputEvent e;
-  e.type = type == 0 ? InputEvent::Type::PointerDown
-                     : (type == 1 ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove);
-  e.position = {static_cast<float>(x), static_cast<float>(y)};
-  platform::page->input(e);
+  platform::page->pointer(type == 0   ? InputEvent::Type::PointerDown
+                          : type == 1 ? InputEvent::Type::PointerUp
+                                      : InputEvent::Type::PointerMove,
+                          cssX, cssY);
 }
 
 EMSCRIPTEN_KEEPALIVE void wendrip_page_key(int key) {

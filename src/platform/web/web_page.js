@@ -41,13 +41,6 @@ mergeInto(LibraryManager.library, {
     text: function (ptr, length) {
       return UTF8ToString(ptr, length);
     },
-    // The canvas in device pixels, the size the game lays out in.
-    size: function () {
-      var ratio = window.devicePixelRatio || 1;
-      var c = WendripPage.canvas || document.getElementById('canvas');
-      var r = c.getBoundingClientRect();
-      return [Math.max(1, Math.round(r.width * ratio)), Math.max(1, Math.round(r.height * ratio))];
-    },
     // Storing the data folder: one pass at a time; after a failure the next try
     // waits, from a second doubling to a minute, or comes with the next change
     // (a second after the last try at the soonest); a success starts afresh. A
@@ -428,16 +421,6 @@ mergeInto(LibraryManager.library, {
     WendripPage.sync();
   },
 
-  wendrip_page_width__deps: ['$WendripPage'],
-  wendrip_page_width: function () {
-    return WendripPage.size()[0];
-  },
-
-  wendrip_page_height__deps: ['$WendripPage'],
-  wendrip_page_height: function () {
-    return WendripPage.size()[1];
-  },
-
   wendrip_page_folder_url__deps: ['malloc'],
   wendrip_page_folder_url: function (folder) {
     var url = '';
@@ -460,10 +443,35 @@ mergeInto(LibraryManager.library, {
   wendrip_page_start__deps: ['$WendripPage', 'malloc', 'free'],
   wendrip_page_start: function () {
     var canvas = WendripPage.canvas || (WendripPage.ctx(), WendripPage.canvas);
-    var ratio = function () { return window.devicePixelRatio || 1; };
-    var at = function (e) {
+    // The screen follows the canvas's box in CSS pixels and the device pixel
+    // ratio; the game bounds them, lays out in drawing pixels and reads the
+    // pointer at the same ratio. A rotation, a resized window or the on-screen
+    // keyboard only marks the box as changed (`pending`), and the next animation
+    // frame, or a pointer before it, measures it once; a new ratio alone (a zoom,
+    // a move to a screen of another density) comes with no event, so each frame
+    // looks at it too.
+    var pending = false, measuredRatio;
+    var measure = function () {
+      pending = false;
       var r = canvas.getBoundingClientRect();
-      return [(e.clientX - r.left) * ratio(), (e.clientY - r.top) * ratio()];
+      measuredRatio = window.devicePixelRatio;
+      _wendrip_page_resize(r.width, r.height, measuredRatio === undefined ? 1 : Number(measuredRatio));
+    };
+    var changed = function () { pending = true; };
+    var measureIfChanged = function () {
+      if (pending || !Object.is(window.devicePixelRatio, measuredRatio)) measure();
+    };
+    window.addEventListener('resize', changed);
+    window.addEventListener('orientationchange', changed);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', changed);
+    if (typeof ResizeObserver !== 'undefined') new ResizeObserver(changed).observe(canvas);
+    measure();
+    // A pointer's place on the canvas in CSS pixels, after any change of size
+    // not yet measured, so it lands on the screen as now laid out.
+    var at = function (e) {
+      measureIfChanged();
+      var r = canvas.getBoundingClientRect();
+      return [e.clientX - r.left, e.clientY - r.top];
     };
     // One pointer plays: a second finger while the first is down is ignored.
     var active = null;
@@ -542,9 +550,9 @@ mergeInto(LibraryManager.library, {
     var frame = function (now) {
       var dt = Math.min(0.1, Math.max(0, (now - last) / 1000));
       last = now;
-      var size = WendripPage.size();
+      measureIfChanged();
       var begin = performance.now();
-      var outcome = _wendrip_page_frame(dt, size[0], size[1]);
+      var outcome = _wendrip_page_frame(dt);
       var cost = performance.now() - begin;
       stats.frames += 1;
       stats.total += cost;

@@ -17,10 +17,9 @@ void wendrip_canvas_pop_clip();
 void wendrip_page_load_data(const char* folder);
 // Writes what changed in the data folder to the browser's storage, when anything did.
 void wendrip_page_sync_data();
-// Listens to the page's input and visibility, and runs a frame on every animation frame.
+// Measures the canvas (wendrip_page_resize), listens to the page's input, size
+// and visibility, and runs a frame on every animation frame.
 void wendrip_page_start();
-int wendrip_page_width();
-int wendrip_page_height();
 // The page's address of a folder beside it ("assets"), malloc'd; empty when the page is a file.
 char* wendrip_page_folder_url(const char* folder);
 int wendrip_page_open_link(const char* url);
