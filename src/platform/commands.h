@@ -40,7 +40,7 @@ struct FocusPrevious {
 struct Activate {  // the control in focus, as a press would
   friend bool operator==(const Activate&, const Activate&) = default;
 };
-struct FullScreen {  // in or out of full screen
+struct FullScreen {  // in or out of full screen: the engine's own, no screen hears it
   friend bool operator==(const FullScreen&, const FullScreen&) = default;
 };
 struct Letter {  // 'a' to 'z'

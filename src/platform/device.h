@@ -134,9 +134,12 @@ class DesktopDevice : public Device {
   ScreenSleep screenSleep() const override { return screenSleep_; }
   void setScreenSleep(ScreenSleep mode) override;
   void setScreenSleepHook(std::function<void(ScreenSleep)> hook) { screenSleepHook_ = std::move(hook); }
-  bool fullScreen() const override { return fullScreen_; }
+  // What the window says, when it has told how to ask it (the player may
+  // leave full screen by the desktop's own means); else the last asked.
+  bool fullScreen() const override { return fullScreenState_ ? fullScreenState_() : fullScreen_; }
   void setFullScreen(bool on) override;
   void setFullScreenHook(std::function<void(bool)> hook) { fullScreenHook_ = std::move(hook); }
+  void setFullScreenStateHook(std::function<bool()> hook) { fullScreenState_ = std::move(hook); }
 
   // A relative path is taken from the capture folder (when one is set), and
   // the folders on the way are created before the hook writes the file.
@@ -177,6 +180,7 @@ class DesktopDevice : public Device {
   std::function<void(ScreenSleep)> screenSleepHook_;
   bool fullScreen_ = false;
   std::function<void(bool)> fullScreenHook_;
+  std::function<bool()> fullScreenState_;
   std::function<bool(const std::string&)> captureHook_;
   std::string captureFolder_;
   std::string linkOpener_ = "xdg-open";

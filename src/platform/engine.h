@@ -224,7 +224,8 @@ class Engine {
   void cancelPointer();
   // A key other than back and space: its command from the key table goes to
   // the first script of the screen that takes it, unless a message box is up
-  // (a touch would not reach the screen either).
+  // (a touch would not reach the screen either). Full screen is the engine's
+  // own: the device's full screen toggles, whatever is up.
   void playKey(const InputEvent& event);
   Widget* hitTestIn(Widget& widget, Vec2 canvas, bool clipped);
 

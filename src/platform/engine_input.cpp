@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
@@ -218,8 +219,17 @@ bool offerFirst(Widget& w, const Command& command) {
 }  // namespace
 
 void Engine::playKey(const InputEvent& event) {
-  if (!keyMap_.command || !screen_ || messageBox().isOpen()) return;
-  if (std::optional<Command> command = keyMap_.command(event)) offerFirst(*screen_, *command);
+  if (!keyMap_.command) return;
+  std::optional<Command> command = keyMap_.command(event);
+  if (!command) return;
+  // Full screen is the window's, as its title bar's buttons are: it toggles
+  // on every screen, under a message box too.
+  if (std::holds_alternative<FullScreen>(*command)) {
+    if (Device* device = services_.device) device->setFullScreen(!device->fullScreen());
+    return;
+  }
+  if (!screen_ || messageBox().isOpen()) return;
+  offerFirst(*screen_, *command);
 }
 
 void Engine::handle(const InputEvent& event) {
@@ -230,8 +240,14 @@ void Engine::handle(const InputEvent& event) {
     case InputEvent::Type::Key:
       // A key held down acts once, unless the key table says it repeats.
       if (event.repeat && !(keyMap_.repeatsWhenHeld && keyMap_.repeatsWhenHeld(event.key))) break;
-      if (event.key == Key::Back)
-        keysDown_.back = true;
+      if (event.key == Key::Back) {
+        // The back key takes the window out of full screen before it means back.
+        Device* device = services_.device;
+        if (device && device->fullScreen())
+          device->setFullScreen(false);
+        else
+          keysDown_.back = true;
+      }
       else if (event.key == Key::Space)
         keysDown_.space = true;
       else

@@ -141,7 +141,7 @@ TEST(KeyboardE2E, TheKeysLeftForLaterDoNothingAndZWithCtrlStaysUndo) {
   const int x = target["x"], y = target["y"];
   game.run("cell " + std::to_string(x) + " " + std::to_string(y) + "\n");
   const json before = board(game);
-  game.run("key tab\nkey shift+tab\nkey enter\nkey f11\nkey a\nkey z\nkey shift+z\nkey alt+z\nkey ctrl+q\n");
+  game.run("key tab\nkey shift+tab\nkey enter\nkey a\nkey z\nkey shift+z\nkey alt+z\nkey ctrl+q\nkey ctrl+f11\n");
   EXPECT_EQ(playerView(board(game)), playerView(before));
   EXPECT_EQ(board(game)["Selected"], before["Selected"]);
   EXPECT_EQ(game.one("scene")["scene"], "MainScene");
@@ -209,6 +209,49 @@ TEST(KeyboardE2E, NoPlayKeyReachesTheBoardUnderAPanelThatCoversIt) {
   const json before = board(game);
   game.run("key 5\nframes 1\n");
   EXPECT_NE(playerView(board(game)), playerView(before));
+}
+
+// F11 is the window's: it goes in and out of full screen mid-grid, under a
+// message box as well, and touches nothing of the game. Escape first takes
+// the window out of full screen and only then means back, on the play screen
+// and on the title, where back ends the game.
+TEST(KeyboardE2E, F11TogglesFullScreenAndEscapeLeavesItBeforeMeaningBack) {
+  GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  const platform::DesktopDevice& device = game.app->device();
+  game.run("until playing 600\n");
+  const json target = emptyCells(board(game)).front();
+  game.run("cell " + std::to_string(target["x"].get<int>()) + " " + std::to_string(target["y"].get<int>()) + "\n");
+  const json before = board(game);
+
+  const std::pair<const char*, bool> presses[] = {{"f11", true}, {"f11", false}, {"f11", true}, {"back", false}};
+  for (const auto& [key, fullScreen] : presses) {
+    SCOPED_TRACE(key);
+    game.run(std::string("key ") + key + "\nframes 2\n");
+    EXPECT_EQ(device.fullScreen(), fullScreen);
+    EXPECT_FALSE(game.app->engine().messageBox().isOpen());
+    EXPECT_EQ(game.one("scene")["scene"], "MainScene");
+  }
+  EXPECT_EQ(playerView(board(game)), playerView(before));
+  EXPECT_EQ(board(game)["Selected"], before["Selected"]);
+
+  // Out of full screen, Escape is back again: the question to leave the grid.
+  game.run("key back\nuntil messagebox 60\n");
+  game.run("key f11\nframes 2\n");
+  EXPECT_TRUE(device.fullScreen());
+  game.run("key back\nframes 2\n");
+  EXPECT_FALSE(device.fullScreen());
+  EXPECT_TRUE(game.app->engine().messageBox().isOpen());
+  EXPECT_EQ(game.one("scene")["scene"], "MainScene");
+
+  GameFixture title;
+  ASSERT_TRUE(title.started) << title.startError;
+  title.run("until scene IntroScene 600\nkey f11\nkey back\nwait 1\n");
+  EXPECT_FALSE(title.app->device().fullScreen());
+  EXPECT_FALSE(title.app->engine().quitRequested());
+  int status = 0;
+  title.run("key back\nwait 1\n", &status);
+  EXPECT_TRUE(title.app->engine().quitRequested());
 }
 
 }  // namespace

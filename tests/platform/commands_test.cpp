@@ -1,6 +1,7 @@
 // Keys as commands: the engine asks the key table it was given what a key is,
 // and offers that command to the screen's scripts, depth first over the active
-// widgets, until one takes it; nothing while a message box is up.
+// widgets, until one takes it; nothing while a message box is up. Full screen
+// is the engine's own, and the back key leaves it before it means back.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <variant>
 
 #include "engine_fixture.h"
+#include "platform/device.h"
 
 using namespace testing_support;
 using platform::Command;
@@ -43,6 +45,7 @@ platform::KeyMap testKeys() {
                               case Key::Digit: return platform::Digit{e.digit};
                               case Key::Left: return platform::Move{-1, 0};
                               case Key::Letter: return platform::Letter{e.letter};
+                              case Key::F11: return platform::FullScreen{};
                               default: return std::nullopt;
                             }
                           },
@@ -68,13 +71,14 @@ const char* kScreen = R"({"name": "Root", "anchor": "stretch", "scripts": ["Look
 
 class CommandsTest : public ::testing::Test {
  protected:
-  CommandsTest() {
+  CommandsTest() : f(&device) {
     f.registry.add<Taker>("Taker");
     f.registry.add<Looker>("Looker");
     f.engine.setKeyMap(testKeys());
     f.show("S", kScreen);
     journal().clear();
   }
+  platform::DesktopDevice device;
   EngineFixture f;
 };
 
@@ -131,4 +135,43 @@ TEST_F(CommandsTest, BackAndSpaceAreTheScreensToReadAndNoTableMeansNoCommand) {
   f.engine.handle(keyEvent(Key::Digit, 5));
   f.engine.handle(keyEvent(Key::Left, 0, 0, true));
   EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(CommandsTest, FullScreenTogglesTheDevicesOnEveryScreenAndNoScriptHearsIt) {
+  std::vector<bool> asked;
+  device.setFullScreenHook([&](bool on) { asked.push_back(on); });
+  f.engine.handle(keyEvent(Key::F11));
+  EXPECT_TRUE(device.fullScreen());
+  f.engine.handle(keyEvent(Key::F11));
+  EXPECT_FALSE(device.fullScreen());
+  // Under a message box as well: it is the window's, not the screen's.
+  f.engine.messageBox().show("Quit?", "", {"Yes", "No"}, [](const std::string&) {});
+  f.frames(1);
+  f.engine.handle(keyEvent(Key::F11));
+  EXPECT_TRUE(device.fullScreen());
+  EXPECT_EQ(asked, (std::vector<bool>{true, false, true}));
+  EXPECT_TRUE(journal().empty());
+  // Held down, it toggles once.
+  f.engine.handle(keyEvent(Key::F11, 0, 0, true));
+  EXPECT_TRUE(device.fullScreen());
+}
+
+TEST_F(CommandsTest, TheBackKeyLeavesFullScreenFirstAndOnlyThenMeansBack) {
+  device.setFullScreen(true);
+  f.engine.handle(keyEvent(Key::Back));
+  f.frames(1);
+  EXPECT_FALSE(device.fullScreen());
+  EXPECT_FALSE(f.engine.keyPressed(Key::Back));
+  f.engine.handle(keyEvent(Key::Back));
+  f.frames(1);
+  EXPECT_TRUE(f.engine.keyPressed(Key::Back));
+  EXPECT_FALSE(device.fullScreen());
+
+  // The window's own word counts: left by the desktop's means, full screen
+  // does not hold the back key.
+  device.setFullScreen(true);
+  device.setFullScreenStateHook([] { return false; });
+  f.engine.handle(keyEvent(Key::Back));
+  f.frames(1);
+  EXPECT_TRUE(f.engine.keyPressed(Key::Back));
 }

@@ -402,4 +402,11 @@ TEST(DeviceScreen, SleepAndFullScreenReachTheFrontEnd) {
   EXPECT_EQ(sleeps, (std::vector<platform::ScreenSleep>{platform::ScreenSleep::SystemSetting}));
   EXPECT_EQ(fullScreens, (std::vector<bool>{true}));
   EXPECT_TRUE(device.fullScreen());
+  // Once the window tells its own state, that is the answer: the player may
+  // have left full screen by the desktop's means.
+  bool windowFullScreen = false;
+  device.setFullScreenStateHook([&] { return windowFullScreen; });
+  EXPECT_FALSE(device.fullScreen());
+  windowFullScreen = true;
+  EXPECT_TRUE(device.fullScreen());
 }

@@ -67,7 +67,9 @@ inline const char* kMessageBoxLayout = R"({
 
 class EngineFixture {
  public:
-  EngineFixture() : layouts(files), engine(registry, layouts, platform::Services{&files}) {
+  // With a device, when given one (the engine's full screen is the device's).
+  explicit EngineFixture(platform::Device* device = nullptr)
+      : layouts(files), engine(registry, layouts, platform::Services{&files, nullptr, nullptr, device}) {
     journal().clear();
     registry.add<Recorder>("Recorder");
     registry.add<Keeper>("Keeper");
