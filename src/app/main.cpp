@@ -73,7 +73,8 @@ int runHeadless(GameApp& app) {
 int runWindow(GameApp& app) {
   const Options& o = app.options();
   std::string error;
-  auto opened = platform::SdlWindow::open("Wendrip", error);
+  // The window opens where the player left it, and keeps its place in the store.
+  auto opened = platform::SdlWindow::open("Wendrip", error, &app.prefs());
   if (!opened) {
     std::cerr << "wendrip: cannot open a window: " << error << "\n";
     return 1;
@@ -83,6 +84,7 @@ int runWindow(GameApp& app) {
   engine.setScreenSize(window.width(), window.height());
   engine.setTextMeasurer(&window.renderer());
   app.device().setFullScreenHook([&window](bool on) { window.setFullScreen(on); });
+  app.device().setFullScreenStateHook([&window] { return window.fullScreen(); });
   app.device().setScreenSleepHook([&window](platform::ScreenSleep mode) {
     window.setScreenSaverEnabled(mode != platform::ScreenSleep::NeverSleep);
   });
@@ -99,13 +101,20 @@ int runWindow(GameApp& app) {
   while (loop.runFrame()) {
     if (loop.frames() == o.captureFrames && !o.capture.empty()) {
       std::string why;
+      // Told at once: the game plays on, and whoever waits for the capture reads it now.
       if (captureOffscreen(app, target, o.capture, why))
-        std::cout << o.capture << "\n";
+        std::cout << o.capture << std::endl;
       else
         std::cerr << "wendrip: " << why << "\n";
       engine.setTextMeasurer(&window.renderer());
     }
   }
+  // The window goes before the game does.
+  app.device().setFullScreenHook({});
+  app.device().setFullScreenStateHook({});
+  app.device().setScreenSleepHook({});
+  app.device().setCaptureHook({});
+  engine.setTextMeasurer(nullptr);
   return 0;
 }
 

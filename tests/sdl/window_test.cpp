@@ -49,8 +49,13 @@ TEST(SdlWindowTest, OpensInPortraitDrawsAndCloses) {
   std::string why;
   auto window = SdlWindow::open("Wendrip", why);
   if (!window) GTEST_SKIP() << "no off-screen window here: " << why;
+  // Portrait, 9:16 unless the display is too small for that above the
+  // minimum width (SDL's off-screen display is 1024 x 768).
   EXPECT_GT(window->height(), window->width());
-  EXPECT_NEAR(static_cast<double>(window->width()) / window->height(), 9.0 / 16.0, 0.01);
+  EXPECT_GE(window->pointWidth(), kMinWindowSide);
+  if (window->pointWidth() > kMinWindowSide) {
+    EXPECT_NEAR(static_cast<double>(window->width()) / window->height(), 9.0 / 16.0, 0.01);
+  }
   SdlRenderer& r = window->renderer();
   r.beginFrame(window->width(), window->height(), {10, 10, 10, 255});
   r.fill(Shape::RoundedRect, {10, 10, 100, 50}, {200, 50, 50, 255}, 12);

@@ -24,7 +24,10 @@ bool FrameLoop::runFrame() {
     window_.waitEvents(events_, nextFrame_ - now());
     for (const auto& e : events_) engine_.handle(e);
     if (stopRequested_ && stopRequested_()) engine_.quit();
-    if (engine_.quitRequested()) return false;
+    if (engine_.quitRequested()) {
+      window_.keepPlacementNow();
+      return false;
+    }
     start = now();
     if (start >= nextFrame_) break;
   }
@@ -46,6 +49,7 @@ bool FrameLoop::runFrame() {
   // otherwise, and after a frame not presented, the clock does. A present that
   // claims to wait but does not still leaves half a refresh between frames,
   // so the loop never spins.
+  window_.keepPlacement(engine_.time());
   double period = window_.refreshPeriod();
   nextFrame_ = start + (presented && window_.hasVsync() ? period / 2 : period);
   return true;

@@ -19,8 +19,9 @@ class FrameLoop {
 
   // Waits until the next frame is due, handing the input that comes meanwhile
   // to the engine at once; then steps the engine, and draws and presents when
-  // the picture changed or the window lost what it showed. False, with no
-  // frame run, once the game has asked to quit.
+  // the picture changed or the window lost what it showed, and lets the
+  // window keep its placement. False, with no frame run, once the game has
+  // asked to quit; the window's placement is written then.
   bool runFrame();
 
   long frames() const { return frames_; }
