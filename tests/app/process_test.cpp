@@ -1,7 +1,8 @@
 // The real `wendrip` binary as its own process: however a game ends (its
 // script's last line, a closing session's signal) the quit path saves the
 // grid; a write past the file-size limit fails like any other write; output
-// lost to a full disk is a failure.
+// lost to a full disk is a failure. In a window, it opens where the player
+// left it, and keeps that for the next run.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,6 +17,10 @@
 #include "../platform/temp_folder.h"
 #include "app_fixture.h"
 #include "board_json.h"
+#include "environment_variable.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/window_placement.h"
+#include "virtual_display.h"
 
 using nlohmann::json;
 using testing_support::GameFixture;
@@ -253,4 +258,71 @@ TEST(GameProcess, OutputLostToAFullDiskFailsTheRun) {
   GameProcess help({{"--help"}, -1, true});
   status = help.finish();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << describe(status, help);
+}
+
+namespace {
+
+// The width and height a PNG file's header gives; 0, 0 for a file that is none.
+std::pair<int, int> pngSize(const std::string& path) {
+  const std::string bytes = TempFolder::readText(path);
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
+  auto word = [&](std::size_t at) {
+    int n = 0;
+    for (std::size_t i = at; i < at + 4; ++i) n = n * 256 + static_cast<unsigned char>(bytes[i]);
+    return n;
+  };
+  return {word(16), word(20)};
+}
+
+}  // namespace
+
+TEST(GameProcess, TheWindowOpensWhereThePlayerLeftItOrAsOnAFirstRun) {
+  testing_support::VirtualDisplay display(1600, 1200);
+  if (!display.ready()) GTEST_SKIP() << "no virtual display: " << display.why();
+  namespace Keys = platform::WindowPrefKeys;
+  // The display's graphics libraries keep allocations past the leak report
+  // (see tests/sdl/CMakeLists.txt), which would fail the game's exit.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  testing_support::EnvironmentVariable noLeakReport(
+      "ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + (sanitizer && *sanitizer ? ":" : "") + "detect_leaks=0");
+  const platform::WindowPlacement kept{100, 50, 700, 900, false}, firstRun{530, 120, 540, 960, false};
+  struct Case {
+    const char* what;
+    std::optional<platform::WindowPlacement> stored;
+    bool spoiled;  // the width kept as a text
+    const char* ratio;
+    std::pair<int, int> drawn;  // the game's screen, in pixels
+    platform::WindowPlacement keptAfter;
+  };
+  const Case cases[] = {
+      {"a first run", std::nullopt, false, nullptr, {540, 960}, firstRun},
+      {"where it was left", kept, false, nullptr, {700, 900}, kept},
+      {"a width that is a text", kept, true, nullptr, {540, 960}, firstRun},
+      {"at twice the pixels", kept, false, "2", {1400, 1800}, kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::EnvironmentVariable ratio(platform::SdlWindow::kPixelRatioVariable,
+                                               c.ratio ? std::optional<std::string>(c.ratio) : std::nullopt);
+    TempFolder data;
+    const std::string prefsPath = data / GameApp::kPreferenceFile;
+    if (c.stored) {
+      platform::FilePreferenceStore prefs(prefsPath);
+      platform::writeWindowPlacement(prefs, *c.stored);
+      if (c.spoiled) prefs.setString(Keys::Width, "700");
+      ASSERT_TRUE(prefs.save());
+    }
+    const std::string shot = data / "shot.png";
+    GameProcess game({{"--data-dir", data.path(), "--asset-dir", WENDRIP_ASSET_DIR, "--lang", "EN", "--capture", shot,
+                       "--capture-frames", "5"}});
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForOutput(shot)) << game.output << game.errors;
+    ::kill(game.pid(), SIGTERM);
+    int status = game.finish();
+    ASSERT_TRUE(exitedCleanly(status)) << describe(status, game);
+    EXPECT_EQ(pngSize(shot), c.drawn);
+    platform::FilePreferenceStore after(prefsPath);
+    std::string problem;
+    EXPECT_EQ(platform::readWindowPlacement(after, {{0, 0, 1600, 1200}}, problem), c.keptAfter) << problem;
+  }
 }
