@@ -13,10 +13,10 @@ build=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev 
 # checked against. cpp-httplib is the local HTTP server the web client's
 # tests and benchmark talk to; OpenSSL makes the certificates of their HTTPS.
 # desktop-file-utils and appstream validate the installed desktop entry and
-# metadata.
+# metadata. Xvfb is the virtual display the window's tests open it on.
 test=(libgtest-dev libgmock-dev libbenchmark-dev libasan8 libubsan1
       clang libclang-rt-14-dev mono-mcs mono-runtime libcpp-httplib-dev libssl-dev
-      desktop-file-utils appstream)
+      desktop-file-utils appstream xvfb)
 # dpkg-dev works out the package's library dependencies; lintian checks it.
 package=(dpkg-dev lintian)
 # The browser build: Emscripten (with its Node.js), GoogleTest's sources to

@@ -247,8 +247,7 @@ void Engine::handle(const InputEvent& event) {
           device->setFullScreen(false);
         else
           keysDown_.back = true;
-      }
-      else if (event.key == Key::Space)
+      } else if (event.key == Key::Space)
         keysDown_.space = true;
       else
         playKey(event);

@@ -11,7 +11,7 @@
 //   Ctrl + Z (Cmd + Z)          Undo
 //   Tab, Shift + Tab            FocusNext, FocusPrevious
 //   Enter                       Activate
-//   F11                         FullScreen
+//   F11                         FullScreen (the engine's own: the window's full screen)
 //   a to z, alone               Letter
 //
 // Any other Ctrl shortcut means nothing; the back and space keys are not the

@@ -283,8 +283,9 @@ TEST(GameProcess, TheWindowOpensWhereThePlayerLeftItOrAsOnAFirstRun) {
   // The display's graphics libraries keep allocations past the leak report
   // (see tests/sdl/CMakeLists.txt), which would fail the game's exit.
   const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  testing_support::EnvironmentVariable noLeakReport(
-      "ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + (sanitizer && *sanitizer ? ":" : "") + "detect_leaks=0");
+  testing_support::EnvironmentVariable noLeakReport("ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") +
+                                                                        (sanitizer && *sanitizer ? ":" : "") +
+                                                                        "detect_leaks=0");
   const platform::WindowPlacement kept{100, 50, 700, 900, false}, firstRun{530, 120, 540, 960, false};
   struct Case {
     const char* what;

@@ -75,11 +75,14 @@ TEST(WindowE2E, TurnedToLandscapeMidGridTheGameGoesOnWhereItWas) {
 
   platform::LogCapture log;
   SDL_SetWindowSize(window->sdl(), 1280, 720);
-  ASSERT_TRUE(runUntil(loop, [&] { return engine.screenWidth() == 1280; }, 300)) << "no resize reached the game";
+  ASSERT_TRUE(runUntil(
+      loop, [&] { return engine.screenWidth() == 1280; }, 300))
+      << "no resize reached the game";
   const long presentedAtResize = loop.presented();
   // Half a second of the engine's time and more: the clock goes on.
   const double resizedAt = engine.time();
-  ASSERT_TRUE(runUntil(loop, [&] { return engine.time() > resizedAt + 0.7; }, 300));
+  ASSERT_TRUE(runUntil(
+      loop, [&] { return engine.time() > resizedAt + 0.7; }, 300));
 
   EXPECT_EQ(engine.screenWidth(), 1280);
   EXPECT_EQ(engine.screenHeight(), 720);
@@ -105,7 +108,8 @@ TEST(WindowE2E, TurnedToLandscapeMidGridTheGameGoesOnWhereItWas) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
-  ASSERT_TRUE(runUntil(loop, [&] { return engine.quitRequested(); }, 100));
+  ASSERT_TRUE(runUntil(
+      loop, [&] { return engine.quitRequested(); }, 100));
   EXPECT_FALSE(loop.runFrame());
   platform::FilePreferenceStore saved((game.dataDir / GameApp::kPreferenceFile).string());
   EXPECT_EQ(saved.getInt(Keys::Width, 0), 1280);

@@ -93,11 +93,11 @@ TEST_F(WindowOnADisplay, OpensPortraitCentredAndHandsOverEveryNewSizeDownToItsMi
   window->takeRedrawRequest();
 
   struct Case {
-    int width, height;      // asked for
+    int width, height;        // asked for
     int gotWidth, gotHeight;  // given
   };
-  const Case cases[] = {{1280, 720, 1280, 720}, {720, 720, 720, 720}, {300, 900, 480, 900}, {900, 200, 900, 480},
-                        {100, 100, 480, 480},   {540, 960, 540, 960}};
+  const Case cases[] = {{1280, 720, 1280, 720}, {720, 720, 720, 720}, {300, 900, 480, 900},
+                        {900, 200, 900, 480},   {100, 100, 480, 480}, {540, 960, 540, 960}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     SDL_SetWindowSize(window->sdl(), c.width, c.height);
@@ -188,10 +188,25 @@ TEST_F(WindowOnADisplay, APlacementThatFitsNoDisplayOpensTheFirstRunsWindowAndSa
     const char* said;
   };
   const Case cases[] = {
-      {"off the display", [](PreferenceStore& p) { keep(p, {5000, 100, 700, 900, false}); }, "off every display"},
-      {"larger than it", [](PreferenceStore& p) { keep(p, {0, 0, 1700, 900, false}); }, "larger than its display"},
-      {"below the minimum", [](PreferenceStore& p) { keep(p, {0, 0, 300, 900, false}); }, "not between"},
-      {"a text", [](PreferenceStore& p) { keep(p, {0, 0, 700, 900, false}), p.setString(Keys::Y, "0"); },
+      {"off the display",
+       [](PreferenceStore& p) {
+         keep(p, {5000, 100, 700, 900, false});
+       },
+       "off every display"},
+      {"larger than it",
+       [](PreferenceStore& p) {
+         keep(p, {0, 0, 1700, 900, false});
+       },
+       "larger than its display"},
+      {"below the minimum",
+       [](PreferenceStore& p) {
+         keep(p, {0, 0, 300, 900, false});
+       },
+       "not between"},
+      {"a text",
+       [](PreferenceStore& p) {
+         keep(p, {0, 0, 700, 900, false}), p.setString(Keys::Y, "0");
+       },
        "holds a text"},
   };
   for (const Case& c : cases) {

@@ -34,7 +34,9 @@ class VirtualDisplay {
     }
     const std::string fd = std::to_string(numberPipe[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<std::string> args = {*server, "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
+    // Without -noreset the server starts over whenever its last window closes,
+    // and a window opened meanwhile finds no display.
+    std::vector<std::string> args = {*server, "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

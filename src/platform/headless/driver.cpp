@@ -231,7 +231,7 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::commands() {
       {"up", "up TARGET", 1, many, &ScriptDriver::pointerAt},
       {"tap", "tap X Y", 2, 2, &ScriptDriver::tap},
       {"cell", "cell X Y", 2, 2, &ScriptDriver::cell},
-      {"key", "key back|space|left|right|up|down|1-9|shift+1-9|alt+1-9|backspace|delete|ctrl+z", 1, 1,
+      {"key", "key back|space|left|right|up|down|1-9|shift+1-9|alt+1-9|backspace|delete|ctrl+z|tab|enter|f11|a-z", 1, 1,
        &ScriptDriver::key},
       {"answer", "answer KEY-OR-CAPTION", 1, many, &ScriptDriver::answer},
       {"app", "app pause|resume|quit", 1, 1, &ScriptDriver::app},

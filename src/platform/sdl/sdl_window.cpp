@@ -199,7 +199,8 @@ void SdlWindow::fitTarget() {
   SDL_SetRenderTarget(sdlRenderer_.get(), nullptr);
   target_.reset();
   if (w <= 0 || h <= 0) return;
-  target_.reset(SDL_CreateTexture(sdlRenderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, wantW, wantH));
+  target_.reset(SDL_CreateTexture(sdlRenderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, wantW,
+                                  wantH));
   if (!target_ || SDL_SetRenderTarget(sdlRenderer_.get(), target_.get()) != 0) {
     Log::warning("No drawing target of " + std::to_string(wantW) + " x " + std::to_string(wantH) + " (" +
                  SDL_GetError() + "): drawing at the display's own density");

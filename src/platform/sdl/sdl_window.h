@@ -103,7 +103,7 @@ class SdlWindow {
   bool vsync_ = false;
   bool redrawRequested_ = true;
   double refreshPeriod_ = 1.0 / 60.0;
-  int targetRatio_ = 1;  // the test's pixels per pixel of the display
+  int targetRatio_ = 1;       // the test's pixels per pixel of the display
   WindowPlacement windowed_;  // the last size and place out of full screen
   bool placementChanged_ = false;
   std::optional<WindowPlacementKeeper> keeper_;
