@@ -82,7 +82,7 @@ class VirtualDisplay {
  private:
   static std::optional<std::string> findOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
+    std::string folders = path ? path : "";
     for (std::size_t at = 0; at <= folders.size();) {
       std::size_t end = folders.find(':', at);
       if (end == std::string::npos) end = folders.size();

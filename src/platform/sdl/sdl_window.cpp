@@ -46,7 +46,7 @@ std::vector<DisplayArea> displayAreas() {
 }
 
 // Portrait, as large as the first display leaves room for, up to the
-// layouts' own size, and never below the window's minimum.
+// layouts' own size (the window's minimum, set once it is open, may widen it).
 WindowPlacement defaultPlacement() {
   WindowPlacement p;
   p.width = kLogicalWidth;
@@ -58,8 +58,6 @@ WindowPlacement defaultPlacement() {
     p.height = std::max(160, static_cast<int>(static_cast<float>(kLogicalHeight) * fit));
     p.width = p.height * 9 / 16;
   }
-  p.width = std::max(p.width, kMinWindowSide);
-  p.height = std::max(p.height, kMinWindowSide);
   return p;
 }
 
