@@ -21,6 +21,8 @@ class GameFixture {
     std::string lang = "EN";
     std::string grid;               // open the play screen on this grid
     std::filesystem::path dataDir;  // empty: a fresh folder, removed afterwards
+    // The window in pixels, as --screen WxH gives it; 0: the driver's 1080 x 1920.
+    int width = 0, height = 0;
   };
 
   explicit GameFixture(std::string lang = "EN") : GameFixture(Setup{std::move(lang), {}, {}}) {}
@@ -50,6 +52,8 @@ class GameFixture {
     std::string error;
     started = app->start(error);
     startError = error;
+    // Sized as the headless front end sizes it, once the game has started.
+    if (started && setup.width > 0 && setup.height > 0) app->engine().setScreenSize(setup.width, setup.height);
   }
   ~GameFixture() {
     app.reset();

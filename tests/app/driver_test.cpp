@@ -62,6 +62,11 @@ TEST(Driver, ErrorsNameTheScriptLineAndStopTheRun) {
       {"until scene IntroScene 4294967296\n", 1, "until takes a frame limit"},
       {"wait 1e400\n", 1, "wait takes seconds"},
       {"wait 1000000\n", 1, "wait 1000000 takes more than 10000000 frames"},
+      {"resize 1080\n", 1, "usage: resize WIDTH HEIGHT"},
+      {"resize 0 1920\n", 1, "resize takes a width and a height in pixels, each from 1 to 16384"},
+      {"resize 1080 16385\n", 1, "resize takes a width and a height"},
+      {"resize 1080.5 1920\n", 1, "resize takes a width and a height"},
+      {"resize -1080 1920\n", 1, "resize takes a width and a height"},
       // Captures stay inside the capture folder.
       {"screenshot ../escape.png\n", 1, "may not climb out of the capture folder"},
       {"screenshot Shots/../../escape.png\n", 1, "may not climb out of the capture folder"},
@@ -93,6 +98,52 @@ TEST(Driver, AWidgetsScreenRectangleIsWhereAPressLands) {
   EXPECT_NEAR(r[0].get<float>() + r[2].get<float>() / 2, at[0].get<float>(), 0.01);
   EXPECT_NEAR(r[1].get<float>() + r[3].get<float>() / 2, at[1].get<float>(), 0.01);
   EXPECT_NE(widget["screenRect"], widget["rect"]);
+}
+
+TEST(Driver, ResizeLaysTheRunningScreenOutAgainForTheWindowsNewShape) {
+  GameFixture game(GameFixture::Setup{"EN", "000-04-00001.grid", {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run("until playing 600\n");
+  platform::Engine& engine = game.app->engine();
+  auto screenRect = [&engine](const platform::Widget& w) {
+    engine.layout();
+    return engine.canvasToScreen(w.worldRect());
+  };
+  MainScene* scene = MainScene::current(engine);
+  ASSERT_NE(scene, nullptr);
+  platform::Widget* panel = scene->widget().findDescendant("PanelGrille");
+  ASSERT_NE(panel, nullptr);
+  const platform::Rect before = screenRect(*panel);
+  struct Case {
+    int width, height;
+    const char* shape;
+  };
+  for (const Case& c : {Case{1920, 1080, "wide"}, Case{1024, 768, "landscape"}, Case{1000, 1000, "square"},
+                        Case{900, 1000, "upright"}, Case{1536, 2048, "tablet"}, Case{1170, 2532, "tall"},
+                        Case{1080, 1920, "phone"}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const json out = game.one("resize " + std::to_string(c.width) + " " + std::to_string(c.height));
+    EXPECT_EQ(out["screen"], json::array({c.width, c.height}));
+    EXPECT_EQ(out["shape"], c.shape);
+    EXPECT_EQ(engine.screenWidth(), c.width);
+    EXPECT_EQ(engine.screenHeight(), c.height);
+    EXPECT_EQ(std::string(platform::shapeName(engine.shape())), c.shape);
+    // Laid out at once, before any frame: the board's first cell keeps the
+    // panel's top-left corner and the last its bottom-right, wherever the
+    // panel went.
+    const platform::Rect p = screenRect(*panel);
+    platform::Widget* topLeft = panel->findDescendant("Case_0_0");
+    platform::Widget* bottomRight = panel->findDescendant("Case_8_8");
+    ASSERT_TRUE(topLeft && bottomRight);
+    const platform::Rect first = screenRect(*topLeft), last = screenRect(*bottomRight);
+    EXPECT_NEAR(first.x, p.x, 1);
+    EXPECT_NEAR(first.y, p.y, 1);
+    EXPECT_NEAR(last.x + last.w, p.x + p.w, 1);
+    EXPECT_NEAR(last.y + last.h, p.y + p.h, 1);
+  }
+  // Back at the size it started at, the board lies where it lay.
+  const platform::Rect after = screenRect(*panel);
+  EXPECT_EQ(after, before);
 }
 
 TEST(Driver, WaitStepsFramesOfTheLengthTheEngineStepsBy) {

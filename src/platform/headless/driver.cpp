@@ -9,6 +9,7 @@
 #include "platform/headless/widget_address.h"
 #include "platform/key_names.h"
 #include "platform/message_box.h"
+#include "platform/screen_shape.h"
 
 namespace platform {
 
@@ -230,6 +231,7 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::commands() {
       {"down", "down TARGET", 1, many, &ScriptDriver::pointerAt},
       {"up", "up TARGET", 1, many, &ScriptDriver::pointerAt},
       {"tap", "tap X Y", 2, 2, &ScriptDriver::tap},
+      {"resize", "resize WIDTH HEIGHT", 2, 2, &ScriptDriver::resize},
       {"cell", "cell X Y", 2, 2, &ScriptDriver::cell},
       {"key", "key back|space|left|right|up|down|1-9|shift+1-9|alt+1-9|backspace|delete|ctrl+z|tab|enter|f11|a-z", 1, 1,
        &ScriptDriver::key},
@@ -372,6 +374,20 @@ bool ScriptDriver::tap(const Call& call) {
   pointer(InputEvent::Type::PointerDown, at);
   pointer(InputEvent::Type::PointerUp, at);
   emit({{"hit", hit ? json(hit->path()) : json(nullptr)}});
+  return true;
+}
+
+bool ScriptDriver::resize(const Call& call) {
+  long width = 0, height = 0;
+  if (!parseInt(call.words[1], 1, Engine::kLargestScreenSide, width) ||
+      !parseInt(call.words[2], 1, Engine::kLargestScreenSide, height))
+    return fail("resize takes a width and a height in pixels, each from 1 to " +
+                std::to_string(Engine::kLargestScreenSide));
+  // As a window dragged to a new size or a phone turned: the screen is laid
+  // out again at once, and every script hears of it.
+  engine_.setScreenSize(static_cast<int>(width), static_cast<int>(height));
+  emit({{"screen", json::array({engine_.screenWidth(), engine_.screenHeight()})},
+        {"shape", std::string(shapeName(engine_.shape()))}});
   return true;
 }
 

@@ -86,6 +86,7 @@ class ScriptDriver {
   bool until(const Call& call);
   bool pointerAt(const Call& call);
   bool tap(const Call& call);
+  bool resize(const Call& call);
   bool cell(const Call& call);
   bool key(const Call& call);
   bool answer(const Call& call);
