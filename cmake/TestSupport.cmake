@@ -12,3 +12,12 @@ endif()
 add_library(wendrip_test_http_server INTERFACE)
 target_include_directories(wendrip_test_http_server INTERFACE "${PROJECT_SOURCE_DIR}/tests/support")
 target_link_libraries(wendrip_test_http_server INTERFACE PkgConfig::CPP_HTTPLIB Threads::Threads)
+
+# The rules a screen's layout keeps in every window, checked on a live engine
+# (tests/support/layout_rules.h).
+if(TARGET wendrip_platform AND NOT TARGET wendrip_test_layout_rules)
+  add_library(wendrip_test_layout_rules STATIC "${PROJECT_SOURCE_DIR}/tests/support/layout_rules.cpp")
+  target_include_directories(wendrip_test_layout_rules PUBLIC "${PROJECT_SOURCE_DIR}/tests/support")
+  target_link_libraries(wendrip_test_layout_rules PUBLIC wendrip_platform)
+  wendrip_warnings(wendrip_test_layout_rules)
+endif()
