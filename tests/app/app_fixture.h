@@ -23,6 +23,8 @@ class GameFixture {
     std::filesystem::path dataDir;  // empty: a fresh folder, removed afterwards
     // The window in pixels, as --screen WxH gives it; 0: the driver's 1080 x 1920.
     int width = 0, height = 0;
+    // The length of the frames the scripts step, as --dt gives it.
+    float frameSeconds = 1.0f / 60.0f;
   };
 
   explicit GameFixture(std::string lang = "EN") : GameFixture(Setup{std::move(lang), {}, {}}) {}
@@ -33,6 +35,7 @@ class GameFixture {
   explicit GameFixture(Setup setup, const std::filesystem::path& assetDir = {}, std::vector<std::string> settings = {},
                        bool debugBuild = false, std::string appVersion = {}) {
     ownsData = setup.dataDir.empty();
+    frameSeconds = setup.frameSeconds;
     dataDir = ownsData ? std::filesystem::temp_directory_path() /
                              ("wendrip-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))
                        : setup.dataDir;
@@ -72,7 +75,7 @@ class GameFixture {
   std::vector<nlohmann::json> run(const std::string& script, int* status = nullptr) {
     std::istringstream in(script);
     std::ostringstream out;
-    platform::ScriptDriver driver(app->engine(), 1.0f / 60.0f, driverHooks(*app, nullptr), out);
+    platform::ScriptDriver driver(app->engine(), frameSeconds, driverHooks(*app, nullptr), out);
     int s = driver.run(in, "test");
     std::vector<nlohmann::json> lines;
     std::istringstream got(out.str());
@@ -92,6 +95,7 @@ class GameFixture {
 
   std::filesystem::path dataDir;
   bool ownsData = true;
+  float frameSeconds = 1.0f / 60.0f;
   std::unique_ptr<GameApp> app;
   bool started = false;
   std::string startError;

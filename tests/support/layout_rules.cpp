@@ -7,8 +7,6 @@
 #include <set>
 #include <utility>
 
-#include "platform/text_layout.h"
-
 namespace testing_support {
 
 using platform::Rect;
@@ -60,29 +58,18 @@ std::string quoted(const std::string& text) {
   return "\"" + out + "\"";
 }
 
-std::string stepName(const platform::Widget& w) {
-  if (!w.parent()) return w.name();
-  int index = 0, named = 0;
-  for (const auto& c : w.parent()->children()) {
-    if (c->destroyPending() || c->name() != w.name()) continue;
-    if (c.get() == &w) index = named;
-    ++named;
-  }
-  return named > 1 ? w.name() + "[" + std::to_string(index) + "]" : w.name();
-}
-
 class Reader {
  public:
-  Reader(platform::Engine& engine, platform::TextMeasurer& measurer, std::string_view boardName, Snapshot& shot)
-      : engine_(engine), measurer_(measurer), boardName_(boardName), shot_(shot) {}
+  Reader(platform::Engine& engine, TextLayouts& texts, std::string_view boardName, Snapshot& shot)
+      : engine_(engine), texts_(texts), boardName_(boardName), shot_(shot) {}
 
+  // `parent` is the nearest ancestor kept in the snapshot, -1 for none; the
+  // path so far, down to `w` itself, is in `path_`.
   void visit(const platform::Widget& w, int parent, float parentAlpha, std::optional<Rect> clip, bool onBoard) {
-    if (!w.activeSelf() || w.destroyPending()) return;
     const float alpha = parentAlpha * w.opacity();
     const bool visible = alpha > kInvisible;
     SeenWidget s;
     s.parent = parent;
-    s.path = parent < 0 ? stepName(w) : shot_.widgets[static_cast<std::size_t>(parent)].path + "/" + stepName(w);
     s.rect = engine_.canvasToScreen(w.worldRect());
     s.seen = clip ? intersect(s.rect, *clip) : s.rect;
     s.touch = w.touchTarget();
@@ -91,16 +78,50 @@ class Reader {
     const bool image = visible && w.image && std::lround(static_cast<float>(w.color().a) * alpha) > 0;
     if (visible && w.label && !w.label->text.empty() && hasArea(s.rect)) layOut(w, s);
     s.shown = hasArea(s.rect) && (image || s.text || s.touch);
-    const Rect window{0, 0, static_cast<float>(shot_.width), static_cast<float>(shot_.height)};
     s.blocker = s.shown && s.touch && s.seen.x <= kTolerance && s.seen.y <= kTolerance &&
-                s.seen.x + s.seen.w >= window.w - kTolerance && s.seen.y + s.seen.h >= window.h - kTolerance;
-    const int index = static_cast<int>(shot_.widgets.size());
-    if (s.blocker) shot_.topBlocker = index;
+                s.seen.x + s.seen.w >= static_cast<float>(shot_.width) - kTolerance &&
+                s.seen.y + s.seen.h >= static_cast<float>(shot_.height) - kTolerance;
     std::optional<Rect> childClip = clip;
     if (w.clipsChildren()) childClip = clip ? intersect(*clip, s.rect) : s.rect;
     const bool childrenOnBoard = onBoard || s.board;
-    shot_.widgets.push_back(std::move(s));
-    for (const auto& c : w.children()) visit(*c, index, alpha, childClip, childrenOnBoard);
+    // Only what a rule looks at is kept; containers still clip and place.
+    int below = parent;
+    if (s.shown || s.board) {
+      below = static_cast<int>(shot_.widgets.size());
+      if (s.blocker) shot_.topBlocker = below;
+      s.path = path_;
+      shot_.widgets.push_back(std::move(s));
+    }
+    // Siblings of one name are told apart by their index; most have none.
+    bool shared = false;
+    for (std::size_t i = 0; i < w.childCount() && !shared; ++i)
+      for (std::size_t j = i + 1; j < w.childCount() && !shared; ++j)
+        shared = w.child(i)->name() == w.child(j)->name() && !w.child(i)->destroyPending() &&
+                 !w.child(j)->destroyPending();
+    for (const auto& c : w.children()) {
+      if (!c->activeSelf() || c->destroyPending()) continue;
+      const std::size_t length = path_.size();
+      path_ += '/';
+      path_ += c->name();
+      if (shared) {
+        int named = 0, index = 0;
+        for (const auto& other : w.children()) {
+          if (other->destroyPending() || other->name() != c->name()) continue;
+          if (other.get() == c.get()) index = named;
+          ++named;
+        }
+        if (named > 1) path_ += "[" + std::to_string(index) + "]";
+      }
+      visit(*c, below, alpha, childClip, childrenOnBoard);
+      path_.resize(length);
+    }
+  }
+
+  // Each root of the snapshot: kept objects, the screen, the overlay.
+  void visitRoot(const platform::Widget& root) {
+    if (!root.activeSelf() || root.destroyPending()) return;
+    path_ = root.name();
+    visit(root, -1, 1, std::nullopt, false);
   }
 
  private:
@@ -119,9 +140,8 @@ class Reader {
     box.vAlign = label.vAlign;
     box.face = label.face;
     box.language = engine_.language();
-    const platform::TextBlock block = platform::layoutText(label.text, label.color, box, measurer_);
+    const platform::TextBlock& block = texts_.of(label.text, label.color, box);
     s.text = true;
-    s.labelText = label.text;
     s.requestedPixels = box.fontPixels;
     s.minPixels = box.minFontPixels;
     s.fontPixels = block.style.size;
@@ -135,9 +155,10 @@ class Reader {
   }
 
   platform::Engine& engine_;
-  platform::TextMeasurer& measurer_;
+  TextLayouts& texts_;
   std::string_view boardName_;
   Snapshot& shot_;
+  std::string path_;
 };
 
 const SeenWidget& at(const Snapshot& shot, int index) { return shot.widgets[static_cast<std::size_t>(index)]; }
@@ -163,8 +184,8 @@ void checkInsideTheWindow(const Snapshot& shot, std::vector<Fault>& faults) {
       if (by > kTolerance) passes += std::string(passes.empty() ? "" : ", ") + "the " + edge + " edge by " + number(by);
     if (passes.empty()) continue;
     const bool cut = !(s == w.rect);
-    out[static_cast<std::size_t>(i)] =
-        (cut ? "its part inside the clip " : "") + place(s) + " passes " + passes + " px";
+    out[static_cast<std::size_t>(i)] = (cut ? "its part inside the clip " : "") + place(s) + " passes " + passes +
+                                       " px";
   }
   // A widget that lies out with its container is the container's fault: one
   // line for the outermost, counting those inside it.
@@ -237,7 +258,10 @@ void checkTexts(const Snapshot& shot, std::vector<Fault>& faults) {
       font += " (asks " + number(w.requestedPixels) + ", shrinks to " + number(w.minPixels) + ")";
     else
       font += " (no minSize)";
-    faults.push_back({3, w.path, quoted(w.labelText) + " in " + size(w.rect) + " " + font + ": " + detail});
+    // The text as it reads, without its mark-up.
+    std::string reads;
+    for (const auto& line : w.lineTexts) reads += (reads.empty() ? "" : " ") + line;
+    faults.push_back({3, w.path, quoted(reads) + " in " + size(w.rect) + " " + font + ": " + detail});
   }
 }
 
@@ -274,16 +298,36 @@ bool Snapshot::inside(int index, int ancestor) const {
   return false;
 }
 
-Snapshot takeSnapshot(platform::Engine& engine, platform::TextMeasurer& measurer, std::string_view boardName) {
+const platform::TextBlock& TextLayouts::of(const std::string& markup, platform::Color color,
+                                           const platform::TextBox& box) {
+  std::string key;
+  for (float f : {box.width, box.height, box.fontPixels, box.minFontPixels})
+    key.append(reinterpret_cast<const char*>(&f), sizeof f);
+  key += static_cast<char>(box.wrap);
+  key += static_cast<char>(box.hAlign);
+  key += static_cast<char>(box.vAlign);
+  key += static_cast<char>(box.face);
+  for (auto channel : {color.r, color.g, color.b, color.a}) key += static_cast<char>(channel);
+  key += box.language + '\n' + markup;
+  auto [at, fresh] = blocks_.try_emplace(std::move(key));
+  if (fresh) {
+    at->second = platform::layoutText(markup, color, box, measurer_);
+    // The style views the box's language, which lives no longer than the box.
+    at->second.style.language = {};
+  }
+  return at->second;
+}
+
+Snapshot takeSnapshot(platform::Engine& engine, TextLayouts& texts, std::string_view boardName) {
   engine.layout();
   Snapshot shot;
   shot.width = engine.screenWidth();
   shot.height = engine.screenHeight();
-  Reader reader(engine, measurer, boardName, shot);
+  Reader reader(engine, texts, boardName, shot);
   // In the order the engine draws them.
-  for (const auto& kept : engine.keptObjects()) reader.visit(*kept, -1, 1, std::nullopt, false);
-  if (engine.screenRoot()) reader.visit(*engine.screenRoot(), -1, 1, std::nullopt, false);
-  reader.visit(engine.overlay(), -1, 1, std::nullopt, false);
+  for (const auto& kept : engine.keptObjects()) reader.visitRoot(*kept);
+  if (platform::Widget* screen = engine.screenRoot()) reader.visitRoot(*screen);
+  reader.visitRoot(engine.overlay());
   return shot;
 }
 
@@ -331,9 +375,8 @@ std::vector<Fault> checkTextScale(const Snapshot& shot, const std::map<std::stri
     auto found = phone.find(path);
     if (found == phone.end() || scale >= found->second * (1 - kTextScaleTolerance)) continue;
     faults.push_back({6, path,
-                      number(scale * shorter) + " px < " + number(found->second * shorter) + " px: " +
-                          percent(scale) + " of the shorter side " + number(shorter) + ", " + percent(found->second) +
-                          " on the phone"});
+                      number(scale * shorter) + " px < " + number(found->second * shorter) + " px: " + percent(scale) +
+                          " of the shorter side " + number(shorter) + ", " + percent(found->second) + " on the phone"});
   }
   return faults;
 }

@@ -18,20 +18,22 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/geometry.h"
 #include "platform/renderer.h"
+#include "platform/text_layout.h"
 #include "platform/widget.h"
 
 namespace testing_support {
 
-// One widget of the screen, the overlay or the kept objects, active and not
-// being destroyed, as a player sees it.
+// One widget of the screen, the overlay or the kept objects that a rule looks
+// at (a shown one, or the board), as a player sees it.
 struct SeenWidget {
   std::string path;  // names from its root, "[i]" where siblings share a name
-  int parent = -1;   // index of its parent in the snapshot, -1 for a root
+  int parent = -1;   // index of its nearest ancestor in the snapshot, -1 for none
   platform::Rect rect;
   platform::Rect seen;  // the part of `rect` inside every clipping ancestor
   bool shown = false;   // drawn (an image or a text) or a touch target, with an area
@@ -42,7 +44,6 @@ struct SeenWidget {
   // A drawn label, laid out as the drawing code lays it: the size it is drawn
   // at (after shrinking towards its minimum), and each line's text and width.
   bool text = false;
-  std::string labelText;
   float fontPixels = 0, requestedPixels = 0, minPixels = 0;
   float lineHeight = 0;
   std::vector<std::string> lineTexts;
@@ -50,7 +51,8 @@ struct SeenWidget {
 };
 
 // What one moment of a screen shows, in drawing order (kept objects, screen,
-// overlay); touches go to the last drawn first.
+// overlay); touches go to the last drawn first. Widgets that are hidden, or
+// shown by none of their parts, are left out.
 struct Snapshot {
   int width = 0, height = 0;
   std::vector<SeenWidget> widgets;
@@ -63,10 +65,22 @@ struct Snapshot {
   bool inReach(int index) const { return index >= topBlocker; }
 };
 
-// Lays the screen out and reads it; labels are measured with `measurer`.
-// `boardName` names the board whose cells rule 5 leaves to rule 4.
-Snapshot takeSnapshot(platform::Engine& engine, platform::TextMeasurer& measurer,
-                      std::string_view boardName = "PanelGrille");
+// Lays labels out as the drawing code does, with one measurer, and keeps
+// each layout: the same labels come back in every state of a screen, and
+// the cells of a board share a few.
+class TextLayouts {
+ public:
+  explicit TextLayouts(platform::TextMeasurer& measurer) : measurer_(measurer) {}
+  const platform::TextBlock& of(const std::string& markup, platform::Color color, const platform::TextBox& box);
+
+ private:
+  platform::TextMeasurer& measurer_;
+  std::unordered_map<std::string, platform::TextBlock> blocks_;
+};
+
+// Lays the screen out and reads it. `boardName` names the board whose cells
+// rule 5 leaves to rule 4.
+Snapshot takeSnapshot(platform::Engine& engine, TextLayouts& texts, std::string_view boardName = "PanelGrille");
 
 struct Fault {
   int rule = 0;

@@ -25,6 +25,7 @@ namespace {
 // Fixed advances (0.56 of the size a character, lines 1.2 of it), so every
 // width below is worked out by hand.
 platform::ApproximateTextMeasurer measurer;
+testing_support::TextLayouts texts(measurer);
 
 struct Expected {
   int rule;
@@ -41,7 +42,7 @@ std::string listed(const std::vector<Fault>& faults) {
 // A 1080 x 1920 screen (one canvas unit a pixel) with `children` under its root.
 std::vector<Fault> faultsOf(EngineFixture& f, const std::string& children) {
   f.show("Shapes", R"({"name": "Root", "anchor": "stretch", "children": [)" + children + "]}");
-  return checkLayout(takeSnapshot(f.engine, measurer));
+  return checkLayout(takeSnapshot(f.engine, texts));
 }
 
 }  // namespace
@@ -56,6 +57,9 @@ TEST(LayoutRules, EachFaultIsFoundOnItsWidgetAndItsNearMissPasses) {
       {"a label wider than its box, with no least size",
        R"({"name": "Caption", "size": [200, 80], "label": {"text": "ABCDEFGHIJ", "size": 40, "wrap": false}})",
        {{3, "Root/Caption", "line 1 \"ABCDEFGHIJ\" 224.0 px wide > 200.0"}}},
+      {"a label whose mark-up is not part of the text it shows",
+       R"({"name": "Caption", "size": [200, 80], "label": {"text": "<color=red>ABCDE</color>FGHIJ", "size": 40, "wrap": false}})",
+       {{3, "Root/Caption", "\"ABCDEFGHIJ\" in 200.0x80.0 px at 40.0 px (no minSize): line 1"}}},
       {"the same label, which fits once shrunk to 33.9 px",
        R"({"name": "Caption", "size": [200, 80], "label": {"text": "ABCDEFGHIJ", "size": 40, "minSize": 30, "wrap": false}})",
        {}},
@@ -66,7 +70,8 @@ TEST(LayoutRules, EachFaultIsFoundOnItsWidgetAndItsNearMissPasses) {
        R"({"name": "Text", "size": [150, 60], "label": {"text": "one two three four", "size": 40}})",
        {{3, "Root/Text", "4 lines of 48.0 = 192.0 px high > 60.0"}}},
       {"an empty label in a box too small for any text",
-       R"({"name": "Text", "size": [4, 4], "label": {"text": "", "size": 40}})", {}},
+       R"({"name": "Text", "size": [4, 4], "label": {"text": "", "size": 40}})",
+       {}},
       {"a hidden label and a transparent one",
        R"({"name": "Hidden", "active": false, "size": [10, 10], "label": {"text": "too long", "size": 40}},
           {"name": "Faded", "opacity": 0, "size": [10, 10], "label": {"text": "too long", "size": 40}})",
@@ -97,7 +102,8 @@ TEST(LayoutRules, EachFaultIsFoundOnItsWidgetAndItsNearMissPasses) {
        R"({"name": "Low", "anchor": "bottom", "size": [400, 200], "pos": [0, -50], "image": {}})",
        {{1, "Root/Low", "at 340.0,1770.0 400.0x200.0 px passes the bottom edge by 50.0 px"}}},
       {"a widget half a pixel past the edge",
-       R"({"name": "Low", "anchor": "bottom", "size": [400, 200], "pos": [0, -0.5], "image": {}})", {}},
+       R"({"name": "Low", "anchor": "bottom", "size": [400, 200], "pos": [0, -0.5], "image": {}})",
+       {}},
       {"a container off the window with what it holds: one line for the container",
        R"({"name": "Panel", "anchor": "left", "size": [400, 400], "pos": [-100, 0], "image": {},
            "children": [{"name": "A", "anchor": "stretch", "image": {}},
@@ -119,7 +125,8 @@ TEST(LayoutRules, EachFaultIsFoundOnItsWidgetAndItsNearMissPasses) {
       {"a clip that passes the edge itself: what it shows passes too",
        R"({"name": "Clip", "anchor": "bottom", "size": [400, 400], "pos": [0, -100], "clip": true,
            "children": [{"name": "Picture", "anchor": "stretch", "margin": [-100, -100, -100, -100], "image": {}}]})",
-       {{1, "Root/Clip/Picture", "its part inside the clip at 340.0,1620.0 400.0x400.0 px passes the bottom edge by 100.0 px"}}},
+       {{1, "Root/Clip/Picture",
+         "its part inside the clip at 340.0,1620.0 400.0x400.0 px passes the bottom edge by 100.0 px"}}},
       {"a small button and a widget off the window under a box's dimmer: out of reach",
        R"({"name": "Small", "size": [40, 40], "button": {"op": "A"}},
           {"name": "Low", "anchor": "bottom", "size": [400, 200], "pos": [0, -50], "image": {}},
@@ -168,10 +175,10 @@ TEST(LayoutRules, TheBoardsLeastSideFollowsTheWindowsProportions) {
     const char* why;
   };
   const Case cases[] = {
-      {1080, 1920, 972, "90 % of the width 1080.0"},     {1170, 2532, 1053, "90 % of the width 1170.0"},
-      {599, 1000, 539.1f, "90 % of the width 599.0"},    {600, 1000, 480, "80 % of the width 600.0"},
-      {1536, 2048, 1228.8f, "80 % of the width 1536.0"}, {799, 1000, 639.2f, "80 % of the width 799.0"},
-      {800, 1000, 480, "60 % of the shorter side 800.0"}, {1000, 1000, 600, "60 % of the shorter side 1000.0"},
+      {1080, 1920, 972, "90 % of the width 1080.0"},        {1170, 2532, 1053, "90 % of the width 1170.0"},
+      {599, 1000, 539.1f, "90 % of the width 599.0"},       {600, 1000, 480, "80 % of the width 600.0"},
+      {1536, 2048, 1228.8f, "80 % of the width 1536.0"},    {799, 1000, 639.2f, "80 % of the width 799.0"},
+      {800, 1000, 480, "60 % of the shorter side 800.0"},   {1000, 1000, 600, "60 % of the shorter side 1000.0"},
       {1249, 1000, 600, "60 % of the shorter side 1000.0"}, {1250, 1000, 880, "88 % of the height 1000.0"},
       {1920, 1080, 950.4f, "88 % of the height 1080.0"},
   };
@@ -186,9 +193,10 @@ TEST(LayoutRules, TextMayNotBeSmallerForTheShorterSideThanOnThePhone) {
   EngineFixture f;
   auto shotWith = [&f](const std::string& size) {
     f.show("Shapes", R"({"name": "Root", "anchor": "stretch", "children": [
-      {"name": "Caption", "size": [600, 100], "label": {"text": "Sudoku", "size": )" + size + R"(}},
+      {"name": "Caption", "size": [600, 100], "label": {"text": "Sudoku", "size": )" +
+                         size + R"(}},
       {"name": "Hidden", "active": false, "size": [600, 100], "label": {"text": "Sudoku", "size": 10}}]})");
-    return takeSnapshot(f.engine, measurer);
+    return takeSnapshot(f.engine, texts);
   };
   const auto phone = textScales(shotWith("36"));
   ASSERT_EQ(phone.size(), 1u);
@@ -203,7 +211,7 @@ TEST(LayoutRules, TextMayNotBeSmallerForTheShorterSideThanOnThePhone) {
   // The same screen on a window twice the size draws twice as large: no fault.
   shotWith("36");
   f.engine.setScreenSize(2160, 3840);
-  EXPECT_TRUE(checkTextScale(takeSnapshot(f.engine, measurer), phone).empty());
+  EXPECT_TRUE(checkTextScale(takeSnapshot(f.engine, texts), phone).empty());
   // A label the phone never showed has nothing to keep up with.
   EXPECT_TRUE(checkTextScale(shotWith("10"), {{"Root/Other", 0.5f}}).empty());
 }
@@ -213,21 +221,25 @@ TEST(LayoutRules, TheSnapshotReadsTheOverlayAboveTheScreenAndKnowsTheTopmostBloc
   f.show("Shapes", R"({"name": "Root", "anchor": "stretch", "children": [
     {"name": "Dimmer", "anchor": "stretch", "touch": true, "image": {}},
     {"name": "Play", "size": [400, 200], "button": {"op": "A"}}]})");
-  Snapshot shot = takeSnapshot(f.engine, measurer);
-  ASSERT_GE(shot.topBlocker, 0);
-  EXPECT_EQ(shot.widgets[static_cast<std::size_t>(shot.topBlocker)].path, "Root/Dimmer");
+  auto indexOf = [](const Snapshot& shot, const std::string& path) {
+    for (std::size_t i = 0; i < shot.widgets.size(); ++i)
+      if (shot.widgets[i].path == path) return static_cast<int>(i);
+    ADD_FAILURE() << "no " << path;
+    return -1;
+  };
+  Snapshot shot = takeSnapshot(f.engine, texts);
+  // The root shows nothing of its own: only what a rule looks at is kept.
+  EXPECT_EQ(shot.widgets.size(), 2u);
+  EXPECT_EQ(shot.topBlocker, indexOf(shot, "Root/Dimmer"));
   // Drawn after the dimmer, the button lies above it.
-  EXPECT_EQ(shot.widgets[2].path, "Root/Play");
-  EXPECT_TRUE(shot.inReach(2));
+  EXPECT_TRUE(shot.inReach(indexOf(shot, "Root/Play")));
   // A box over it all: its dimmer, in the overlay, is the topmost now.
   f.engine.messageBox().show("Title", "Text", {"Yes", "No"}, [](const std::string&) {});
   f.frames(5);
-  shot = takeSnapshot(f.engine, measurer);
-  ASSERT_GE(shot.topBlocker, 0);
-  EXPECT_EQ(shot.widgets[static_cast<std::size_t>(shot.topBlocker)].path, "Overlay/MessageBox");
-  EXPECT_FALSE(shot.inReach(1));
-  const auto play = std::find_if(shot.widgets.begin(), shot.widgets.end(),
-                                 [](const auto& w) { return w.path == "Root/Play"; });
-  ASSERT_NE(play, shot.widgets.end());
-  EXPECT_FALSE(shot.inReach(static_cast<int>(play - shot.widgets.begin())));
+  shot = takeSnapshot(f.engine, texts);
+  EXPECT_EQ(shot.topBlocker, indexOf(shot, "Overlay/MessageBox"));
+  EXPECT_FALSE(shot.inReach(indexOf(shot, "Root/Dimmer")));
+  EXPECT_FALSE(shot.inReach(indexOf(shot, "Root/Play")));
+  EXPECT_TRUE(shot.inReach(indexOf(shot, "Overlay/MessageBox/Box/Buttons/Button1")));
+  EXPECT_TRUE(shot.inside(indexOf(shot, "Overlay/MessageBox/Box/Buttons/Button1"), shot.topBlocker));
 }
