@@ -66,6 +66,12 @@ TEST(LayoutRules, EachFaultIsFoundOnItsWidgetAndItsNearMissPasses) {
       {"a label that cannot shrink far enough",
        R"({"name": "Caption", "size": [200, 80], "label": {"text": "ABCDEFGHIJ", "size": 40, "minSize": 38, "wrap": false}})",
        {{3, "Root/Caption", "at 38.0 px (asks 40.0, shrinks to 38.0)"}}},
+      {"a line two pixels wider than its box",
+       R"({"name": "Caption", "size": [222, 80], "label": {"text": "ABCDEFGHIJ", "size": 40, "wrap": false}})",
+       {{3, "Root/Caption", "224.0 px wide > 222.0"}}},
+      {"a line half a pixel wider than its box",
+       R"({"name": "Caption", "size": [223.5, 80], "label": {"text": "ABCDEFGHIJ", "size": 40, "wrap": false}})",
+       {}},
       {"wrapped lines taller than their box",
        R"({"name": "Text", "size": [150, 60], "label": {"text": "one two three four", "size": 40}})",
        {{3, "Root/Text", "4 lines of 48.0 = 192.0 px high > 60.0"}}},
@@ -75,6 +81,9 @@ TEST(LayoutRules, EachFaultIsFoundOnItsWidgetAndItsNearMissPasses) {
       {"a hidden label and a transparent one",
        R"({"name": "Hidden", "active": false, "size": [10, 10], "label": {"text": "too long", "size": 40}},
           {"name": "Faded", "opacity": 0, "size": [10, 10], "label": {"text": "too long", "size": 40}})",
+       {}},
+      {"an image with no colour, past the window's edge: nothing is drawn",
+       R"({"name": "Clear", "anchor": "bottom", "size": [400, 200], "pos": [0, -50], "image": {}, "color": "#00000000"})",
        {}},
       {"two overlapping buttons",
        R"({"name": "Left", "size": [300, 200], "pos": [-100, 0], "button": {"op": "A"}},
@@ -104,6 +113,9 @@ TEST(LayoutRules, EachFaultIsFoundOnItsWidgetAndItsNearMissPasses) {
       {"a widget half a pixel past the edge",
        R"({"name": "Low", "anchor": "bottom", "size": [400, 200], "pos": [0, -0.5], "image": {}})",
        {}},
+      {"a widget a pixel and a half past the edge",
+       R"({"name": "Low", "anchor": "bottom", "size": [400, 200], "pos": [0, -1.5], "image": {}})",
+       {{1, "Root/Low", "passes the bottom edge by 1.5 px"}}},
       {"a container off the window with what it holds: one line for the container",
        R"({"name": "Panel", "anchor": "left", "size": [400, 400], "pos": [-100, 0], "image": {},
            "children": [{"name": "A", "anchor": "stretch", "image": {}},
@@ -152,6 +164,9 @@ TEST(LayoutRules, EachFaultIsFoundOnItsWidgetAndItsNearMissPasses) {
       {"a board narrower than 90 % of a phone's width",
        R"({"name": "PanelGrille", "size": [900, 900], "image": {}})",
        {{4, "Root/PanelGrille", "side 900.0 px < 972.0 (90 % of the width 1080.0)"}}},
+      {"a board a pixel short of 90 % of a phone's width",
+       R"({"name": "PanelGrille", "size": [971, 971], "image": {}})",
+       {{4, "Root/PanelGrille", "side 971.0 px < 972.0"}}},
       {"a board of 90 % of a phone's width", R"({"name": "PanelGrille", "size": [972, 972], "image": {}})", {}},
   };
   for (const Case& c : cases) {
@@ -240,6 +255,7 @@ TEST(LayoutRules, TheSnapshotReadsTheOverlayAboveTheScreenAndKnowsTheTopmostBloc
   EXPECT_EQ(shot.topBlocker, indexOf(shot, "Overlay/MessageBox"));
   EXPECT_FALSE(shot.inReach(indexOf(shot, "Root/Dimmer")));
   EXPECT_FALSE(shot.inReach(indexOf(shot, "Root/Play")));
+  EXPECT_TRUE(shot.inReach(shot.topBlocker));
   EXPECT_TRUE(shot.inReach(indexOf(shot, "Overlay/MessageBox/Box/Buttons/Button1")));
   EXPECT_TRUE(shot.inside(indexOf(shot, "Overlay/MessageBox/Box/Buttons/Button1"), shot.topBlocker));
 }

@@ -262,8 +262,11 @@ using PhoneScales = std::map<std::string, std::map<std::string, float>>;
 // phone, whose own scales it records when the window is the phone.
 class Looker {
  public:
-  Looker(Findings& findings, PhoneScales& phone, const std::string& language)
-      : findings_(findings), phone_(phone), language_(language) {}
+  // A looker for the phone's own run in a case that does not check the
+  // phone (`recordFaults` false) only records its scales, and the states it
+  // could not reach, whose text then goes unchecked.
+  Looker(Findings& findings, PhoneScales& phone, const std::string& language, bool recordFaults = true)
+      : findings_(findings), phone_(phone), language_(language), recordFaults_(recordFaults) {}
 
   // `phoneState` names the state whose scales on the phone the text keeps
   // up with, when it is not `state` itself.
@@ -276,7 +279,7 @@ class Looker {
     } else if (auto found = phone_.find(phoneState.empty() ? state : phoneState); found != phone_.end()) {
       for (Fault& f : testing_support::checkTextScale(shot, found->second)) faults.push_back(std::move(f));
     }
-    findings_.add(size, language_, state, faults);
+    if (recordFaults_) findings_.add(size, language_, state, faults);
   }
 
   void unreachable(platform::Engine& engine, const std::string& state, const std::string& why) {
@@ -287,6 +290,7 @@ class Looker {
   Findings& findings_;
   PhoneScales& phone_;
   std::string language_;
+  bool recordFaults_;
 };
 
 // One game's way through its states.
@@ -429,8 +433,7 @@ void runFresh(const std::vector<Start>& starts, const SizeGroup& group) {
   for (const std::string& language : kLanguages) {
     PhoneScales phone;
     for (const WindowSize& size : sizes) {
-      Findings scratch;
-      Looker looker(size == kPhone && !checkPhone ? scratch : findings, phone, language);
+      Looker looker(findings, phone, language, size == kPhone ? checkPhone : true);
       for (const Start& start : starts) {
         GameFixture::Setup setup{language, start.grid, {}};
         setup.width = size.width;
@@ -438,6 +441,8 @@ void runFresh(const std::vector<Start>& starts, const SizeGroup& group) {
         setup.frameSeconds = kFrameSeconds;
         GameFixture game(setup);
         ASSERT_TRUE(game.started) << game.startError;
+        ASSERT_EQ(WindowSize({game.app->engine().screenWidth(), game.app->engine().screenHeight()}).name(),
+                  size.name());
         Walk walk(game, looker);
         start.steps(walk);
       }
@@ -459,14 +464,17 @@ void runResized(const SizeGroup& group) {
     setup.frameSeconds = kFrameSeconds;
     GameFixture game(setup);
     ASSERT_TRUE(game.started) << game.startError;
-    Findings scratch;
-    Looker phoneLooker(scratch, phone, language), looker(findings, phone, language);
+    // The phone's faults are the fresh games' to find.
+    Looker phoneLooker(findings, phone, language, false), looker(findings, phone, language);
     Walk walk(game, phoneLooker);
     auto everySize = [&](const std::string& state) {
       walk.look(state);
       for (const WindowSize& size : group.sizes) {
         if (size == kPhone) continue;
-        game.run("resize " + std::to_string(size.width) + " " + std::to_string(size.height) + "\nframes 2\n");
+        const nlohmann::json resized = game.one("resize " + std::to_string(size.width) + " " +
+                                                std::to_string(size.height));
+        ASSERT_EQ(resized["screen"], nlohmann::json::array({size.width, size.height})) << resized;
+        game.run("frames 2\n");
         looker.look(game.app->engine(), state + " (resized from 1080x1920)", state);
         game.run("resize 1080 1920\nframes 2\n");
       }
