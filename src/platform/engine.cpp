@@ -467,7 +467,7 @@ void Engine::advanceScrolls(Widget& widget, float dt) {
 // ---- Layout ----------------------------------------------------------------
 
 void Engine::applyShape(Widget& root) const {
-  if (const auto& shaped = root.shapedPlacements()) root.applyPlacement(shaped->of(shape_));
+  if (const auto& shaped = root.shapedPlacements()) root.applyPlacement(shaped->of(shape_), shaped->varying);
   for (const auto& c : root.children()) applyShape(*c);
 }
 

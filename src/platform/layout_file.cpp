@@ -714,6 +714,8 @@ void placeByShape(Widget& widget, const WidgetDesc& desc) {
     place(scratch, descFor(desc, s));
     shaped->byShape[static_cast<std::size_t>(s)] = scratch.placement();
   }
+  shaped->varying = 0;
+  for (const Placement& p : shaped->byShape) shaped->varying |= differingParts(shaped->byShape.front(), p);
   place(widget, desc);
   widget.setShapedPlacements(std::move(shaped));
 }

@@ -282,24 +282,57 @@ Placement Widget::placement() const {
   return p;
 }
 
-void Widget::applyPlacement(const Placement& p) {
-  anchorMin_ = p.anchorMin;
-  anchorMax_ = p.anchorMax;
-  pivot_ = p.pivot;
-  anchoredPosition_ = p.anchoredPosition;
-  sizeDelta_ = p.sizeDelta;
-  scale_ = p.scale;
-  weight_ = p.weight;
-  aspect = p.aspect;
-  stack = p.stack;
-  if (label && p.text) {
+static bool sameAspect(const std::optional<AspectFitterPart>& a, const std::optional<AspectFitterPart>& b) {
+  if (!a || !b) return !a && !b;
+  return a->mode == b->mode && a->aspectRatio == b->aspectRatio;
+}
+
+static bool sameStack(const std::optional<StackPart>& a, const std::optional<StackPart>& b) {
+  if (!a || !b) return !a && !b;
+  return a->spacing == b->spacing && a->row == b->row;
+}
+
+static bool sameText(const std::optional<Placement::Text>& a, const std::optional<Placement::Text>& b) {
+  if (!a || !b) return !a && !b;
+  return a->fontSize == b->fontSize && a->minFontSize == b->minFontSize && a->hAlign == b->hAlign &&
+         a->vAlign == b->vAlign && a->wrap == b->wrap;
+}
+
+unsigned differingParts(const Placement& a, const Placement& b) {
+  unsigned parts = 0;
+  if (!(a.anchorMin == b.anchorMin) || !(a.anchorMax == b.anchorMax)) parts |= kPlaceAnchors;
+  if (!(a.pivot == b.pivot)) parts |= kPlacePivot;
+  if (!(a.anchoredPosition == b.anchoredPosition)) parts |= kPlacePosition;
+  if (!(a.sizeDelta == b.sizeDelta)) parts |= kPlaceSize;
+  if (!(a.scale == b.scale)) parts |= kPlaceScale;
+  if (a.weight != b.weight) parts |= kPlaceWeight;
+  if (!sameAspect(a.aspect, b.aspect)) parts |= kPlaceAspect;
+  if (!sameStack(a.stack, b.stack)) parts |= kPlaceStack;
+  if (!sameText(a.text, b.text)) parts |= kPlaceText;
+  if (a.cornerRadius != b.cornerRadius) parts |= kPlaceCorners;
+  return parts;
+}
+
+void Widget::applyPlacement(const Placement& p, unsigned parts) {
+  if (parts & kPlaceAnchors) {
+    anchorMin_ = p.anchorMin;
+    anchorMax_ = p.anchorMax;
+  }
+  if (parts & kPlacePivot) pivot_ = p.pivot;
+  if (parts & kPlacePosition) anchoredPosition_ = p.anchoredPosition;
+  if (parts & kPlaceSize) sizeDelta_ = p.sizeDelta;
+  if (parts & kPlaceScale) scale_ = p.scale;
+  if (parts & kPlaceWeight) weight_ = p.weight;
+  if (parts & kPlaceAspect) aspect = p.aspect;
+  if (parts & kPlaceStack) stack = p.stack;
+  if (label && p.text && (parts & kPlaceText)) {
     label->fontSize = p.text->fontSize;
     label->minFontSize = p.text->minFontSize;
     label->hAlign = p.text->hAlign;
     label->vAlign = p.text->vAlign;
     label->wrap = p.text->wrap;
   }
-  if (image && p.cornerRadius) image->cornerRadius = *p.cornerRadius;
+  if (image && p.cornerRadius && (parts & kPlaceCorners)) image->cornerRadius = *p.cornerRadius;
   touchLayout();
 }
 

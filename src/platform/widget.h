@@ -104,9 +104,29 @@ struct Placement {
   std::optional<float> cornerRadius;  // an image's
 };
 
-// A widget's placement for every shape of the window.
+// The parts of a placement, to say which of them a widget's shapes change.
+enum PlacementPart : unsigned {
+  kPlaceAnchors = 1u << 0,
+  kPlacePivot = 1u << 1,
+  kPlacePosition = 1u << 2,
+  kPlaceSize = 1u << 3,
+  kPlaceScale = 1u << 4,
+  kPlaceWeight = 1u << 5,
+  kPlaceAspect = 1u << 6,
+  kPlaceStack = 1u << 7,
+  kPlaceText = 1u << 8,
+  kPlaceCorners = 1u << 9,
+  kPlaceAll = (1u << 10) - 1,
+};
+// The parts in which two placements differ.
+unsigned differingParts(const Placement& a, const Placement& b);
+
+// A widget's placement for every shape of the window, and the parts that
+// change from one shape to another: a change of shape sets only those, so
+// what a script or an animation does to the others (a zoom, a fade) stays.
 struct ShapedPlacements {
   std::array<Placement, kScreenShapes.size()> byShape;
+  unsigned varying = kPlaceAll;
   const Placement& of(ScreenShape shape) const { return byShape[static_cast<std::size_t>(shape)]; }
 };
 
@@ -168,7 +188,7 @@ class Widget {
 
   // The placement as it stands, and set whole.
   Placement placement() const;
-  void applyPlacement(const Placement& placement);
+  void applyPlacement(const Placement& placement, unsigned parts = kPlaceAll);
   // Placements by the window's shape, from the layout file; null when the
   // layout gives this widget one placement for every shape.
   const std::shared_ptr<const ShapedPlacements>& shapedPlacements() const { return shaped_; }

@@ -362,7 +362,9 @@ std::map<std::string, float> textScales(const Snapshot& shot) {
   std::map<std::string, float> scales;
   for (int i = 0; i < static_cast<int>(shot.widgets.size()); ++i) {
     const SeenWidget& w = at(shot, i);
-    if (shot.inReach(i) && w.shown && w.text) scales[w.path] = w.fontPixels / shot.shorterSide();
+    // The board's digits and marks grow and shrink with the board, whose
+    // least size rule 4 sets for each shape.
+    if (shot.inReach(i) && w.shown && w.text && !w.onBoard) scales[w.path] = w.fontPixels / shot.shorterSide();
   }
   return scales;
 }

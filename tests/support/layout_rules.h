@@ -10,7 +10,8 @@
 //   4. the board is as large as the window's shape asks;
 //   5. no touch target a finger can reach is smaller than 1/11 of the window's
 //      shorter side, but the board's cells;
-//   6. text is no smaller, for the window's shorter side, than on the phone.
+//   6. text is no smaller, for the window's shorter side, than on the phone,
+//      but the board's, which follows the board's size (rule 4).
 // Widgets under the topmost blocker are out of reach and are left to the
 // state without it: only the blocker and what lies above it are checked.
 // Sizes are pixels of the window, y down, with 1 px of tolerance.

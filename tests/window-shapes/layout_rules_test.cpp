@@ -229,6 +229,11 @@ TEST(LayoutRules, TextMayNotBeSmallerForTheShorterSideThanOnThePhone) {
   EXPECT_TRUE(checkTextScale(takeSnapshot(f.engine, texts), phone).empty());
   // A label the phone never showed has nothing to keep up with.
   EXPECT_TRUE(checkTextScale(shotWith("10"), {{"Root/Other", 0.5f}}).empty());
+  // A digit on the board follows the board's size, which has its own rule.
+  f.show("Shapes", R"({"name": "Root", "anchor": "stretch", "children": [
+      {"name": "PanelGrille", "size": [900, 900], "image": {}, "children": [
+        {"name": "Value", "size": [100, 100], "label": {"text": "5", "size": 10}}]}]})");
+  EXPECT_TRUE(checkTextScale(takeSnapshot(f.engine, texts), {{"Root/PanelGrille/Value", 0.5f}}).empty());
 }
 
 TEST(LayoutRules, TheSnapshotReadsTheOverlayAboveTheScreenAndKnowsTheTopmostBlocker) {
