@@ -247,10 +247,14 @@ void checkTexts(const Snapshot& shot, std::vector<Fault>& faults) {
       if (w.lineWidths[l] > w.rect.w + kTolerance)
         detail += std::string(detail.empty() ? "" : "; ") + "line " + std::to_string(l + 1) + " " +
                   quoted(w.lineTexts[l]) + " " + number(w.lineWidths[l]) + " px wide > " + number(w.rect.w);
-    const float high = w.lineHeight * static_cast<float>(w.lineWidths.size());
+    // The glyphs reach a line's em, its font size; the leading below the
+    // last line (a Japanese font's is wide) may pass the box.
+    const std::size_t lines = w.lineWidths.size();
+    const float high = lines == 0 ? 0 : w.lineHeight * static_cast<float>(lines - 1) + w.fontPixels;
     if (high > w.rect.h + kTolerance)
-      detail += std::string(detail.empty() ? "" : "; ") + std::to_string(w.lineWidths.size()) + " lines of " +
-                number(w.lineHeight) + " = " + number(high) + " px high > " + number(w.rect.h);
+      detail += std::string(detail.empty() ? "" : "; ") + std::to_string(lines) + " lines of " +
+                number(w.lineHeight) + ", the last one's em " + number(w.fontPixels) + " = " + number(high) +
+                " px high > " + number(w.rect.h);
     if (detail.empty()) continue;
     std::string font = "at " + number(w.fontPixels) + " px";
     if (w.minPixels > 0)

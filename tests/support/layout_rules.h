@@ -6,7 +6,8 @@
 //   2. two touch targets overlap only when one holds the other, or one is a
 //      blocker (a touch target over the whole window, the dimmer under a box);
 //   3. every label's text fits its rectangle, laid out as the drawing code
-//      lays it;
+//      lays it: each line's width, and its lines' height to the last one's
+//      em (the leading under it may pass);
 //   4. the board is as large as the window's shape asks;
 //   5. no touch target a finger can reach is smaller than 1/11 of the window's
 //      shorter side, but the board's cells;
