@@ -115,6 +115,19 @@ void DisplayCoins::update() {
 
 // ---- the balance ----
 
+namespace {
+
+// The badge's place: 500 units below the canvas's middle, under the bonus box; a window too low for
+// that raises it just enough to keep it whole with a margin, never above the middle.
+float badgeHeight(const platform::Widget& canvas, const platform::Widget& panel) {
+  constexpr float kBelowTheMiddle = -500;
+  constexpr float kMargin = 24;
+  const float lowest = -canvas.size().y * canvas.pivot().y + kMargin + panel.size().y * panel.pivot().y;
+  return std::min(0.0f, std::max(kBelowTheMiddle, lowest));
+}
+
+}  // namespace
+
 void PopupCoins::AffichePopupCoins(std::int32_t NombreDeCoinsARetirer, platform::Widget* leCanvas, bool capitalize,
                                    bool display) {
   platform::PreferenceStore* prefs = engine().services().prefs;
@@ -132,8 +145,8 @@ void PopupCoins::AffichePopupCoins(std::int32_t NombreDeCoinsARetirer, platform:
     if (!leCanvas) {
       Log::warning("AffichePopupCoins: no canvas to show the coin panel on; the balance changes unseen");
     } else if (platform::Widget* panel = engine().instantiate(kPanelTemplate, *leCanvas)) {
-      // Placed in the canvas's own units, and drawn over everything else on it.
-      panel->setLocalPosition({0, -500});
+      // Placed in the canvas's own units, below its middle, and drawn over everything else on it.
+      panel->setLocalPosition({0, badgeHeight(*leCanvas, *panel)});
       panel->moveToFront();
       const platform::IntPair balanceAndChange{balance, base::saturate32(-std::int64_t{NombreDeCoinsARetirer})};
       for (const auto& script : panel->scripts()) script->call(DisplayCoins::kInitDisplayCoins, balanceAndChange);

@@ -33,7 +33,7 @@ class Coins {
   Coins() : layouts(files) {
     registerProgressScripts(registry);
     files.putLayout("Prefabs/PanelDisplayCoins", shippedPanel());
-    files.putLayout("Screens/Board", R"({"referenceResolution": [1080, 1920], "root": {"name": "Board",
+    files.putLayout("Screens/Board", R"({"referenceResolution": [1080, 1920], "match": "shorter", "root": {"name": "Board",
         "anchor": "stretch", "children": [
           {"name": "Canvas", "anchor": "stretch", "children": [{"name": "Grid", "anchor": "stretch"}]},
           {"name": "PopupCoins", "anchor": "stretch", "scripts": ["PopupCoins"]}]}})");
@@ -64,6 +64,29 @@ class Coins {
   platform::LayoutLibrary layouts;
   std::unique_ptr<platform::Engine> engine;
 };
+
+// A window too low for the badge 500 units under the middle raises it just enough to keep it whole.
+TEST(PopupCoins, TheBadgeStaysInsideALowWindow) {
+  struct Case {
+    int width, height;
+    float y;
+  } cases[] = {{1080, 1920, -500}, {1080, 2340, -500}, {1920, 1080, -351}, {1024, 768, -351}, {2400, 600, -351}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Coins coins;
+    coins.engine->setScreenSize(c.width, c.height);
+    coins.engine->step(Coins::kDt);
+    coins.popup().AffichePopupCoins(-7, &coins.canvas(), false, true);
+    coins.engine->step(Coins::kDt);
+    const platform::Widget* panel = coins.panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->localPosition().y, c.y);
+    const platform::Rect shown = panel->worldRect();
+    const platform::Rect window = coins.canvas().worldRect();
+    EXPECT_GE(shown.y, window.y);
+    EXPECT_LE(shown.y + shown.h, window.y + window.h);
+  }
+}
 
 TEST(PopupCoins, AddingCoinsStoresThemAtOnceAndThePanelCountsFadesAndGoes) {
   Coins coins;
