@@ -14,9 +14,24 @@
 
 class StartScript;
 
-// Level buttons a row, and the mask bits a season's levels are read from.
+// Level buttons a row on a phone, and the mask bits a season's levels are read from.
 inline constexpr int kLevelButtonsPerRow = 2;
 inline constexpr int kLevelMaskBits = 30;
+
+// How the level buttons lie in their scrolling zone: a column for every
+// kLevelColumnUnits of its width (two on a phone, at most four), and a row in
+// view for every kLevelRowUnits of its height, never more than the largest
+// season (`mostLevels`) needs: on a phone its eleven levels show at once, six
+// rows of two. A zone too small for that scrolls.
+struct LevelGrid {
+  int columns = kLevelButtonsPerRow;
+  int rowsInView = 6;
+  friend bool operator==(const LevelGrid&, const LevelGrid&) = default;
+};
+inline constexpr float kLevelColumnUnits = 450;
+inline constexpr float kLevelRowUnits = 180;
+inline constexpr int kMostLevelColumns = 4;
+LevelGrid levelGridFor(float zoneWidth, float zoneHeight, int mostLevels);
 // The least of the solved bar shown once a grid is solved.
 inline constexpr float kSolvedSliver = 0.04f;
 
@@ -36,8 +51,8 @@ SeasonStepButtons seasonStepButtons(int shown, int seasonCount);
 int nextSeason(int shown, int seasonCount);
 int previousSeason(int shown);
 
-// The levels present in `mask` (bits 0 to 29), in increasing order, two a row.
-std::vector<std::vector<int>> levelRows(std::int32_t mask);
+// The levels present in `mask` (bits 0 to 29), in increasing order, `columns` a row.
+std::vector<std::vector<int>> levelRows(std::int32_t mask, int columns = kLevelButtonsPerRow);
 
 // The level of `shown` chosen last in the run, as the catalogue entry at the
 // index of its season number keeps it; -1 (nothing blinks) when no level was
