@@ -29,9 +29,13 @@ LevelGrid levelGridFor(float zoneWidth, float zoneHeight, int mostLevels) {
   const float across = std::isfinite(zoneWidth) ? std::floor(zoneWidth / kLevelColumnUnits) : 0;
   grid.columns = static_cast<int>(std::clamp(across, static_cast<float>(kLevelButtonsPerRow),
                                              static_cast<float>(kMostLevelColumns)));
+  if (grid.columns > kLevelButtonsPerRow) grid.gap = kNarrowLevelButtonGap;
   const int rowsNeeded = std::max(1, (std::max(mostLevels, 1) + grid.columns - 1) / grid.columns);
-  const float down = std::isfinite(zoneHeight) ? std::floor(zoneHeight / kLevelRowUnits) : 0;
-  grid.rowsInView = static_cast<int>(std::clamp(down, 1.0f, static_cast<float>(rowsNeeded)));
+  const float rows = std::isfinite(zoneHeight) ? zoneHeight / kLevelRowUnits : 0;
+  if (rows >= static_cast<float>(rowsNeeded))
+    grid.rowsInView = static_cast<float>(rowsNeeded);
+  else
+    grid.rowsInView = std::max(1.0f, std::floor(rows - 0.5f)) + 0.5f;
   return grid;
 }
 

@@ -18,19 +18,24 @@ class StartScript;
 inline constexpr int kLevelButtonsPerRow = 2;
 inline constexpr int kLevelMaskBits = 30;
 
+inline constexpr float kLevelColumnUnits = 450;
+inline constexpr float kLevelRowUnits = 180;
+inline constexpr int kMostLevelColumns = 4;
+inline constexpr float kLevelButtonGap = 24, kNarrowLevelButtonGap = 10;
+
 // How the level buttons lie in their scrolling zone: a column for every
 // kLevelColumnUnits of its width (two on a phone, at most four), and a row in
 // view for every kLevelRowUnits of its height, never more than the largest
 // season (`mostLevels`) needs: on a phone its eleven levels show at once, six
-// rows of two. A zone too small for that scrolls.
+// rows of two. A zone too small for that scrolls, and shows half a row at its
+// foot so that the player sees there is more. Rows of more than two keep less
+// room between their buttons, so that each button stays as wide as a phone's.
 struct LevelGrid {
   int columns = kLevelButtonsPerRow;
-  int rowsInView = 6;
+  float rowsInView = 6;
+  float gap = kLevelButtonGap;  // between the buttons of a row, in canvas units
   friend bool operator==(const LevelGrid&, const LevelGrid&) = default;
 };
-inline constexpr float kLevelColumnUnits = 450;
-inline constexpr float kLevelRowUnits = 180;
-inline constexpr int kMostLevelColumns = 4;
 LevelGrid levelGridFor(float zoneWidth, float zoneHeight, int mostLevels);
 // The least of the solved bar shown once a grid is solved.
 inline constexpr float kSolvedSliver = 0.04f;
