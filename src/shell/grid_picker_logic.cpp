@@ -28,11 +28,13 @@ void LastLevelsTable::set(int level, int season, std::int32_t firstGrid) {
 
 GridPageLayout gridPageLayout(platform::ScreenShape shape) {
   switch (shape) {
-    case platform::ScreenShape::Landscape: return {5, 3};
+    case platform::ScreenShape::Landscape:
+    case platform::ScreenShape::Wide: return {5, 3};
     case platform::ScreenShape::Square: return {4, 4};
     case platform::ScreenShape::Tall:
     case platform::ScreenShape::Phone:
-    case platform::ScreenShape::Tablet: break;
+    case platform::ScreenShape::Tablet:
+    case platform::ScreenShape::Upright: break;
   }
   return {3, 5};
 }
