@@ -371,6 +371,17 @@ void titleAndItsScreens(Walk& walk) {
 
 void gridUnavailable(Walk& walk) { walk.at("box-grid-unavailable", settled("until messagebox 600\n")); }
 
+// A build whose settings name every link, and a player past the wins that
+// bring the badge: the credits at their fullest.
+const std::vector<std::string> kEveryLink = {"contact_mail=hello@example.org",
+                                             "social_page=https://example.org/wendrip"};
+
+void creditsInFull(Walk& walk) {
+  if (!walk.go("credits-in-full", "until scene IntroScene 600\n")) return;
+  walk.game().app->prefs().setInt("NombreDePartiesGagneesTotal", 12000);
+  walk.at("credits-in-full", settled("press ButtonCredits\nuntil scene Credits 120\nuntil widget ButtonJaime 10\n"));
+}
+
 // The play screen's boxes, menus and help zone on a fresh grid of level 4,
 // whose help zone starts closed, then the grid solved.
 constexpr const char* kPlayGrid = "000-04-00001.grid";
@@ -419,6 +430,7 @@ void play(Walk& walk) {
 struct Start {
   std::string grid;  // straight to the play screen on this grid, or the title
   void (*steps)(Walk&);
+  std::vector<std::string> settings = {};  // as --setting KEY=VALUE gives them
 };
 
 // Each start in a fresh game at each size and in each language; the phone
@@ -439,7 +451,7 @@ void runFresh(const std::vector<Start>& starts, const SizeGroup& group) {
         setup.width = size.width;
         setup.height = size.height;
         setup.frameSeconds = kFrameSeconds;
-        GameFixture game(setup);
+        GameFixture game(setup, {}, start.settings);
         ASSERT_TRUE(game.started) << game.startError;
         ASSERT_EQ(WindowSize({game.app->engine().screenWidth(), game.app->engine().screenHeight()}).name(),
                   size.name());
@@ -500,7 +512,8 @@ void runResized(const SizeGroup& group) {
 class WindowShapes : public testing::TestWithParam<SizeGroup> {};
 
 TEST_P(WindowShapes, TitleCreditsPickersTutorialAndAGridThatCannotOpen) {
-  runFresh({{"", titleAndItsScreens}, {"000-00-99999.grid", gridUnavailable}}, GetParam());
+  runFresh({{"", titleAndItsScreens}, {"000-00-99999.grid", gridUnavailable}, {"", creditsInFull, kEveryLink}},
+           GetParam());
 }
 TEST_P(WindowShapes, PlayScreenItsMenusAndBoxesToTheEndOfTheGrid) { runFresh({{kPlayGrid, play}}, GetParam()); }
 TEST_P(WindowShapes, PlayScreenResizedFromThePhone) { runResized(GetParam()); }
