@@ -347,7 +347,8 @@ const std::string kLevelSweep = "frames 30\nwait 0.5\n";
 
 // The title and every screen it leads to but the play screen's grids: the
 // consent panel (should it stay on a first start), the credits, the level
-// and grid pickers, and the tutorial with its boxes.
+// picker on two seasons, the grid picker on two pages, and the tutorial with
+// its boxes.
 void titleAndItsScreens(Walk& walk) {
   if (!walk.go("title", "until scene IntroScene 600\n")) return;
   if (walk.shown("PanelPrivacy")) walk.look("title-consent");
@@ -356,7 +357,11 @@ void titleAndItsScreens(Walk& walk) {
   walk.at("level-picker",
           settled("press ButtonBack\nuntil scene IntroScene 120\npress ButtonPlay\nuntil scene LevelPicker 120\n" +
                   kLevelSweep));
-  walk.at("grid-picker", settled("press BoutonNiveau4\nuntil scene GridPicker 120\n"));
+  // The next season shows both of the season's steps, the next page both page buttons.
+  walk.at("level-picker-next-season", settled("press ButtonSaisonUp\n" + kLevelSweep));
+  walk.at("grid-picker",
+          settled("press ButtonSaisonDown\n" + kLevelSweep + "press BoutonNiveau4\nuntil scene GridPicker 120\n"));
+  walk.at("grid-picker-next-page", settled("press ButtonUp\nframes 2\n"));
   walk.at("tutorial-step1", settled("press ButtonBack\nuntil scene LevelPicker 120\npress ButtonBack\n"
                                     "until scene IntroScene 120\npress ButtonDidact\nuntil scene MainScene 120\n"
                                     "until playing 900\n"));
