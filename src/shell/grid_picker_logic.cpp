@@ -30,11 +30,11 @@ GridPageLayout gridPageLayout(platform::ScreenShape shape) {
   switch (shape) {
     case platform::ScreenShape::Landscape:
     case platform::ScreenShape::Wide: return {5, 3};
-    case platform::ScreenShape::Square: return {4, 4};
+    case platform::ScreenShape::Square:
+    case platform::ScreenShape::Upright: return {4, 4};
     case platform::ScreenShape::Tall:
     case platform::ScreenShape::Phone:
-    case platform::ScreenShape::Tablet:
-    case platform::ScreenShape::Upright: break;
+    case platform::ScreenShape::Tablet: break;
   }
   return {3, 5};
 }

@@ -19,8 +19,9 @@ class StartScript;
 inline constexpr int kGridsPerPage = 15;
 
 // How a page of buttons lies for the window's shape: three across and five
-// down on upright screens, four by four in a square window (the last row one
-// short), five across and three down in landscape.
+// down on phones and tablets, four by four in a square window and in one a
+// little taller than wide (the last row one short), five across and three
+// down in landscape.
 struct GridPageLayout {
   int columns = 3;
   int rows = 5;

@@ -168,7 +168,7 @@ TEST(GridPickerPages, AreRememberedPerLevelAndSeason) {
   EXPECT_EQ(currentGridPage(run).shown, 0);
 }
 
-TEST(GridPickerPages, LieThreeAcrossUprightFourInASquareFiveInLandscape) {
+TEST(GridPickerPages, LieThreeAcrossOnPhonesAndTabletsFourInANearlySquareWindowFiveInLandscape) {
   using platform::ScreenShape;
   struct Row {
     ScreenShape shape;
@@ -176,7 +176,7 @@ TEST(GridPickerPages, LieThreeAcrossUprightFourInASquareFiveInLandscape) {
   };
   const Row rows[] = {
       {ScreenShape::Tall, {3, 5}},    {ScreenShape::Phone, {3, 5}},  {ScreenShape::Tablet, {3, 5}},
-      {ScreenShape::Upright, {3, 5}}, {ScreenShape::Square, {4, 4}}, {ScreenShape::Landscape, {5, 3}},
+      {ScreenShape::Upright, {4, 4}}, {ScreenShape::Square, {4, 4}}, {ScreenShape::Landscape, {5, 3}},
       {ScreenShape::Wide, {5, 3}},
   };
   ASSERT_EQ(std::size(rows), platform::kScreenShapes.size());
