@@ -1,5 +1,6 @@
 #include "shell/grid_picker.h"
 
+#include <memory>
 #include <string>
 
 #include "board/grid_names.h"
@@ -99,8 +100,10 @@ void GridPicker::showCounts() {
 }
 
 void GridPicker::createBoutonsGrille(std::vector<platform::Widget*>& list) {
+  layout_ = gridPageLayout(engine().shape());
+  placeRows();
   for (int k = 0; k < kGridsPerPage; ++k) {
-    platform::Widget* row = Panels[static_cast<std::size_t>(k / kGridsPerRow)];
+    platform::Widget* row = Panels[static_cast<std::size_t>(gridRowOf(layout_, k))];
     platform::Widget* button = row ? engine().instantiate(kGridButtonTemplate, *row) : nullptr;
     if (!button) {
       platform::Log::error("grid picker: no grid button made from \"" + std::string(kGridButtonTemplate) + "\"");
@@ -108,18 +111,53 @@ void GridPicker::createBoutonsGrille(std::vector<platform::Widget*>& list) {
     }
     // Named by their place on the page, so that each can be told apart.
     button->setName("BoutonGrille" + std::to_string(k + 1));
-    placeButton(*button, k % kGridsPerRow);
+    placeButton(*button, gridColumnOf(layout_, k));
     button->setActive(false);
     list.push_back(button);
   }
 }
 
+void GridPicker::placeRows() {
+  // The rows share the grid's height; those the page does not need are hidden.
+  const int rows = layout_.rows;
+  for (int r = 0; r < static_cast<int>(Panels.size()); ++r) {
+    platform::Widget* row = Panels[static_cast<std::size_t>(r)];
+    if (!row) continue;
+    row->setActive(r < rows);
+    if (r >= rows) continue;
+    row->setAnchors({0, static_cast<float>(rows - 1 - r) / static_cast<float>(rows)},
+                    {1, static_cast<float>(rows - r) / static_cast<float>(rows)});
+    row->setOffsets({0, 0}, {0, 0});
+  }
+}
+
 void GridPicker::placeButton(platform::Widget& button, int column) {
-  // A third of the row each, with a gap between neighbours.
-  const float left = static_cast<float>(column) / kGridsPerRow;
-  const float right = static_cast<float>(column + 1) / kGridsPerRow;
+  // An equal share of the row each, with a gap between neighbours.
+  const float left = static_cast<float>(column) / static_cast<float>(layout_.columns);
+  const float right = static_cast<float>(column + 1) / static_cast<float>(layout_.columns);
   button.setAnchors({left, 0}, {right, 1});
   button.setOffsets({kButtonGap / 2, 0}, {-kButtonGap / 2, 0});
+}
+
+void GridPicker::onScreenResized() {
+  const GridPageLayout wanted = gridPageLayout(engine().shape());
+  if (wanted == layout_ || gameobjectList.empty()) return;
+  for (int r = 0; r < wanted.rows; ++r)
+    if (r >= static_cast<int>(Panels.size()) || !Panels[static_cast<std::size_t>(r)]) {
+      platform::Log::warning("grid picker: no row " + std::to_string(r + 1) + " for the new arrangement; it stays");
+      return;
+    }
+  // The buttons move to the rows of the new arrangement, in their order.
+  layout_ = wanted;
+  placeRows();
+  std::vector<std::unique_ptr<platform::Widget>> moving;
+  for (platform::Widget* button : gameobjectList) moving.push_back(button->detach());
+  for (std::size_t k = 0; k < moving.size(); ++k) {
+    platform::Widget* row = Panels[static_cast<std::size_t>(gridRowOf(layout_, static_cast<int>(k)))];
+    if (!moving[k] || !row) continue;
+    platform::Widget& button = row->addChild(std::move(moving[k]));
+    placeButton(button, gridColumnOf(layout_, static_cast<int>(k)));
+  }
 }
 
 void GridPicker::BoutonLevelClique(std::int32_t level, float /*zoomBouton*/) {

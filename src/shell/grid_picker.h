@@ -38,6 +38,8 @@ class GridPicker : public platform::Script {
   void update() override;
   void onEnable() override;
   void onDisable() override;
+  // The page's buttons take the arrangement of the window's new shape.
+  void onScreenResized() override;
 
   void BoutonLevelClique(std::int32_t level, float zoomBouton = 1);
   void BoutonUp();
@@ -54,9 +56,11 @@ class GridPicker : public platform::Script {
   void startCounting(int season);
   bool countSome();
   void showCounts();
+  void placeRows();
   void placeButton(platform::Widget& button, int column);
   std::string levelTitle() const;
 
+  GridPageLayout layout_;
   std::optional<SavedGridCounter> counter_;
   int subscription_ = 0;
   float alternationClock_ = 0;

@@ -26,6 +26,19 @@ void LastLevelsTable::set(int level, int season, std::int32_t firstGrid) {
   cells_[level * kSeasons + season] = firstGrid;
 }
 
+GridPageLayout gridPageLayout(platform::ScreenShape shape) {
+  switch (shape) {
+    case platform::ScreenShape::Landscape:
+    case platform::ScreenShape::Wide: return {5, 3};
+    case platform::ScreenShape::Square:
+    case platform::ScreenShape::Upright: return {4, 4};
+    case platform::ScreenShape::Tall:
+    case platform::ScreenShape::Phone:
+    case platform::ScreenShape::Tablet: break;
+  }
+  return {3, 5};
+}
+
 GridPage gridPageFor(int remembered, int gridCount) {
   GridPage page;
   if (gridCount <= 0) return page;

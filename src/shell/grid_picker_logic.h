@@ -11,13 +11,26 @@
 
 #include "board/binary_grid.h"
 #include "platform/files.h"
+#include "platform/screen_shape.h"
 
 class StartScript;
 
-// Grid buttons per row and rows per page.
-inline constexpr int kGridsPerRow = 3;
-inline constexpr int kGridRowsPerPage = 5;
-inline constexpr int kGridsPerPage = kGridsPerRow * kGridRowsPerPage;
+// Grid buttons a page.
+inline constexpr int kGridsPerPage = 15;
+
+// How a page of buttons lies for the window's shape: three across and five
+// down on phones and tablets, four by four in a square window and in one a
+// little taller than wide (the last row one short), five across and three
+// down in landscape.
+struct GridPageLayout {
+  int columns = 3;
+  int rows = 5;
+  friend bool operator==(const GridPageLayout&, const GridPageLayout&) = default;
+};
+GridPageLayout gridPageLayout(platform::ScreenShape shape);
+// The row and column of button `index` on the page.
+inline int gridRowOf(const GridPageLayout& layout, int index) { return index / layout.columns; }
+inline int gridColumnOf(const GridPageLayout& layout, int index) { return index % layout.columns; }
 
 // The page that the remembered first grid `remembered` falls in, for a level
 // of `gridCount` grids. A remembered grid outside the level (negative, or at

@@ -12,11 +12,7 @@
 namespace {
 constexpr const char* kRowTemplate = "Prefabs/PrefabPanelLevelButtonsLine";
 constexpr const char* kButtonTemplate = "Prefabs/PrefabPetitButtonChoixNiveau";
-// Room between the two buttons of a row, in canvas units.
-constexpr float kButtonGap = 24;
-// Rows the zone shows at once, and how far below the zone the panel reaches,
-// as a fraction of the zone.
-constexpr int kRowsInView = 6;
+// How far below the zone the panel reaches, as a fraction of the zone.
 constexpr float kSweepRoom = 0.2f;
 }  // namespace
 
@@ -94,15 +90,18 @@ void LevelPicker::showLevelPanel() {
   StartScript* run = app();
   if (!shown || !run) return;
   const std::int32_t blinking = blinkingLevel(run->ListeSaisons, *shown);
-  const auto rows = levelRows(shown->masqueDesNiveauxPresents);
-  // Every row is a sixth of the zone, so the largest season fits it whole; the
-  // panel reaches a little below the zone, which leaves the levels room to
+  grid_ = arrangement();
+  const auto rows = levelRows(shown->masqueDesNiveauxPresents, grid_.columns);
+  // Every row is a share of the zone that the arrangement gives (a sixth on a
+  // phone, so the largest season fits it whole); more rows than that scroll.
+  // The panel reaches a little below the zone, which leaves the levels room to
   // sweep in. Fractions keep it right at any screen size.
-  const float rowsTall = static_cast<float>(std::max(static_cast<int>(rows.size()), kRowsInView));
-  const float panelTall = rowsTall / kRowsInView + kSweepRoom;
+  const float rowsInView = grid_.rowsInView;
+  const float rowsTall = std::max(static_cast<float>(rows.size()), rowsInView);
+  const float panelTall = rowsTall / rowsInView + kSweepRoom;
   PanelQuiScrolle->setAnchors({0, 1 - panelTall}, {1, 1});
   PanelQuiScrolle->setOffsets({0, 0}, {0, 0});
-  const float rowShare = 1 / (kRowsInView * panelTall);
+  const float rowShare = 1 / (rowsInView * panelTall);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const auto& levels = rows[r];
     platform::Widget* row = engine().instantiate(kRowTemplate, *PanelQuiScrolle);
@@ -135,11 +134,24 @@ void LevelPicker::showLevelPanel() {
 }
 
 void LevelPicker::placeButton(platform::Widget& button, int column, int inRow) {
-  // Half the row each; a button alone in its row sits in the middle.
-  const float width = 1.0f / kLevelButtonsPerRow;
-  const float left = inRow == 1 ? (1 - width) / 2 : static_cast<float>(column) * width;
+  // An equal share of the row each; a row short of buttons has them in its middle.
+  const float width = 1.0f / static_cast<float>(grid_.columns);
+  const float left = (1 - static_cast<float>(inRow) * width) / 2 + static_cast<float>(column) * width;
   button.setAnchors({left, 0}, {left + width, 1});
-  button.setOffsets({kButtonGap / 2, 0}, {-kButtonGap / 2, 0});
+  button.setOffsets({grid_.gap / 2, 0}, {-grid_.gap / 2, 0});
+}
+
+LevelGrid LevelPicker::arrangement() const {
+  int mostLevels = 0;
+  for (const structSaison& season : ListeSaisonsTemp)
+    mostLevels = std::max(mostLevels, static_cast<int>(season.levels().size()));
+  const platform::Vec2 zone = ZoneChoixBoutons ? ZoneChoixBoutons->size() : platform::Vec2{};
+  return levelGridFor(zone.x, zone.y, mostLevels);
+}
+
+void LevelPicker::onScreenResized() {
+  // The counts already made come back at once; the sweep is not played again.
+  if (PanelQuiScrolle && arrangement() != grid_) showLevelPanel();
 }
 
 void LevelPicker::startCounting() {

@@ -1,10 +1,10 @@
 #pragma once
 // The level picker screen: one season at a time with its title and the steps
-// to the previous and next seasons, one button per level of the season two a
-// row, the level chosen last blinking, and a press that opens the grid picker
-// on that level. The level buttons' counts come after the first frame, a
-// level at a time and a few saved grids a frame, so the screen shows at once
-// and no frame waits however many grids are saved.
+// to the previous and next seasons, one button per level of the season (two a
+// row on a phone, more in a wider window), the level chosen last blinking, and
+// a press that opens the grid picker on that level. The level buttons' counts
+// come after the first frame, a level at a time and a few saved grids a frame,
+// so the screen shows at once and no frame waits however many grids are saved.
 
 #include <cstdint>
 #include <map>
@@ -36,6 +36,8 @@ class LevelPicker : public platform::Script {
   const platform::OperationTable& operations() const override;
   void start() override;
   void update() override;
+  // The level buttons take the arrangement the zone's new size allows.
+  void onScreenResized() override;
 
   void BoutonSaisonUpPressed();
   void BoutonSaisonDownPressed();
@@ -54,8 +56,10 @@ class LevelPicker : public platform::Script {
   void changeSeason(int to);
   void startCounting();
   void placeButton(platform::Widget& button, int column, int inRow);
+  LevelGrid arrangement() const;
   const structSaison* shownSeason() const;
 
+  LevelGrid grid_;
   std::vector<LevelButton*> buttons_;
   // Counts already made on this screen, by season and level: a season shown
   // again needs no second count.

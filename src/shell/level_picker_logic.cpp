@@ -1,6 +1,7 @@
 #include "shell/level_picker_logic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "shell/start_script.h"
 
@@ -22,12 +23,29 @@ int nextSeason(int shown, int seasonCount) { return shown < seasonCount - 1 ? sh
 
 int previousSeason(int shown) { return shown > 0 ? shown - 1 : shown; }
 
-std::vector<std::vector<int>> levelRows(std::int32_t mask) {
+LevelGrid levelGridFor(float zoneWidth, float zoneHeight, int mostLevels) {
+  LevelGrid grid;
+  // A zone of no width, or one wider than any screen, still gets a sane count.
+  const float across = std::isfinite(zoneWidth) ? std::floor(zoneWidth / kLevelColumnUnits) : 0;
+  grid.columns = static_cast<int>(std::clamp(across, static_cast<float>(kLevelButtonsPerRow),
+                                             static_cast<float>(kMostLevelColumns)));
+  if (grid.columns > kLevelButtonsPerRow) grid.gap = kNarrowLevelButtonGap;
+  const int rowsNeeded = std::max(1, (std::max(mostLevels, 1) + grid.columns - 1) / grid.columns);
+  const float rows = std::isfinite(zoneHeight) ? zoneHeight / kLevelRowUnits : 0;
+  if (rows >= static_cast<float>(rowsNeeded))
+    grid.rowsInView = static_cast<float>(rowsNeeded);
+  else
+    grid.rowsInView = std::max(1.0f, std::floor(rows - 0.5f)) + 0.5f;
+  return grid;
+}
+
+std::vector<std::vector<int>> levelRows(std::int32_t mask, int columns) {
   std::vector<std::vector<int>> rows;
   const auto bits = static_cast<std::uint32_t>(mask);
+  columns = std::max(columns, 1);
   for (int level = 0; level < kLevelMaskBits; ++level) {
     if (((bits >> level) & 1u) == 0) continue;
-    if (rows.empty() || static_cast<int>(rows.back().size()) == kLevelButtonsPerRow) rows.emplace_back();
+    if (rows.empty() || static_cast<int>(rows.back().size()) == columns) rows.emplace_back();
     rows.back().push_back(level);
   }
   return rows;

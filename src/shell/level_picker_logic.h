@@ -14,9 +14,29 @@
 
 class StartScript;
 
-// Level buttons a row, and the mask bits a season's levels are read from.
+// Level buttons a row on a phone, and the mask bits a season's levels are read from.
 inline constexpr int kLevelButtonsPerRow = 2;
 inline constexpr int kLevelMaskBits = 30;
+
+inline constexpr float kLevelColumnUnits = 450;
+inline constexpr float kLevelRowUnits = 180;
+inline constexpr int kMostLevelColumns = 4;
+inline constexpr float kLevelButtonGap = 24, kNarrowLevelButtonGap = 10;
+
+// How the level buttons lie in their scrolling zone: a column for every
+// kLevelColumnUnits of its width (two on a phone, at most four), and a row in
+// view for every kLevelRowUnits of its height, never more than the largest
+// season (`mostLevels`) needs: on a phone its eleven levels show at once, six
+// rows of two. A zone too small for that scrolls, and shows half a row at its
+// foot so that the player sees there is more. Rows of more than two keep less
+// room between their buttons, so that each button stays as wide as a phone's.
+struct LevelGrid {
+  int columns = kLevelButtonsPerRow;
+  float rowsInView = 6;
+  float gap = kLevelButtonGap;  // between the buttons of a row, in canvas units
+  friend bool operator==(const LevelGrid&, const LevelGrid&) = default;
+};
+LevelGrid levelGridFor(float zoneWidth, float zoneHeight, int mostLevels);
 // The least of the solved bar shown once a grid is solved.
 inline constexpr float kSolvedSliver = 0.04f;
 
@@ -36,8 +56,8 @@ SeasonStepButtons seasonStepButtons(int shown, int seasonCount);
 int nextSeason(int shown, int seasonCount);
 int previousSeason(int shown);
 
-// The levels present in `mask` (bits 0 to 29), in increasing order, two a row.
-std::vector<std::vector<int>> levelRows(std::int32_t mask);
+// The levels present in `mask` (bits 0 to 29), in increasing order, `columns` a row.
+std::vector<std::vector<int>> levelRows(std::int32_t mask, int columns = kLevelButtonsPerRow);
 
 // The level of `shown` chosen last in the run, as the catalogue entry at the
 // index of its season number keeps it; -1 (nothing blinks) when no level was

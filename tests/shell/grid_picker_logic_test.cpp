@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <tuple>
 
 #include "../platform/memory_files.h"
 #include "gridfiles/grid_files.h"
 #include "platform/log.h"
+#include "platform/screen_shape.h"
 #include "shell/grid_picker_logic.h"
 #include "shell/start_script.h"
 
@@ -164,6 +166,29 @@ TEST(GridPickerPages, AreRememberedPerLevelAndSeason) {
   // A season outside the catalogue shows nothing.
   run.DerniereSaisonJouee = 7;
   EXPECT_EQ(currentGridPage(run).shown, 0);
+}
+
+TEST(GridPickerPages, LieThreeAcrossOnPhonesAndTabletsFourInANearlySquareWindowFiveInLandscape) {
+  using platform::ScreenShape;
+  struct Row {
+    ScreenShape shape;
+    GridPageLayout layout;
+  };
+  const Row rows[] = {
+      {ScreenShape::Tall, {3, 5}},    {ScreenShape::Phone, {3, 5}},  {ScreenShape::Tablet, {3, 5}},
+      {ScreenShape::Upright, {4, 4}}, {ScreenShape::Square, {4, 4}}, {ScreenShape::Landscape, {5, 3}},
+      {ScreenShape::Wide, {5, 3}},
+  };
+  ASSERT_EQ(std::size(rows), platform::kScreenShapes.size());
+  for (const Row& r : rows) {
+    const GridPageLayout layout = gridPageLayout(r.shape);
+    EXPECT_EQ(layout, r.layout) << platform::shapeName(r.shape);
+    // Every button of a page has a place, and no place is left empty but in the last row.
+    EXPECT_GE(layout.columns * layout.rows, kGridsPerPage) << platform::shapeName(r.shape);
+    EXPECT_LT(layout.columns * (layout.rows - 1), kGridsPerPage) << platform::shapeName(r.shape);
+    EXPECT_EQ(gridRowOf(layout, kGridsPerPage - 1), layout.rows - 1) << platform::shapeName(r.shape);
+    EXPECT_EQ(gridColumnOf(layout, layout.columns), 0) << platform::shapeName(r.shape);
+  }
 }
 
 TEST(LastLevelsTable, PagesAreKeptPerLevelAndSeasonAndOutsideIsRefused) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -67,6 +68,50 @@ TEST(LevelPickerRows, TwoLevelsARowInIncreasingOrder) {
   // Bits 0 to 29 are read; the two above are not levels.
   EXPECT_EQ(levelRows((1 << 29) | (1 << 30)), (Rows{{29}}));
   EXPECT_EQ(levelRows(static_cast<std::int32_t>(0x80000001u)), (Rows{{0}}));
+}
+
+// Zones in canvas units as the screens give them: 1080 across the shorter side.
+TEST(LevelPickerRows, AsManyAcrossAsTheZoneHoldsAndHalfARowShowingWhereTheyScroll) {
+  struct Row {
+    const char* zone;
+    float width, height;
+    int mostLevels;
+    LevelGrid grid;
+  };
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const Row rows[] = {
+      // The phone: two across, the largest season's six rows all in view.
+      {"phone", 1020, 1401.6f, 11, {2, 6, kLevelButtonGap}},
+      {"tall phone", 1020, 1822, 11, {2, 6, kLevelButtonGap}},
+      // A square window: two across, three and a half rows of six in view.
+      {"square", 1020, 746, 11, {2, 3.5f, kLevelButtonGap}},
+      // 16:10: three across, the four rows in view; 16:9 and wider: four, no more.
+      {"16:10", 1708, 746, 11, {3, 4, kNarrowLevelButtonGap}},
+      {"16:9", 1900, 746, 11, {4, 3, kNarrowLevelButtonGap}},
+      {"32:9", 3820, 746, 11, {4, 3, kNarrowLevelButtonGap}},
+      // Just short of a column's width stays at the count before it.
+      {"1799 across", 1799, 746, 11, {3, 4, kNarrowLevelButtonGap}},
+      // A zone lower than two rows still shows one and a half.
+      {"low", 1020, 200, 11, {2, 1.5f, kLevelButtonGap}},
+      // A season of five levels needs three rows of two, and no more are in view.
+      {"five levels", 1020, 1401.6f, 5, {2, 3, kLevelButtonGap}},
+      {"no levels", 1020, 1401.6f, 0, {2, 1, kLevelButtonGap}},
+      // A zone of no size, or of one that is not a number, still gets a sane grid.
+      {"empty", 0, 0, 11, {2, 1.5f, kLevelButtonGap}},
+      {"endless", inf, inf, 11, {2, 1.5f, kLevelButtonGap}},
+      {"not a number", nan, nan, 11, {2, 1.5f, kLevelButtonGap}},
+  };
+  for (const Row& r : rows) {
+    const LevelGrid got = levelGridFor(r.width, r.height, r.mostLevels);
+    EXPECT_EQ(got.columns, r.grid.columns) << r.zone;
+    EXPECT_FLOAT_EQ(got.rowsInView, r.grid.rowsInView) << r.zone;
+    EXPECT_FLOAT_EQ(got.gap, r.grid.gap) << r.zone;
+  }
+  // The rows follow the columns.
+  using Rows = std::vector<std::vector<int>>;
+  EXPECT_EQ(levelRows(levelMaskFromBinary("11111111111"), 4), (Rows{{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10}}));
+  EXPECT_EQ(levelRows(levelMaskFromBinary("11111111111"), 3).size(), 4u);
+  EXPECT_EQ(levelRows(levelMaskFromBinary("111"), 0), (Rows{{0}, {1}, {2}}));
 }
 
 TEST(LevelPickerBlink, TheLevelChosenLastInTheShownSeason) {

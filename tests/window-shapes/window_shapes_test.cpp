@@ -1,5 +1,7 @@
 // Every screen of the game, in every language, in fifteen windows from a wide
-// desktop to a tall phone, held to the layout rules (layout_rules.h). Each
+// desktop to a tall phone, held to the layout rules (layout_rules.h); the
+// title and the screens it leads to but the play screen also in two windows
+// a little taller than wide, between the tablet and the square. Each
 // state is reached as a player reaches it, in a game started at that size;
 // the play screen also in a game started on the phone and resized. Text is
 // measured with the fonts the game's captures and its window draw with.
@@ -48,7 +50,8 @@ constexpr WindowSize kPhone{1080, 1920};
 
 const std::vector<WindowSize> kSizes = {{1920, 1080}, {1440, 900},  {1366, 768},  {1280, 800},  {2560, 1440},
                                         {1024, 768},  {1000, 1000}, {640, 480},   {2048, 1536}, {1536, 2048},
-                                        {768, 1024},  {1080, 1920}, {1080, 2340}, {1170, 2532}, {720, 1280}};
+                                        {768, 1024},  {1080, 1920}, {1080, 2340}, {1170, 2532}, {720, 1280},
+                                        {1000, 1064}, {1000, 1234}};
 
 const std::vector<std::string> kLanguages = {"EN", "FR", "DE", "ES", "PT", "JP"};
 
@@ -65,8 +68,9 @@ void PrintTo(const SizeGroup& group, std::ostream* out) {
 const SizeGroup kSizeGroups[] = {
     {"Desktops", {kSizes.begin(), kSizes.begin() + 5}},
     {"SmallSquareAndTablets", {kSizes.begin() + 5, kSizes.begin() + 10}},
-    {"TabletsAndPhones", {kSizes.begin() + 10, kSizes.end()}},
+    {"TabletsAndPhones", {kSizes.begin() + 10, kSizes.begin() + 15}},
 };
+const SizeGroup kUpright = {"Upright", {kSizes.begin() + 15, kSizes.end()}};
 
 // Frames of 1/20 s: the animations end where they would at 60 a second, in
 // fewer frames.
@@ -345,10 +349,10 @@ std::string settled(const std::string& script) { return script + kSettle; }
 // The level panel's sweep takes its frames, then springs back into place.
 const std::string kLevelSweep = "frames 30\nwait 0.5\n";
 
-// The title and every screen it leads to but the play screen's grids: the
-// consent panel (should it stay on a first start), the credits, the level
-// and grid pickers, and the tutorial with its boxes.
-void titleAndItsScreens(Walk& walk) {
+// The title and the screens it leads to but the play screen: the consent
+// panel (should it stay on a first start), the credits, the level picker on
+// two seasons and the grid picker on two pages.
+void titleCreditsAndPickers(Walk& walk) {
   if (!walk.go("title", "until scene IntroScene 600\n")) return;
   if (walk.shown("PanelPrivacy")) walk.look("title-consent");
   walk.at("title", kSettle);
@@ -356,7 +360,16 @@ void titleAndItsScreens(Walk& walk) {
   walk.at("level-picker",
           settled("press ButtonBack\nuntil scene IntroScene 120\npress ButtonPlay\nuntil scene LevelPicker 120\n" +
                   kLevelSweep));
-  walk.at("grid-picker", settled("press BoutonNiveau4\nuntil scene GridPicker 120\n"));
+  // The next season shows both of the season's steps, the next page both page buttons.
+  walk.at("level-picker-next-season", settled("press ButtonSaisonUp\n" + kLevelSweep));
+  walk.at("grid-picker",
+          settled("press ButtonSaisonDown\n" + kLevelSweep + "press BoutonNiveau4\nuntil scene GridPicker 120\n"));
+  walk.at("grid-picker-next-page", settled("press ButtonUp\nframes 2\n"));
+}
+
+// The same, then the tutorial with its boxes.
+void titleAndItsScreens(Walk& walk) {
+  titleCreditsAndPickers(walk);
   walk.at("tutorial-step1", settled("press ButtonBack\nuntil scene LevelPicker 120\npress ButtonBack\n"
                                     "until scene IntroScene 120\npress ButtonDidact\nuntil scene MainScene 120\n"
                                     "until playing 900\n"));
@@ -370,6 +383,17 @@ void titleAndItsScreens(Walk& walk) {
 }
 
 void gridUnavailable(Walk& walk) { walk.at("box-grid-unavailable", settled("until messagebox 600\n")); }
+
+// A build whose settings name every link, and a player past the wins that
+// bring the badge: the credits at their fullest.
+const std::vector<std::string> kEveryLink = {"contact_mail=hello@example.org",
+                                             "social_page=https://example.org/wendrip"};
+
+void creditsInFull(Walk& walk) {
+  if (!walk.go("credits-in-full", "until scene IntroScene 600\n")) return;
+  walk.game().app->prefs().setInt("NombreDePartiesGagneesTotal", 12000);
+  walk.at("credits-in-full", settled("press ButtonCredits\nuntil scene Credits 120\nuntil widget ButtonJaime 10\n"));
+}
 
 // The play screen's boxes, menus and help zone on a fresh grid of level 4,
 // whose help zone starts closed, then the grid solved.
@@ -419,6 +443,7 @@ void play(Walk& walk) {
 struct Start {
   std::string grid;  // straight to the play screen on this grid, or the title
   void (*steps)(Walk&);
+  std::vector<std::string> settings = {};  // as --setting KEY=VALUE gives them
 };
 
 // Each start in a fresh game at each size and in each language; the phone
@@ -439,7 +464,7 @@ void runFresh(const std::vector<Start>& starts, const SizeGroup& group) {
         setup.width = size.width;
         setup.height = size.height;
         setup.frameSeconds = kFrameSeconds;
-        GameFixture game(setup);
+        GameFixture game(setup, {}, start.settings);
         ASSERT_TRUE(game.started) << game.startError;
         ASSERT_EQ(WindowSize({game.app->engine().screenWidth(), game.app->engine().screenHeight()}).name(),
                   size.name());
@@ -500,7 +525,11 @@ void runResized(const SizeGroup& group) {
 class WindowShapes : public testing::TestWithParam<SizeGroup> {};
 
 TEST_P(WindowShapes, TitleCreditsPickersTutorialAndAGridThatCannotOpen) {
-  runFresh({{"", titleAndItsScreens}, {"000-00-99999.grid", gridUnavailable}}, GetParam());
+  runFresh({{"", titleAndItsScreens}, {"000-00-99999.grid", gridUnavailable}, {"", creditsInFull, kEveryLink}},
+           GetParam());
+}
+TEST(UprightWindows, TitleCreditsPickersAndTheCreditsInFull) {
+  runFresh({{"", titleCreditsAndPickers}, {"", creditsInFull, kEveryLink}}, kUpright);
 }
 TEST_P(WindowShapes, PlayScreenItsMenusAndBoxesToTheEndOfTheGrid) { runFresh({{kPlayGrid, play}}, GetParam()); }
 TEST_P(WindowShapes, PlayScreenResizedFromThePhone) { runResized(GetParam()); }
