@@ -506,6 +506,10 @@ void Engine::setScreenSize(int widthPixels, int heightPixels) {
   }
 }
 
+void Engine::announceOptionsChanged() {
+  forEachScript([](Script& s) { s.onOptionsChanged(); });
+}
+
 static void placeTree(Widget& w, Vec2 parentLowerLeft, Vec2 parentScale, Vec2 parentSize) {
   Vec2 size, pivotPos;
   w.placeIn(parentSize, size, pivotPos);

@@ -139,6 +139,9 @@ class Engine {
   // Input and frames. A side is kept between 1 and kLargestScreenSide pixels.
   static constexpr int kLargestScreenSide = 16384;
   void setScreenSize(int widthPixels, int heightPixels);
+  // Tells every script of the screen, the overlay and the kept objects that
+  // the player changed an option (Script::onOptionsChanged).
+  void announceOptionsChanged();
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   float canvasScale() const { return canvasScale_; }  // pixels per canvas unit

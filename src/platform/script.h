@@ -53,6 +53,9 @@ class Script {
   // The window changed its size (and maybe its shape): the screen is laid out
   // again; what a script placed by its own arithmetic it places again here.
   virtual void onScreenResized() {}
+  // The player changed one of the game's options: what a script drew from
+  // them it reads and draws again here.
+  virtual void onOptionsChanged() {}
 
   // Pointer: a press goes to the nearest widget, from the touched one
   // upwards, that has a button or a script that handles pointers.
