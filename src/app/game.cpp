@@ -10,6 +10,7 @@
 #include "play/play_keys.h"
 #include "play/play_scripts.h"
 #include "progress/coins.h"
+#include "progress/settings_panel.h"
 #include "shell/shell_scripts.h"
 #include "shell/start_script.h"
 
@@ -30,6 +31,7 @@ void GameApp::registerScripts(platform::ScriptRegistry& registry) {
   platform::registerPlatformScripts(registry);
   registerShellScripts(registry);
   registerProgressScripts(registry);
+  registerSettingsScripts(registry);
   registerPlayScripts(registry);
 }
 

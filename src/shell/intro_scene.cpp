@@ -7,6 +7,7 @@
 #include "play/run_state.h"
 #include "shell/scene_effects.h"
 #include "shell/season_catalogue.h"
+#include "shell/settings_screen.h"
 #include "shell/start_script.h"
 
 std::string tutorialGridLabel(const platform::TextTable& texts, int lastLevel) {
@@ -24,6 +25,7 @@ const platform::OperationTable& IntroScene::operations() const {
   static const platform::OperationTable table = platform::OperationTable::of<IntroScene>()
                                                     .add("ButtonPlayPressed", &IntroScene::ButtonPlayPressed)
                                                     .add("ButtonCreditsPressed", &IntroScene::ButtonCreditsPressed)
+                                                    .add("ButtonSettings", &IntroScene::ButtonSettings)
                                                     .add("ButtonApprendreAJouer", &IntroScene::ButtonApprendreAJouer)
                                                     .add("ButtonDidactPressed", &IntroScene::ButtonDidactPressed)
                                                     .add("AnalyticsGeneralEvents", &IntroScene::AnalyticsGeneralEvents)
@@ -67,6 +69,13 @@ void IntroScene::update() {
 void IntroScene::ButtonPlayPressed() { engine().loadScreen("LevelPicker"); }
 
 void IntroScene::ButtonCreditsPressed() { engine().loadScreen("Credits"); }
+
+void IntroScene::ButtonSettings() {
+  if (auto* fade = widget().script<SceneTransition1>())
+    fade->ChangeScene(SettingsScreen::kScreenName);
+  else
+    engine().loadScreen(SettingsScreen::kScreenName);
+}
 
 void IntroScene::ButtonApprendreAJouer() {
   // The title screen stays until the play screen replaces it.

@@ -1,6 +1,6 @@
 #pragma once
-// The title screen: play (to the level picker), credits, and learn to play,
-// which opens the tutorial grid on the play screen. The tutorial entry
+// The title screen: play (to the level picker), credits, the settings, and
+// learn to play, which opens the tutorial grid on the play screen. The tutorial entry
 // flickers; the device's back key quits a quarter of a second later.
 
 #include <memory>
@@ -35,6 +35,8 @@ class IntroScene : public platform::Script {
 
   void ButtonPlayPressed();
   void ButtonCreditsPressed();
+  // The gear: the settings screen, after the same fade as the credits'.
+  void ButtonSettings();
   void ButtonApprendreAJouer();
   void ButtonDidactPressed() {}
   void AnalyticsGeneralEvents(const std::string&) {}

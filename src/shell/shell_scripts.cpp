@@ -8,6 +8,7 @@
 #include "shell/level_button.h"
 #include "shell/level_picker.h"
 #include "shell/scene_effects.h"
+#include "shell/settings_screen.h"
 #include "shell/start_script.h"
 
 void registerShellScripts(platform::ScriptRegistry& registry) {
@@ -17,6 +18,7 @@ void registerShellScripts(platform::ScriptRegistry& registry) {
   registry.add<GridTimeDisplay>("GridTimeDisplay");
   registry.add<IntroScene>("IntroScene");
   registry.add<Credits>("Credits");
+  registry.add<SettingsScreen>("SettingsScreen");
   registry.add<PanelPrivacy>("PanelPrivacy");
   registry.add<SceneTransition1>("SceneTransition1");
   registry.add<Didact>("Didact");
