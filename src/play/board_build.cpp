@@ -126,9 +126,10 @@ Wait MainScene::revealStep() {
   for (int k = 0; k < kCoverCellsPerFrame; ++k) {
     if (coverCells_.empty()) {
       // The clock starts with play; a board found complete while the cover
-      // went keeps its clock stopped under its congratulation.
+      // went keeps its clock stopped under its congratulation, and the
+      // settings, opened meanwhile, keep it stopped until they close.
       advance(PhaseEvent::CoverGone);
-      if (phase_ == PlayPhase::Playing) timerInPause = false;
+      if (phase_ == PlayPhase::Playing && !settingsOpen()) timerInPause = false;
       return Wait::done();
     }
     auto index = static_cast<std::size_t>(engine().device().randomInt(0,

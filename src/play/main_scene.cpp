@@ -49,6 +49,7 @@ const platform::OperationTable& MainScene::operations() const {
                                                     .add("CloseMenu", &MainScene::CloseMenu)
                                                     .add("CloseMessage", &MainScene::CloseMessage)
                                                     .add("popUpBonus", &MainScene::popUpBonus)
+                                                    .add("ButtonSettings", &MainScene::ButtonSettings)
                                                     .add("ReturnToGridPicker", &MainScene::ReturnToGridPicker)
                                                     .add("BackToMainMenu", &MainScene::BackToMainMenu)
                                                     .add("BackToLevelPicker", &MainScene::BackToLevelPicker)
@@ -175,8 +176,10 @@ void MainScene::update() {
     UpdateNombreDeCoins();
     frameCounter = 0;
   }
-  // The back key asks to quit the grid, unless a box is asking something.
-  if (engine().keyPressed(platform::Key::Back) && ready() && !engine().messageBox().isOpen()) AppuisBoutonQuit(0);
+  // The back key asks to quit the grid, unless a box is asking something or
+  // the settings are open (the back key closes them).
+  if (engine().keyPressed(platform::Key::Back) && ready() && !engine().messageBox().isOpen() && !settingsOpen())
+    AppuisBoutonQuit(0);
   if (tutorialInProgress()) UpdateDidacticiel();
   // The undo button is dimmed while there is nothing to undo.
   if (ui_.RawImageButtonUndo) ui_.RawImageButtonUndo->setOpacity(model.UndoList.empty() ? 0.5f : 1.0f);
@@ -233,6 +236,9 @@ void MainScene::onApplicationQuit() {
 void MainScene::onDestroy() {
   // The other screens give the device back its own sleep setting.
   engine().device().setScreenSleep(platform::ScreenSleep::SystemSetting);
+  // The settings panel lies over this screen only.
+  if (settingsPanel_) engine().destroy(*settingsPanel_);
+  settingsPanel_ = nullptr;
   *alive_ = false;
 }
 

@@ -177,6 +177,13 @@ class MainScene : public platform::Script {
   // Undo.
   void AppuisBoutonUndo(std::int32_t ignored);
 
+  // The settings: the gear opens the settings panel over the grid, in the
+  // overlay, and the grid's clock stops until the panel is closed; the board,
+  // its selection and its undo history stay as they are (play_settings.cpp).
+  void ButtonSettings();
+  void CloseSettingsPanel();
+  bool settingsOpen() const { return settingsPanel_ != nullptr; }
+
   // Leaving the screen.
   void ReturnToGridPicker();
   void BackToMainMenu();
@@ -325,6 +332,8 @@ class MainScene : public platform::Script {
   // The stepped routines: the load sequence and the cell build.
   int loadStep_ = 0;
   int buildStep_ = 0;
+  // The settings panel while it is open over the grid.
+  platform::Widget* settingsPanel_ = nullptr;
   std::vector<platform::Widget*> coverCells_;
   bool coverListed_ = false;
   std::int32_t buildX_ = 0, buildY_ = 0;
