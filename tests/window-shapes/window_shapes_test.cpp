@@ -349,6 +349,21 @@ std::string settled(const std::string& script) { return script + kSettle; }
 // The level panel's sweep takes its frames, then springs back into place.
 const std::string kLevelSweep = "frames 30\nwait 0.5\n";
 
+// The settings' list scrolled to its end, as a finger would take it there,
+// so its last rows are seen where the window is too low for all of them.
+void scrollSettingsToTheEnd(GameFixture& game) {
+  platform::Widget* panel = game.app->engine().find("PanelSettings");
+  if (platform::Widget* list = panel ? panel->findChild("Carte/Liste") : nullptr)
+    list->setNormalizedScrollPosition({0, 0});
+}
+
+// The settings, at the top of their list and at its end.
+void settingsPanel(Walk& walk, const std::string& state) {
+  walk.look(state);
+  scrollSettingsToTheEnd(walk.game());
+  walk.at(state + "-end", "frames 2\n");
+}
+
 // The title and the screens it leads to but the play screen: the consent
 // panel (should it stay on a first start), the credits, the level picker on
 // two seasons and the grid picker on two pages.
@@ -356,7 +371,9 @@ void titleCreditsAndPickers(Walk& walk) {
   if (!walk.go("title", "until scene IntroScene 600\n")) return;
   if (walk.shown("PanelPrivacy")) walk.look("title-consent");
   walk.at("title", kSettle);
-  walk.at("credits", settled("press ButtonCredits\nuntil scene Credits 120\n"));
+  if (!walk.go("settings", settled("press ButtonSettings\nuntil scene Settings 120\n"))) return;
+  settingsPanel(walk, "settings");
+  walk.at("credits", settled("press ButtonBack\nuntil scene IntroScene 120\npress ButtonCredits\nuntil scene Credits 120\n"));
   walk.at("level-picker",
           settled("press ButtonBack\nuntil scene IntroScene 120\npress ButtonPlay\nuntil scene LevelPicker 120\n" +
                   kLevelSweep));
@@ -409,6 +426,9 @@ void play(Walk& walk) {
   GameFixture& game = walk.game();
   game.app->prefs().setInt("EtatFeedback", 0);
   walk.at("play", settled("until playing 600\n"));
+  if (!walk.go("play-settings", settled("press ButtonSettings\nuntil widget PanelSettings 10\n"))) return;
+  settingsPanel(walk, "play-settings");
+  if (!walk.go("play-help-open", "press ButtonBack\nframes 2\n")) return;
   walk.at("play-help-open", settled("press ButtonHelp\n"));
   walk.at("box-quit", settled("press ButtonQuit\nuntil messagebox 60\n"));
   walk.at("box-reset", settled("answer ^NO\nwait 0.3\npress ButtonReset\nuntil messagebox 60\n"));
@@ -510,6 +530,10 @@ void runResized(const SizeGroup& group) {
       return true;
     };
     if (!resizedLooks("play", settled("until playing 600\n"))) continue;
+    if (!resizedLooks("play-settings", settled("press ButtonSettings\nuntil widget PanelSettings 10\n"))) continue;
+    scrollSettingsToTheEnd(game);
+    if (!resizedLooks("play-settings-end", "frames 2\n")) continue;
+    if (!walk.go("play-help-open", "press ButtonBack\nframes 2\n")) continue;
     if (!resizedLooks("play-help-open", settled("press ButtonHelp\n"))) continue;
     if (!resizedLooks("box-quit", settled("press ButtonQuit\nuntil messagebox 60\n"))) continue;
     if (!resizedLooks("play-help-menu",
