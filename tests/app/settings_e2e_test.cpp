@@ -294,9 +294,18 @@ json playerView(const json& b) {
 }
 
 TEST(SettingsE2E, OverTheGridTheClockStopsNothingUnderTheirPanelIsReachedAndClosingFindsTheGridAsItWas) {
-  for (const char* close : {"press ButtonBack\n", "key back\n"}) {
-    SCOPED_TRACE(close);
-    GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
+  struct Case {
+    int width, height;  // in a wide window the keypad lies beside the panel's card
+    const char* close;
+  };
+  for (const Case& c : {Case{1080, 1920, "press ButtonBack\n"}, Case{1080, 1920, "key back\n"},
+                        Case{1920, 1080, "press ButtonBack\n"}}) {
+    const char* close = c.close;
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + close);
+    GameFixture::Setup setup{"EN", kGrid, {}};
+    setup.width = c.width;
+    setup.height = c.height;
+    GameFixture game(setup);
     ASSERT_TRUE(game.started) << game.startError;
     game.run("until playing 600\n");
     // Mid-grid: a digit, a pencil mark elsewhere, the selection left on it.
@@ -316,7 +325,7 @@ TEST(SettingsE2E, OverTheGridTheClockStopsNothingUnderTheirPanelIsReachedAndClos
     const float atOpen = opened["timeElapsedSinceStartOfTheGrid"];
     EXPECT_NEAR(atOpen, clock, 0.05f);
     // The panel's dimmer takes the touches and the keys meant for the grid.
-    const json blocked = game.one("press Chiffre5");
+    const json blocked = game.one("press Supposition9");
     EXPECT_TRUE(blocked.value("blocked", false)) << blocked;
     game.run("key 7\nkey left\nkey ctrl+z\nwait 2\n");
     const json under = board(game);
@@ -354,11 +363,18 @@ TEST(SettingsE2E, OpenedWhileTheBoardIsRevealedTheClockWaitsForThemToClose) {
   EXPECT_GT(board(game)["timeElapsedSinceStartOfTheGrid"].get<float>(), 0.9f);
 }
 
-TEST(SettingsE2E, ThePanelOverTheGridGoesWithThePlayScreen) {
+TEST(SettingsE2E, ThePanelOverTheGridOpensOnceAndGoesWithThePlayScreen) {
   GameFixture game(GameFixture::Setup{"EN", kGrid, {}});
   ASSERT_TRUE(game.started) << game.startError;
   game.run("until playing 600\npress ButtonSettings\nuntil widget PanelSettings 10\n");
-  game.app->engine().loadScreen("IntroScene");
+  // The gear's operation again, as a key on it might send it, opens no second panel.
+  platform::Engine& engine = game.app->engine();
+  engine.sendUpwards(*engine.screenRoot(), "ButtonSettings");
+  game.run("frames 1\n");
+  int panels = 0;
+  for (const auto& w : engine.overlay().children()) panels += w->name() == "PanelSettings" && !w->destroyPending();
+  EXPECT_EQ(panels, 1);
+  engine.loadScreen("IntroScene");
   game.run("until scene IntroScene 10\nframes 1\n");
   EXPECT_EQ(game.app->engine().find("PanelSettings"), nullptr);
   // The title takes touches again.
