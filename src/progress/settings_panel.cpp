@@ -193,6 +193,4 @@ void SettingsPanel::setDimmed(bool dimmed) {
   if (Widget* dimmer = widget().findChild("Fond")) dimmer->setActive(dimmed);
 }
 
-void registerSettingsScripts(platform::ScriptRegistry& registry) {
-  registry.add<SettingsPanel>("SettingsPanel");
-}
+void registerSettingsScripts(platform::ScriptRegistry& registry) { registry.add<SettingsPanel>("SettingsPanel"); }

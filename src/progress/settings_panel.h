@@ -73,7 +73,7 @@ class SettingsPanel : public platform::Script {
   const Row* rowAt(std::int32_t index, const char* what) const;
 
   std::vector<Row> rows_;
-  platform::Widget* list_ = nullptr;  // "Liste", the scroll view
+  platform::Widget* list_ = nullptr;    // "Liste", the scroll view
   platform::Widget* column_ = nullptr;  // "Lignes", its content
   std::function<void()> onClose_;
   bool closing_ = false;

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app_fixture.h"
@@ -88,8 +88,8 @@ OptionsListener& listen(GameFixture& game) {
 }  // namespace
 
 TEST(SettingsE2E, EachOptionSwitchedByTouchIsStoredHeardAtOnceAndShownAgainAfterARestart) {
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("wendrip-settings-" + std::to_string(::getpid()));
+  const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                     ("wendrip-settings-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
   GameFixture::Setup setup;
   setup.dataDir = data;
@@ -104,7 +104,8 @@ TEST(SettingsE2E, EachOptionSwitchedByTouchIsStoredHeardAtOnceAndShownAgainAfter
     for (std::size_t i = 0; i < kOptionCount; ++i) {
       const OptionInfo& info = optionTable()[i];
       const std::string row = "Option" + std::to_string(i);
-      EXPECT_EQ(game.one("dump widget " + row + "/Titre")["widget"]["text"], game.app->text().text(std::string(info.titleKey)));
+      EXPECT_EQ(game.one("dump widget " + row + "/Titre")["widget"]["text"],
+                game.app->text().text(std::string(info.titleKey)));
       EXPECT_EQ(game.one("dump widget " + row + "/Texte")["widget"]["text"],
                 game.app->text().text(std::string(info.detailKey)));
     }

@@ -373,7 +373,8 @@ void titleCreditsAndPickers(Walk& walk) {
   walk.at("title", kSettle);
   if (!walk.go("settings", settled("press ButtonSettings\nuntil scene Settings 120\n"))) return;
   settingsPanel(walk, "settings");
-  walk.at("credits", settled("press ButtonBack\nuntil scene IntroScene 120\npress ButtonCredits\nuntil scene Credits 120\n"));
+  walk.at("credits",
+          settled("press ButtonBack\nuntil scene IntroScene 120\npress ButtonCredits\nuntil scene Credits 120\n"));
   walk.at("level-picker",
           settled("press ButtonBack\nuntil scene IntroScene 120\npress ButtonPlay\nuntil scene LevelPicker 120\n" +
                   kLevelSweep));
