@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
+#include "platform/preferences.h"
 #include "platform/widget.h"
 
 using platform::Log;
@@ -19,6 +20,13 @@ constexpr platform::Color kChoiceFree{0xE8, 0xED, 0xF7, 0xFF};
 constexpr platform::Color kWhite{0xFF, 0xFF, 0xFF, 0xFF};
 // The knob's distance to the track's end.
 constexpr float kKnobInset = 10;
+
+// The options as stored; all off, and said once, for an engine without a store.
+PlayOptions storedOptions(platform::Engine& engine) {
+  if (const platform::PreferenceStore* prefs = engine.services().prefs) return readPlayOptions(*prefs);
+  Log::warning("settings: no preference store; every option shows off");
+  return {};
+}
 
 void setKeyedText(Widget* label, std::string_view key) {
   if (!label || !label->label) return;
@@ -46,7 +54,7 @@ void SettingsPanel::awake() {
   column_ = list_ ? list_->scrollContent() : nullptr;
   if (!column_) Log::warning("settings: no list \"Liste\" with its rows' column; the options are not shown");
   build();
-  show(readPlayOptions(engine().prefs()));
+  show(storedOptions(engine()));
 }
 
 void SettingsPanel::build() {
@@ -132,7 +140,7 @@ void SettingsPanel::show(const PlayOptions& options) {
   }
 }
 
-void SettingsPanel::onOptionsChanged() { show(readPlayOptions(engine().prefs())); }
+void SettingsPanel::onOptionsChanged() { show(storedOptions(engine())); }
 
 std::int32_t SettingsPanel::shownValue(std::size_t index) const {
   if (index >= rows_.size()) return -1;
@@ -153,8 +161,7 @@ const SettingsPanel::Row* SettingsPanel::rowAt(std::int32_t index, const char* w
 void SettingsPanel::ButtonOption(std::int32_t index) {
   const Row* row = rowAt(index, "the switch");
   if (!row) return;
-  const PlayOptions now = readPlayOptions(engine().prefs());
-  take(*row->info, (now.value(row->info->id) + 1) % row->info->choices);
+  take(*row->info, (storedOptions(engine()).value(row->info->id) + 1) % row->info->choices);
 }
 
 void SettingsPanel::ButtonOptionChoice(platform::IntPair indexAndChoice) {
@@ -169,8 +176,13 @@ void SettingsPanel::ButtonOptionChoice(platform::IntPair indexAndChoice) {
 }
 
 void SettingsPanel::take(const OptionInfo& info, std::int32_t value) {
+  platform::PreferenceStore* prefs = engine().services().prefs;
+  if (!prefs) {
+    Log::error("settings: no preference store to keep \"" + std::string(info.key) + "\" in");
+    return;
+  }
   // Kept for this run even when the store cannot be saved (storeOption says so).
-  storeOption(engine().prefs(), info.id, value);
+  storeOption(*prefs, info.id, value);
   engine().announceOptionsChanged();
 }
 
