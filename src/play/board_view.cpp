@@ -10,6 +10,8 @@ CellView::CellView(Widget* w) : ObjectCase(w) {
   FondVide = w->findChild("0FondCase/0FondCaseVide");
   FondCurseur = w->findChild("0FondCase/3FondCaseCurseur");
   FondCaseColor = w->findChild("0FondCase/1FondCaseColor");
+  FondZone = w->findChild("0FondCase/1FondCaseZone");
+  FondMemeChiffre = w->findChild("0FondCase/1FondCaseMeme");
   FondErreur = w->findChild("0FondCase/4FondErreur");
   FondIndication = w->findChild("0FondCase/1FondCaseIndication");
   FondCaseNoire = w->findChild("0FondCase/2FondCaseNoire");
@@ -23,10 +25,16 @@ CellView::CellView(Widget* w) : ObjectCase(w) {
   CaseNoire = w->findChild("2CaseNoire");
   CaseVide = Valeur = w->findChild("5CaseVide");
   CaseVide_Value = w->findChild("5CaseVide/Value");
+  SouligneValeur = w->findChild("5CaseVide/Souligne");
   ValeurPossibles = w->findChild("3CaseValeursPossibles");
+  if (!ValeurPossibles) return;
+  for (std::size_t d = 0; d < Marques.size(); ++d)
+    if ((Marques[d] = ValeurPossibles->findChild("Value" + std::to_string(d + 1))))
+      SouligneMarques[d] = Marques[d]->findChild("Souligne");
 }
 
-void CellView::draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool selected) const {
+void CellView::draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool selected,
+                    const CellAssist& assist) const {
   auto show = [](Widget* w, bool on) {
     if (w) w->setActive(on);
   };
@@ -41,20 +49,27 @@ void CellView::draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool 
   show(ValeurPossibles, false);
   show(Valeur, false);
   show(selected ? FondCurseur : FondVide, true);
+  show(FondZone, assist.areaTint);
+  show(FondMemeChiffre, assist.sameDigit);
+  show(SouligneValeur, assist.underlinedDigit);
   if (cell.affichage == 0) {
     if (cell.value != 0) {
       show(Valeur, true);
       if (CaseVide_Value) {
         CaseVide_Value->setText(std::to_string(cell.value));
-        if (CaseVide_Value->label) CaseVide_Value->label->color = cell.couleur;
+        if (CaseVide_Value->label) CaseVide_Value->label->color = assist.redDigit ? kCouleurErreur : cell.couleur;
       }
     }
   } else if (cell.affichage == 1) {
     show(ValeurPossibles, true);
-    if (!ValeurPossibles) return;
-    for (int d = 1; d <= 9; ++d)
-      if (Widget* label = ValeurPossibles->findChild("Value" + std::to_string(d)))
-        label->setText(pencilMarkText(cell, d));
+    for (std::size_t d = 0; d < Marques.size(); ++d) {
+      Widget* label = Marques[d];
+      if (!label) continue;
+      PencilMarkLook mark = pencilMarkLook(cell, static_cast<std::int32_t>(d + 1), assist);
+      label->setText(std::move(mark.text));
+      if (label->label) label->label->face = mark.bold ? platform::FontFace::Bold : platform::FontFace::Regular;
+      show(SouligneMarques[d], mark.underlined);
+    }
   }
 }
 

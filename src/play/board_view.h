@@ -3,10 +3,12 @@
 // the parts the drawing shows and hides. The widget tree owns the widgets;
 // the view is rebuilt with them and can be dropped at any time.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "board/case_class.h"
+#include "playmodel/board_assists.h"
 
 namespace platform {
 class Widget;
@@ -18,6 +20,8 @@ struct CellView {
   platform::Widget* FondVide = nullptr;
   platform::Widget* FondCurseur = nullptr;
   platform::Widget* FondCaseColor = nullptr;
+  platform::Widget* FondZone = nullptr;         // "1FondCaseZone", the area tint
+  platform::Widget* FondMemeChiffre = nullptr;  // "1FondCaseMeme", the same digit's
   platform::Widget* FondErreur = nullptr;
   platform::Widget* FondIndication = nullptr;
   platform::Widget* FondCaseNoire = nullptr;
@@ -28,7 +32,11 @@ struct CellView {
   platform::Widget* CaseVide = nullptr;
   platform::Widget* Valeur = nullptr;  // the same widget as CaseVide
   platform::Widget* CaseVide_Value = nullptr;
+  platform::Widget* SouligneValeur = nullptr;  // "5CaseVide/Souligne", the line under an error
   platform::Widget* ValeurPossibles = nullptr;
+  // The pencil-mark labels "Value1" … "Value9" and the line under each.
+  std::array<platform::Widget*, 9> Marques{};
+  std::array<platform::Widget*, 9> SouligneMarques{};
   platform::Widget* CaseIndication = nullptr;
   platform::Widget* ValeurIndice = nullptr;  // the same widget as CaseIndication
   platform::Widget* CaseIndication_H = nullptr;
@@ -39,8 +47,10 @@ struct CellView {
   explicit CellView(platform::Widget* widget = nullptr);
 
   // Draws a playable cell as its state says: block lines, the cursor or the
-  // normal background, then its digit or its pencil marks.
-  void draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool selected) const;
+  // normal background, then its digit or its pencil marks; and what the
+  // assists add, none of it without them.
+  void draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool selected,
+            const CellAssist& assist = {}) const;
 };
 
 class BoardView {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/case_class.h"
+#include "playmodel/board_assists.h"
 
 struct BlockLines {
   bool top = false, left = false, bottom = false, right = false;
@@ -18,3 +19,17 @@ BlockLines blockLines(std::int32_t x, std::int32_t y);
 // The label of pencil mark `digit` (1 to 9): empty when it is not pencilled,
 // the digit, or the digit in red where a placed digit contradicts it.
 std::string pencilMarkText(const CaseClass& cell, std::int32_t digit);
+
+// The colour of a pencil mark of the digit in focus, when it is not red.
+inline constexpr const char* kFocusMarkColour = "#1A56DB";
+
+// A pencil-mark label as the assists draw it: its text (as pencilMarkText,
+// or the digit in focus in its own colour), drawn bold when it is the digit
+// in focus, with a line under it when it is a red mark of steady errors.
+struct PencilMarkLook {
+  std::string text;
+  bool bold = false;
+  bool underlined = false;
+  friend bool operator==(const PencilMarkLook&, const PencilMarkLook&) = default;
+};
+PencilMarkLook pencilMarkLook(const CaseClass& cell, std::int32_t digit, const CellAssist& assist);
