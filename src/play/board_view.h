@@ -49,8 +49,7 @@ struct CellView {
   // Draws a playable cell as its state says: block lines, the cursor or the
   // normal background, then its digit or its pencil marks; and what the
   // assists add, none of it without them.
-  void draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool selected,
-            const CellAssist& assist = {}) const;
+  void draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool selected, const CellAssist& assist = {}) const;
 };
 
 class BoardView {

@@ -43,8 +43,7 @@ bool sharesArea(CoupleCase a, CoupleCase b) {
 BoardLook boardLook(const GameBoard& board, CoupleCase selected, std::int32_t focus, const BoardAssists& assists,
                     bool finishing) {
   BoardLook look(board.Board.extentX(), board.Board.extentY());
-  const bool selectionInGrid =
-      inGrid(board, selected.x, selected.y) && isPlayable(board.Board[selected]);
+  const bool selectionInGrid = inGrid(board, selected.x, selected.y) && isPlayable(board.Board[selected]);
   const std::uint32_t focusBit = assists.sameDigit ? digitBit(focus) : 0u;
   for (std::int32_t x = 0; x < gridWidth(board); ++x)
     for (std::int32_t y = 0; y < gridHeight(board); ++y) {

@@ -44,8 +44,7 @@ Cells areaOf(std::pair<int, int> s) {
   Cells out;
   for (int x = 0; x < 9; ++x)
     for (int y = 0; y < 9; ++y)
-      if ((x == s.first || y == s.second || (x / 3 == s.first / 3 && y / 3 == s.second / 3)) &&
-          std::pair{x, y} != s)
+      if ((x == s.first || y == s.second || (x / 3 == s.first / 3 && y / 3 == s.second / 3)) && std::pair{x, y} != s)
         out.insert({x, y});
   return out;
 }
@@ -144,8 +143,8 @@ TEST(BoardAssists, AGridOpenedWithThemOnShowsTheAreaTheDigitInFocusAndTheCounts)
   json marked;
   for (const auto& c : emptyCells(b))
     if (playable(c) && at(c) != at(empty) && at(c) != at(other)) marked = c;
-  game.run(cellCommand(marked) + "press ButtonSupp" + std::to_string(m) + "\n" + cellCommand(other) + "press ButtonSupp" +
-           std::to_string(m) + "\nframes 1\n");
+  game.run(cellCommand(marked) + "press ButtonSupp" + std::to_string(m) + "\n" + cellCommand(other) +
+           "press ButtonSupp" + std::to_string(m) + "\nframes 1\n");
   b = board(game);
   EXPECT_EQ(b["assists"]["digitInFocus"], m);
   EXPECT_EQ(cellsWith(b, "sameDigit"), copiesOf(b, m, at(other)));

@@ -112,7 +112,15 @@ TEST(BoardAssists, EachCellShowsWhatTheSelectionTheFocusAndTheErrorsAsk) {
        kArea,
        false,
        {areaOf(4, 4), {}, {}, {}, {}, {}}},
-      {"the area of a given in a corner", kOnesAndAFive, {}, {}, {0, 0}, 0, kArea, false, {areaOf(0, 0), {}, {}, {}, {}, {}}},
+      {"the area of a given in a corner",
+       kOnesAndAFive,
+       {},
+       {},
+       {0, 0},
+       0,
+       kArea,
+       false,
+       {areaOf(0, 0), {}, {}, {}, {}, {}}},
       {"a selection off the grid proper tints nothing", kEmptyPuzzle, {}, {}, {9, 9}, 0, kArea, false, {}},
       {"the selected given's digit marks its other copies and the pencil marks of it",
        kOnesAndAFive,
@@ -177,12 +185,7 @@ TEST(BoardAssists, EachCellShowsWhatTheSelectionTheFocusAndTheErrorsAsk) {
        0,
        kAll,
        false,
-       {areaOf(1, 4),
-        {{4, 4}},
-        {{1, 4}, {4, 4}},
-        {{1, 4}, {4, 4}},
-        {{{2, 4}, 0x10}},
-        {{{2, 4}, 0x10}}}},
+       {areaOf(1, 4), {{4, 4}}, {{1, 4}, {4, 4}}, {{1, 4}, {4, 4}}, {{{2, 4}, 0x10}}, {{{2, 4}, 0x10}}}},
   };
   for (const Case& c : cases) {
     GameBoard b = boardFromStrings(c.puzzle);
@@ -225,8 +228,8 @@ TEST(BoardAssists, TheDigitInFocus) {
     CoupleCase selected;
     std::int32_t lastKey, focus;
   } cases[] = {
-      {{0, 0}, 0, 1},  {{0, 0}, 4, 1},   {{7, 7}, 9, 3},  {{6, 6}, 5, 5}, {{6, 6}, 0, 0},
-      {{6, 6}, 10, 0}, {{6, 6}, -3, 0},  {{9, 9}, 2, 2},  {{-1, 4}, 2, 2},
+      {{0, 0}, 0, 1},  {{0, 0}, 4, 1},  {{7, 7}, 9, 3}, {{6, 6}, 5, 5},  {{6, 6}, 0, 0},
+      {{6, 6}, 10, 0}, {{6, 6}, -3, 0}, {{9, 9}, 2, 2}, {{-1, 4}, 2, 2},
   };
   for (const auto& c : cases)
     EXPECT_EQ(digitInFocus(b, c.selected, c.lastKey), c.focus)
