@@ -4,6 +4,7 @@
 #include "platform/widget.h"
 #include "play/help_panel.h"
 #include "play/main_scene.h"
+#include "playmodel/cell_look.h"
 #include "play/run_state.h"
 #include "reporting/analytics.h"
 
@@ -32,8 +33,8 @@ nlohmann::json helpZone(const MainScene& s) {
 
 bool shown(const platform::Widget* w) { return w && w->activeSelf(); }
 
-// What a cell widget draws of the assists: its area tint and same-digit
-// background, its digit's text and colour and the line under it, and its
+// What a cell widget draws of the assists: its normal background tinted for
+// the area or the same digit, its digit's text and colour and the line under it, and its
 // pencil marks' texts with those drawn bold and those underlined while the
 // marks show (masks, bit d - 1 for digit d). Null for a cell without a widget.
 nlohmann::json shownLook(const CellView* v) {
@@ -50,8 +51,9 @@ nlohmann::json shownLook(const CellView* v) {
     if (shown(v->SouligneMarques[d])) underlined |= 1u << d;
   }
   const platform::Widget* digit = v->CaseVide_Value;
-  return {{"areaTint", shown(v->FondZone)},
-          {"sameDigit", shown(v->FondMemeChiffre)},
+  const bool plainBackground = shown(v->FondVide);
+  return {{"areaTint", plainBackground && v->FondVide->color() == kAreaTint},
+          {"sameDigit", plainBackground && v->FondVide->color() == kSameDigitTint},
           {"digit", digit ? digit->text() : std::string()},
           {"digitColour", digit && digit->label ? colour(digit->label->color) : nlohmann::json()},
           {"digitUnderlined", shown(v->SouligneValeur)},

@@ -43,12 +43,10 @@ void MainScene::findDigitKeys() {
   auto visit = [this](auto& self, platform::Widget& w) -> void {
     const std::string& name = w.name();
     if (name.size() == 8 && name.compare(0, 7, "Chiffre") == 0 && name[7] >= '1' && name[7] <= '9') {
-      platform::Widget* count = w.findChild("Reste");
-      platform::Widget* label = w.findChild("Text");
-      if (count && label)
-        digitKeys_.push_back({&w, count, label, label->anchoredPosition(), name[7] - '0'});
+      if (platform::Widget* label = w.findChild("Text"))
+        digitKeys_.push_back({&w, nullptr, label, label->anchoredPosition(), name[7] - '0'});
       else
-        platform::Log::warning("play screen: the digit key \"" + name + "\" has no count");
+        platform::Log::warning("play screen: the digit key \"" + name + "\" has no \"Text\"");
     }
     for (const auto& child : w.children()) self(self, *child);
   };
@@ -59,12 +57,19 @@ void MainScene::refreshDigitKeys() {
   // Keys that never showed a count stay exactly as the layout made them.
   if (!digitsLeftShown_ && !keysShowCounts_) return;
   const std::array<std::int32_t, 9> left = digitsLeft(model);
-  for (const DigitKey& k : digitKeys_) {
+  for (DigitKey& k : digitKeys_) {
     if (!digitsLeftShown_) {
-      k.count->setActive(false);
+      if (k.count) k.count->setActive(false);
       k.key->setOpacity(1.0f);
       k.digitLabel->setAnchoredPosition(k.digitPosition);
       continue;
+    }
+    // The badge is made the first time the key shows its count: the command
+    // bar's keys take the badge of white keys, the tutorial's their own.
+    if (!k.count) {
+      const bool commandBar = k.key->parent() && k.key->parent()->name() == "LigneChiffres";
+      k.count = engine().instantiate(commandBar ? "Prefabs/ResteChiffre" : "Prefabs/ResteChiffreDidact", *k.key);
+      if (!k.count) continue;
     }
     const DigitKeyLook look = digitKeyLook(left[static_cast<std::size_t>(k.digit - 1)]);
     k.count->setActive(true);

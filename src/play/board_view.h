@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/case_class.h"
+#include "platform/geometry.h"
 #include "playmodel/board_assists.h"
 
 namespace platform {
@@ -20,8 +21,6 @@ struct CellView {
   platform::Widget* FondVide = nullptr;
   platform::Widget* FondCurseur = nullptr;
   platform::Widget* FondCaseColor = nullptr;
-  platform::Widget* FondZone = nullptr;         // "1FondCaseZone", the area tint
-  platform::Widget* FondMemeChiffre = nullptr;  // "1FondCaseMeme", the same digit's
   platform::Widget* FondErreur = nullptr;
   platform::Widget* FondIndication = nullptr;
   platform::Widget* FondCaseNoire = nullptr;
@@ -32,10 +31,16 @@ struct CellView {
   platform::Widget* CaseVide = nullptr;
   platform::Widget* Valeur = nullptr;  // the same widget as CaseVide
   platform::Widget* CaseVide_Value = nullptr;
-  platform::Widget* SouligneValeur = nullptr;  // "5CaseVide/Souligne", the line under an error
   platform::Widget* ValeurPossibles = nullptr;
-  // The pencil-mark labels "Value1" … "Value9" and the line under each.
+  // The pencil-mark labels "Value1" … "Value9".
   std::array<platform::Widget*, 9> Marques{};
+  // The normal background's colour as the layout gives it; the assists
+  // tint it instead.
+  platform::Color FondVideColor;
+  // The lines under an error, made the first time one is drawn ("Souligne"
+  // in "5CaseVide", from Prefabs/SouligneChiffre, and in each mark's label,
+  // from Prefabs/SouligneMarque): a board never drawn with steady errors has none.
+  platform::Widget* SouligneValeur = nullptr;
   std::array<platform::Widget*, 9> SouligneMarques{};
   platform::Widget* CaseIndication = nullptr;
   platform::Widget* ValeurIndice = nullptr;  // the same widget as CaseIndication
@@ -49,7 +54,7 @@ struct CellView {
   // Draws a playable cell as its state says: block lines, the cursor or the
   // normal background, then its digit or its pencil marks; and what the
   // assists add, none of it without them.
-  void draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool selected, const CellAssist& assist = {}) const;
+  void draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool selected, const CellAssist& assist = {});
 };
 
 class BoardView {
@@ -59,6 +64,7 @@ class BoardView {
   void attach(std::int32_t x, std::int32_t y, platform::Widget& widget);
   // Null off the board; a view with no widgets before its cell is built.
   const CellView* cell(std::int32_t x, std::int32_t y) const;
+  CellView* cell(std::int32_t x, std::int32_t y);
   // Every cell widget of the board is made.
   void markBuilt() { built_ = true; }
   bool built() const { return built_; }

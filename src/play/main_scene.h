@@ -293,8 +293,8 @@ class MainScene : public platform::Script {
   void buildCellWidget(std::int32_t x, std::int32_t y);
   platform::Wait revealStep();
 
-  // The assists (board_assists_view.cpp). A digit key and the label of its
-  // count; the tutorial's keypads have theirs too.
+  // The assists (board_assists_view.cpp). A digit key and the badge of its
+  // count ("Reste", made when first shown); the tutorial's keypads have theirs too.
   struct DigitKey {
     platform::Widget* key = nullptr;
     platform::Widget* count = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/color.h"
 #include "board/case_class.h"
 #include "playmodel/board_assists.h"
 
@@ -22,6 +23,12 @@ std::string pencilMarkText(const CaseClass& cell, std::int32_t digit);
 
 // The colour of a pencil mark of the digit in focus, when it is not red.
 inline constexpr const char* kFocusMarkColour = "#1A56DB";
+
+// The backgrounds the assists give a cell in place of its white one: a cell
+// of the selection's area, and a cell showing the digit in focus (which wins).
+// The blocking highlights and the cursor lie over them.
+inline constexpr base::Color kAreaTint{0xE4, 0xE9, 0xF2, 0xFF};
+inline constexpr base::Color kSameDigitTint{0xCB, 0xEB, 0xD6, 0xFF};
 
 // A pencil-mark label as the assists draw it: its text (as pencilMarkText,
 // or the digit in focus in its own colour), drawn bold when it is the digit

@@ -155,11 +155,16 @@ TEST(BoardAssists, AGridOpenedWithThemOnShowsTheAreaTheDigitInFocusAndTheCounts)
     EXPECT_NE(look["marks"][m - 1].get<std::string>().find("<color="), std::string::npos) << look;
   }
   // Moving on forgets the key: an empty cell again has no digit in focus.
-  game.run(cellCommand(empty) + "press ButtonEraser\nframes 1\n");
+  game.run(cellCommand(marked) + "frames 1\n");
   b = board(game);
   EXPECT_EQ(b["assists"]["digitInFocus"], 0);
   EXPECT_TRUE(cellsWith(b, "sameDigit").empty());
-  EXPECT_EQ(cellAt(b, marked["x"], marked["y"])["look"]["boldMarks"], 0u);
+  EXPECT_EQ(cellAt(b, other["x"], other["y"])["look"]["boldMarks"], 0u);
+  // So does the eraser, though the selection stays.
+  game.run("press ButtonSupp" + std::to_string(m) + "\nframes 1\n");
+  ASSERT_EQ(board(game)["assists"]["digitInFocus"], m);
+  game.run("press ButtonEraser\nframes 1\n");
+  EXPECT_EQ(board(game)["assists"]["digitInFocus"], 0);
 }
 
 TEST(BoardAssists, SteadyErrorsHoldDuplicatesRedAndUnderlinedAndTheFixAndRedMarksUnderlined) {
@@ -291,7 +296,8 @@ TEST(BoardAssists, SwitchedOnWhilePlayedTheyShowAtTheNextFrame) {
   const json empty = emptyCells(board(game))[3];
   game.run(cellCommand(empty) + "frames 1\n");
   EXPECT_TRUE(cellsWith(board(game), "areaTint").empty());
-  EXPECT_EQ(widget(game, "Chiffre1/Reste")["active"], false);
+  // The keys as laid out: no count yet.
+  EXPECT_EQ(widget(game, "Chiffre1")["children"], json::array({"Text"}));
   setAll(game, true);
   game.run("frames 1\n");
   EXPECT_EQ(cellsWith(board(game), "areaTint"), areaOf(at(empty)));
@@ -319,4 +325,31 @@ TEST(BoardAssists, TheTutorialsKeysCountTheDigitsLeftToo) {
     EXPECT_EQ(count["visible"], true) << k;
     EXPECT_EQ(count["text"], std::to_string(9 - placed(b, k))) << k;
   }
+}
+
+TEST(BoardAssists, ACompletedGridStillBlinksUnderItsCongratulationWithSteadyErrors) {
+  PreparedFolder folder(true);
+  GameFixture game(GameFixture::Setup{"EN", kGrid, folder.dir});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run(kOpen);
+  std::string solve;
+  for (const auto& c : emptyCells(board(game)))
+    solve += cellCommand(c) + "press ButtonValue" + std::to_string(c["solution"].get<int>()) + "\n";
+  game.run(solve + "until messagebox 60\n");
+  ASSERT_EQ(board(game)["phase"], "finishing");
+  // Over a second, the digits go and come back, and none turns red.
+  bool hidden = false, shown = false;
+  for (int step = 0; step < 8; ++step) {
+    game.run("wait 0.15\n");
+    const json b = board(game);
+    const json look = cellAt(b, 0, 0)["look"];
+    hidden = hidden || look["digit"] == "";
+    shown = shown || look["digit"] == std::to_string(cellAt(b, 0, 0)["value"].get<int>());
+    for (const auto& c : b["cells"])
+      if (playable(c)) {
+        EXPECT_EQ(c["look"]["digitUnderlined"], false) << at(c).first << "," << at(c).second;
+        EXPECT_NE(c["look"]["digitColour"], json::array({255, 0, 0, 255})) << at(c).first << "," << at(c).second;
+      }
+  }
+  EXPECT_TRUE(hidden && shown);
 }

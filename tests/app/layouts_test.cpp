@@ -183,13 +183,15 @@ TEST(ShippedLayouts, TheAssistsColoursReadAndStayApart) {
   auto cell = layouts.desc("Prefabs/UneCasePrefab");
   auto scene = layouts.desc("Screens/MainScene");
   auto tutorialKeys = layouts.desc("Prefabs/ClavierDidact");
-  ASSERT_TRUE(cell && scene && tutorialKeys);
+  auto count = layouts.desc("Prefabs/ResteChiffre"), tutorialCount = layouts.desc("Prefabs/ResteChiffreDidact");
+  auto digitLine = layouts.desc("Prefabs/SouligneChiffre"), markLine = layouts.desc("Prefabs/SouligneMarque");
+  ASSERT_TRUE(cell && scene && tutorialKeys && count && tutorialCount && digitLine && markLine);
   auto colourOf = [&](const platform::WidgetDesc& root, const char* name) {
     const auto* w = findDesc(root, name);
     EXPECT_TRUE(w) << name;
     return w ? w->color : platform::Color{};
   };
-  const platform::Color area = colourOf(cell->root, "1FondCaseZone"), same = colourOf(cell->root, "1FondCaseMeme");
+  const platform::Color area = kAreaTint, same = kSameDigitTint;
   const platform::Color blocking = colourOf(cell->root, "1FondCaseColor"),
                         cursor = colourOf(cell->root, "3FondCaseCurseur"),
                         white = colourOf(cell->root, "0FondCaseVide");
@@ -207,7 +209,12 @@ TEST(ShippedLayouts, TheAssistsColoursReadAndStayApart) {
   const auto* digit = findDesc(cell->root, "Value");
   ASSERT_TRUE(digit && digit->label);
   const platform::Color focusMark = *platform::parseColor(kFocusMarkColour);
+  // The lines under errors go with the red digits.
+  for (const auto* line : {&digitLine->root, &markLine->root})
+    EXPECT_LE(apart(line->color, kCouleurErreur), 120) << hex(line->color);
   for (platform::Color background : {area, same, white}) {
+    for (const auto* line : {&digitLine->root, &markLine->root})
+      EXPECT_GE(contrast(line->color, background), 3.0) << hex(background);
     EXPECT_GE(contrast(digit->label->color, background), 7.0) << hex(background);
     EXPECT_GE(contrast(kCouleurNormale, background), 7.0) << hex(background);
     EXPECT_GE(contrast(kCouleurCaseFixe, background), 4.5) << hex(background);
@@ -215,12 +222,14 @@ TEST(ShippedLayouts, TheAssistsColoursReadAndStayApart) {
     EXPECT_GE(contrast(focusMark, background), 4.5) << hex(background);
   }
   // The counts on the digit keys, on the command bar's keys and the tutorial's.
-  for (const auto* keys : {&scene->root, &tutorialKeys->root}) {
-    const auto* key = findDesc(*keys, "Chiffre1");
-    ASSERT_TRUE(key);
-    const auto* count = findDesc(*key, "Reste");
-    ASSERT_TRUE(count && count->label);
-    EXPECT_GE(contrast(count->label->color, count->color), 4.5);
-    EXPECT_GE(apart(count->color, key->color), 20) << "the count's badge shows on its key";
+  const struct {
+    const platform::WidgetDesc* keys;
+    const platform::WidgetDesc* badge;
+  } badges[] = {{&scene->root, &count->root}, {&tutorialKeys->root, &tutorialCount->root}};
+  for (const auto& b : badges) {
+    const auto* key = findDesc(*b.keys, "Chiffre1");
+    ASSERT_TRUE(key && b.badge->label);
+    EXPECT_GE(contrast(b.badge->label->color, b.badge->color), 4.5);
+    EXPECT_GE(apart(b.badge->color, key->color), 20) << "the count's badge shows on its key";
   }
 }
