@@ -309,6 +309,18 @@ TEST(BoardAssists, SwitchedOnWhilePlayedTheyShowAtTheNextFrame) {
   game.run("frames 1\n");
   EXPECT_EQ(cellsWith(board(game), "areaTint"), areaOf(at(empty)));
   EXPECT_EQ(widget(game, "Chiffre1/Reste")["active"], false);
+  // A duplicate caught by the blink in its hidden half shows again as soon as
+  // the errors turn steady.
+  setAll(game, false);
+  const json b = board(game);
+  const Duplicate dup = duplicateInARow(b);
+  game.run(cellCommand(dup.empty) + "press ButtonValue" + std::to_string(dup.given["value"].get<int>()) + "\n");
+  for (int i = 0; i < 90 && cellAt(board(game), dup.given["x"], dup.given["y"])["look"]["digit"] != ""; ++i)
+    game.run("frames 1\n");
+  ASSERT_EQ(cellAt(board(game), dup.given["x"], dup.given["y"])["look"]["digit"], "");
+  ASSERT_TRUE(storeOption(game.app->prefs(), OptionId::SteadyErrors, 1));
+  game.app->engine().announceOptionsChanged();
+  EXPECT_EQ(cellAt(board(game), dup.given["x"], dup.given["y"])["look"]["digit"], dup.given["value"].dump());
 }
 
 TEST(BoardAssists, TheTutorialsKeysCountTheDigitsLeftToo) {
