@@ -17,7 +17,7 @@ namespace {
 constexpr float kDimmedKey = 0.4f;
 // How far a key's digit moves left, in units, to leave its count's corner
 // free on the lowest keys.
-constexpr float kDigitAside = 10.0f;
+constexpr float kDigitAside = 14.0f;
 }  // namespace
 
 void MainScene::readAssistOptions() {
