@@ -4,6 +4,7 @@
 #include "platform/widget.h"
 #include "play/help_panel.h"
 #include "play/main_scene.h"
+#include "playmodel/cell_look.h"
 #include "play/run_state.h"
 #include "reporting/analytics.h"
 
@@ -28,6 +29,47 @@ nlohmann::json helpZone(const MainScene& s) {
           {"indiceX", zone->indiceX},
           {"HelpX", zone->HelpX ? zone->HelpX->text() : std::string()},
           {"highlighted", highlighted}};
+}
+
+bool shown(const platform::Widget* w) { return w && w->activeSelf(); }
+
+// What a cell widget draws of the assists: its normal background tinted for
+// the area or the same digit, its digit's text and colour and the line under it, and its
+// pencil marks' texts with those drawn bold and those underlined while the
+// marks show (masks, bit d - 1 for digit d). Null for a cell without a widget.
+nlohmann::json shownLook(const CellView* v) {
+  if (!v || !v->ObjectCase) return nullptr;
+  nlohmann::json marks = nlohmann::json::array();
+  std::uint32_t bold = 0, underlined = 0;
+  const bool marksShown = shown(v->ValeurPossibles);
+  for (std::size_t d = 0; d < v->Marques.size(); ++d) {
+    const platform::Widget* label = v->Marques[d];
+    const std::string text = label ? label->text() : std::string();
+    marks.push_back(text);
+    if (text.empty() || !marksShown) continue;
+    if (label->label && label->label->face == platform::FontFace::Bold) bold |= 1u << d;
+    if (shown(v->SouligneMarques[d])) underlined |= 1u << d;
+  }
+  const platform::Widget* digit = v->CaseVide_Value;
+  const bool plainBackground = shown(v->FondVide);
+  return {{"areaTint", plainBackground && v->FondVide->color() == kAreaTint},
+          {"sameDigit", plainBackground && v->FondVide->color() == kSameDigitTint},
+          {"digit", digit ? digit->text() : std::string()},
+          {"digitColour", digit && digit->label ? colour(digit->label->color) : nlohmann::json()},
+          {"digitUnderlined", shown(v->SouligneValeur)},
+          {"marks", marks},
+          {"boldMarks", bold},
+          {"underlinedMarks", underlined}};
+}
+
+// The assists as the screen reads them from the options.
+nlohmann::json assists(const MainScene& s) {
+  const BoardAssists& a = s.boardAssists();
+  return {{"highlightArea", a.highlightArea},
+          {"sameDigit", a.sameDigit},
+          {"digitsLeft", s.digitsLeftShown()},
+          {"steadyErrors", a.steadyErrors},
+          {"digitInFocus", s.focusDigit()}};
 }
 
 }  // namespace
@@ -58,7 +100,8 @@ nlohmann::json dumpBoard(const MainScene& s) {
                        {"NombreDeCasesHetV", couple(c.NombreDeCasesHetV)},
                        {"modified", c.modified},
                        {"positionDansLaGrille", couple(c.positionDansLaGrille)},
-                       {"connected", c.connected}});
+                       {"connected", c.connected},
+                       {"look", shownLook(s.boardView.cell(x, y))}});
     }
   return {{"cells", cells},
           {"Selected", couple(s.screen.Selected)},
@@ -73,7 +116,8 @@ nlohmann::json dumpBoard(const MainScene& s) {
           {"phase", std::string(phaseName(s.phase()))},
           {"gridFinishing", s.gridFinishing()},
           {"screenRequested", s.screenRequested},
-          {"helpZone", helpZone(s)}};
+          {"helpZone", helpZone(s)},
+          {"assists", assists(s)}};
 }
 
 nlohmann::json dumpUndo(const MainScene& s) {

@@ -5,8 +5,9 @@
 
 class MainScene;
 
-// "cells" with every cell field but the widget references, the selection and
-// the controller's timer and file fields.
+// "cells" with every cell field but the widget references, and what each
+// cell widget draws of the assists ("look"); the selection, the controller's
+// timer and file fields, and the assists the options turn on.
 nlohmann::json dumpBoard(const MainScene& scene);
 // The undo history's steps, oldest first, each a list of snapshots.
 nlohmann::json dumpUndo(const MainScene& scene);

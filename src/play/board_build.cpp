@@ -143,5 +143,6 @@ Wait MainScene::revealStep() {
 void MainScene::RedrawCell(std::int32_t x, std::int32_t y) {
   CaseClass& cell = model.Board.at(x, y);
   cell.modified = false;
-  if (const CellView* view = boardView.cell(x, y)) view->draw(cell, x, y, screen.Selected == CoupleCase{x, y});
+  if (CellView* view = boardView.cell(x, y))
+    view->draw(cell, x, y, screen.Selected == CoupleCase{x, y}, look_.at(x, y));
 }

@@ -3,10 +3,13 @@
 // the parts the drawing shows and hides. The widget tree owns the widgets;
 // the view is rebuilt with them and can be dropped at any time.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "board/case_class.h"
+#include "platform/geometry.h"
+#include "playmodel/board_assists.h"
 
 namespace platform {
 class Widget;
@@ -29,6 +32,16 @@ struct CellView {
   platform::Widget* Valeur = nullptr;  // the same widget as CaseVide
   platform::Widget* CaseVide_Value = nullptr;
   platform::Widget* ValeurPossibles = nullptr;
+  // The pencil-mark labels "Value1" … "Value9".
+  std::array<platform::Widget*, 9> Marques{};
+  // The normal background's colour as the layout gives it; the assists
+  // tint it instead.
+  platform::Color FondVideColor;
+  // The lines under an error, made the first time one is drawn ("Souligne"
+  // in "5CaseVide", from Prefabs/SouligneChiffre, and in each mark's label,
+  // from Prefabs/SouligneMarque): a board never drawn with steady errors has none.
+  platform::Widget* SouligneValeur = nullptr;
+  std::array<platform::Widget*, 9> SouligneMarques{};
   platform::Widget* CaseIndication = nullptr;
   platform::Widget* ValeurIndice = nullptr;  // the same widget as CaseIndication
   platform::Widget* CaseIndication_H = nullptr;
@@ -39,8 +52,9 @@ struct CellView {
   explicit CellView(platform::Widget* widget = nullptr);
 
   // Draws a playable cell as its state says: block lines, the cursor or the
-  // normal background, then its digit or its pencil marks.
-  void draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool selected) const;
+  // normal background, then its digit or its pencil marks; and what the
+  // assists add, none of it without them.
+  void draw(const CaseClass& cell, std::int32_t x, std::int32_t y, bool selected, const CellAssist& assist = {});
 };
 
 class BoardView {
@@ -50,6 +64,7 @@ class BoardView {
   void attach(std::int32_t x, std::int32_t y, platform::Widget& widget);
   // Null off the board; a view with no widgets before its cell is built.
   const CellView* cell(std::int32_t x, std::int32_t y) const;
+  CellView* cell(std::int32_t x, std::int32_t y);
   // Every cell widget of the board is made.
   void markBuilt() { built_ = true; }
   bool built() const { return built_; }

@@ -115,6 +115,10 @@ void MainScene::start() {
   ui_.PanelCommandBas = findWidget("PanelCommandBas");
   if (ui_.PanelCommandBas) ui_.PanelCommandBas->setActive(true);
   ui_.PanelHideInteractions = findWidget("PanelHideInteractions");
+  // The assists the player chose, and the keys that count the digits left.
+  readAssistOptions();
+  findDigitKeys();
+  refreshDigitKeys();
   frameCounter = 0;
   InitOptionsPayantes();
   screen.curseurBloque = false;
@@ -204,6 +208,8 @@ void MainScene::update() {
   // Redraw what changed.
   if (model.GridModified && boardCreated()) {
     model.GridModified = false;
+    refreshBoardLook();
+    refreshDigitKeys();
     for (std::int32_t x = 0; x < model.sizeTotalX - 1; ++x)
       for (std::int32_t y = 0; y < model.sizeTotalY - 1; ++y)
         if (model.Board.contains(x, y) && model.Board.at(x, y).modified) RedrawCell(x, y);

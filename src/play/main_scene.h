@@ -18,6 +18,7 @@
 #include "platform/http.h"
 #include "platform/script.h"
 #include "play/board_view.h"
+#include "playmodel/board_assists.h"
 #include "playmodel/board_layout.h"
 #include "playmodel/play_model.h"
 #include "playmodel/play_phase.h"
@@ -134,6 +135,8 @@ class MainScene : public platform::Script {
   void onApplicationQuit() override;
   // The board's cells follow the grid panel to its new size.
   void onScreenResized() override;
+  // The assists are read again and the board and the keys drawn with them.
+  void onOptionsChanged() override;
 
   // Grid loading and saving.
   void LoadGrid(const std::string& path);
@@ -152,6 +155,14 @@ class MainScene : public platform::Script {
   void CreeLaGrille();
   void DisplayGraphicBoard();
   void RedrawCell(std::int32_t x, std::int32_t y);
+
+  // The assists that change what the board shows (board_assists_view.cpp):
+  // as the options have them, and what each cell shows of them now.
+  const BoardAssists& boardAssists() const { return assists_; }
+  bool digitsLeftShown() const { return digitsLeftShown_; }
+  const BoardLook& shownLook() const { return look_; }
+  // The digit the same-digit assist marks, 0 for none.
+  std::int32_t focusDigit() const;
 
   // Checks on the board, with their visible effects.
   void CheckNumbers();
@@ -289,6 +300,25 @@ class MainScene : public platform::Script {
   void buildCellWidget(std::int32_t x, std::int32_t y);
   platform::Wait revealStep();
 
+  // The assists (board_assists_view.cpp). A digit key and the badge of its
+  // count ("Reste", made when first shown); the tutorial's keypads have theirs too.
+  struct DigitKey {
+    platform::Widget* key = nullptr;
+    platform::Widget* count = nullptr;
+    platform::Widget* digitLabel = nullptr;  // "Text", moved aside for the count
+    platform::Vec2 digitPosition{};          // where the layout put it
+    std::int32_t digit = 0;
+  };
+  void readAssistOptions();
+  void findDigitKeys();
+  // Every cell whose assists changed is marked for redraw.
+  void refreshBoardLook();
+  // The counts on the digit keys, and the keys of digits placed nine times dimmed.
+  void refreshDigitKeys();
+  // A digit or pencil-mark key was pressed: its digit is in focus while the
+  // selected cell shows none.
+  void noteDigitKey(std::int32_t digit);
+
   // The interaction blocker takes every touch while a box is up.
   void blockInteractions(bool on);
   // Shows a box of the screen behind the interaction blocker; false when the
@@ -337,4 +367,12 @@ class MainScene : public platform::Script {
   std::vector<platform::Widget*> coverCells_;
   bool coverListed_ = false;
   std::int32_t buildX_ = 0, buildY_ = 0;
+  BoardAssists assists_;
+  bool digitsLeftShown_ = false;
+  BoardLook look_;
+  // The look is all plain: nothing of the assists is drawn.
+  bool lookPlain_ = true;
+  std::vector<DigitKey> digitKeys_;
+  // The keys show their counts or their dimming.
+  bool keysShowCounts_ = false;
 };

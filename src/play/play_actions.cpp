@@ -48,12 +48,13 @@ bool MainScene::CheckIfGridFinished() {
 
 void MainScene::clignotteErreur() {
   if (!ready()) return;
+  const bool blink = errorsBlink(assists_, gridFinishing());
   for (std::int32_t x = 0; x < model.sizeTotalX - 1; ++x)
     for (std::int32_t y = 0; y < model.sizeTotalY - 1; ++y) {
       const CaseClass& cell = model.Board.at(x, y);
       const CellView* view = boardView.cell(x, y);
       if (cell.type == etatCase::valeur && view && view->CaseVide_Value)
-        view->CaseVide_Value->setText(digitLabelText(cell, totalTime));
+        view->CaseVide_Value->setText(digitLabel(cell, totalTime, blink));
     }
 }
 
@@ -93,6 +94,7 @@ void MainScene::ChangeSelection(CoupleCase c) {
 void MainScene::ChangeSelectionForce(CoupleCase c) {
   if (!ready() || !model.Board.contains(c.x, c.y)) return;
   model.Board[screen.Selected].modified = true;
+  if (!(c == screen.Selected)) screen.lastDigitKey = 0;
   screen.Selected = c;
   model.Board[screen.Selected].modified = true;
   CheckIfGridFinished();
@@ -138,18 +140,25 @@ bool MainScene::digitKeysShown() const {
 // press; the keyboard's keys reach these handlers too, so a control that is
 // not shown refuses them as a touch would find nothing to press.
 void MainScene::ClavierValeurClique(std::int32_t v) {
-  if (!ready() || !digitKeysShown() || !takesEntry(model, screen.Selected)) return;
+  if (!ready() || !digitKeysShown()) return;
+  // A press puts its digit in focus, even on a cell that takes no entry.
+  noteDigitKey(v);
+  if (!takesEntry(model, screen.Selected)) return;
   // The tutorial hears of the digit first; it is written all the same.
   if (tutorialInProgress()) DidacticielChiffreAppuye(v);
   apply(enterDigit(model, screen.Selected, v));
 }
 
 void MainScene::ClavierSuppositionClique(std::int32_t v) {
-  if (ready() && commandBarShown()) apply(togglePencilMark(model, screen.Selected, v));
+  if (!ready() || !commandBarShown()) return;
+  noteDigitKey(v);
+  apply(togglePencilMark(model, screen.Selected, v));
 }
 
 void MainScene::AppuisBoutonGomme(std::int32_t) {
-  if (ready() && commandBarShown()) apply(erase(model, screen.Selected));
+  if (!ready() || !commandBarShown()) return;
+  noteDigitKey(0);
+  apply(erase(model, screen.Selected));
 }
 
 // ---- Undo ------------------------------------------------------------------

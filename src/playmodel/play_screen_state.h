@@ -12,6 +12,10 @@ struct PlayScreenState {
   // The selected cell, and whether the tutorial holds it where it is.
   CoupleCase Selected{0, 0};
   bool curseurBloque = false;
+  // The last digit or pencil-mark key pressed since the selection moved or
+  // the eraser was pressed, 0 for none: the same-digit assist's digit while
+  // the selected cell shows none.
+  std::int32_t lastDigitKey = 0;
 
   // The last hold reported by a cell widget ("CaseMaintenue"), and how many
   // came. A hold acts like a press; it is kept so that it can be seen.

@@ -11,6 +11,7 @@
 #include "platform/local_files.h"
 #include "platform/log.h"
 #include "platform/markup.h"
+#include "playmodel/cell_look.h"
 #include "progress/daily_bonus.h"
 #include "rules/connected.h"
 
@@ -170,4 +171,65 @@ TEST(ShippedLayouts, TheGamesColouredTextsReadOnTheirPanels) {
   };
   EXPECT_GE(apart(backgrounds[0], backgrounds[1]), 40) << "highlight and cursor";
   EXPECT_GE(apart(backgrounds[0], backgrounds[2]), 40) << "highlight and error";
+}
+
+// The assists paint cells and keys in colours of their own: the area tint and
+// the same digit's background must stay apart from the blocking highlight,
+// the cursor and each other, and every digit, pencil mark and count drawn on
+// them must stay readable.
+TEST(ShippedLayouts, TheAssistsColoursReadAndStayApart) {
+  platform::LocalFileSystem files(WENDRIP_ASSET_DIR, ::testing::TempDir() + "/layout-assist-colours");
+  platform::LayoutLibrary layouts(files);
+  auto cell = layouts.desc("Prefabs/UneCasePrefab");
+  auto scene = layouts.desc("Screens/MainScene");
+  auto tutorialKeys = layouts.desc("Prefabs/ClavierDidact");
+  auto count = layouts.desc("Prefabs/ResteChiffre"), tutorialCount = layouts.desc("Prefabs/ResteChiffreDidact");
+  auto digitLine = layouts.desc("Prefabs/SouligneChiffre"), markLine = layouts.desc("Prefabs/SouligneMarque");
+  ASSERT_TRUE(cell && scene && tutorialKeys && count && tutorialCount && digitLine && markLine);
+  auto colourOf = [&](const platform::WidgetDesc& root, const char* name) {
+    const auto* w = findDesc(root, name);
+    EXPECT_TRUE(w) << name;
+    return w ? w->color : platform::Color{};
+  };
+  const platform::Color area = kAreaTint, same = kSameDigitTint;
+  const platform::Color blocking = colourOf(cell->root, "1FondCaseColor"),
+                        cursor = colourOf(cell->root, "3FondCaseCurseur"),
+                        white = colourOf(cell->root, "0FondCaseVide");
+  auto apart = [](platform::Color p, platform::Color q) {
+    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+  };
+  const struct {
+    const char* what;
+    platform::Color a, b;
+  } pairs[] = {{"area and blocking", area, blocking},   {"area and cursor", area, cursor},
+               {"area and white", area, white},         {"same digit and blocking", same, blocking},
+               {"same digit and cursor", same, cursor}, {"same digit and area", same, area}};
+  for (const auto& p : pairs) EXPECT_GE(apart(p.a, p.b), 40) << p.what << ": " << hex(p.a) << " " << hex(p.b);
+
+  const auto* digit = findDesc(cell->root, "Value");
+  ASSERT_TRUE(digit && digit->label);
+  const platform::Color focusMark = *platform::parseColor(kFocusMarkColour);
+  // The lines under errors go with the red digits.
+  for (const auto* line : {&digitLine->root, &markLine->root})
+    EXPECT_LE(apart(line->color, kCouleurErreur), 120) << hex(line->color);
+  for (platform::Color background : {area, same, white}) {
+    for (const auto* line : {&digitLine->root, &markLine->root})
+      EXPECT_GE(contrast(line->color, background), 3.0) << hex(background);
+    EXPECT_GE(contrast(digit->label->color, background), 7.0) << hex(background);
+    EXPECT_GE(contrast(kCouleurNormale, background), 7.0) << hex(background);
+    EXPECT_GE(contrast(kCouleurCaseFixe, background), 4.5) << hex(background);
+    EXPECT_GE(contrast(kCouleurErreur, background), 3.0) << hex(background);
+    EXPECT_GE(contrast(focusMark, background), 4.5) << hex(background);
+  }
+  // The counts on the digit keys, on the command bar's keys and the tutorial's.
+  const struct {
+    const platform::WidgetDesc* keys;
+    const platform::WidgetDesc* badge;
+  } badges[] = {{&scene->root, &count->root}, {&tutorialKeys->root, &tutorialCount->root}};
+  for (const auto& b : badges) {
+    const auto* key = findDesc(*b.keys, "Chiffre1");
+    ASSERT_TRUE(key && b.badge->label);
+    EXPECT_GE(contrast(b.badge->label->color, b.badge->color), 4.5);
+    EXPECT_GE(apart(b.badge->color, key->color), 20) << "the count's badge shows on its key";
+  }
 }

@@ -32,6 +32,7 @@
 #include "platform/preferences.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "play/run_state.h"
+#include "progress/play_options.h"
 
 using testing_support::Fault;
 using testing_support::GameFixture;
@@ -461,6 +462,79 @@ void play(Walk& walk) {
   walk.at("box-rating", settled("answer ^CONTINUE\nuntil messagebox 60\n"));
 }
 
+// The play screen with the assists that change what the board shows: the
+// area tinted, a digit in focus, a duplicate held red and underlined, red
+// pencil marks underlined, and each digit key counting what is left.
+void switchTheBoardAssistsOn(GameFixture& game) {
+  for (OptionId id : {OptionId::HighlightArea, OptionId::SameDigit, OptionId::DigitsLeft, OptionId::SteadyErrors})
+    storeOption(game.app->prefs(), id, 1);
+  game.app->engine().announceOptionsChanged();
+}
+
+// The digits a cell of the dumped board may still take, with `placed` on it
+// too: pencil marks of them stay grey.
+std::vector<int> candidates(const nlohmann::json& b, const nlohmann::json& cell,
+                            const std::vector<std::pair<nlohmann::json, int>>& placed) {
+  const int x = cell["x"], y = cell["y"];
+  std::set<int> taken;
+  auto take = [&](int cx, int cy, int v) {
+    if (cx == x || cy == y || (cx / 3 == x / 3 && cy / 3 == y / 3)) taken.insert(v);
+  };
+  for (const auto& c : b["cells"])
+    if (c["type"] == 2 && c["value"] != 0) take(c["x"], c["y"], c["value"]);
+  for (const auto& [c, v] : placed) take(c["x"], c["y"], v);
+  std::vector<int> out;
+  for (int v = 1; v <= 9; ++v)
+    if (!taken.count(v)) out.push_back(v);
+  return out;
+}
+
+void playWithTheBoardAssists(Walk& walk) {
+  GameFixture& game = walk.game();
+  if (!walk.go("play-assists", "until playing 600\n")) return;
+  switchTheBoardAssistsOn(game);
+  const nlohmann::json b = testing_support::board(game);
+  const std::vector<nlohmann::json> empty = testing_support::emptyCells(b);
+  // A right digit and a duplicate of a given in its row.
+  std::vector<std::pair<nlohmann::json, int>> placed = {{empty[1], empty[1]["solution"].get<int>()}};
+  for (const auto& given : b["cells"]) {
+    if (given["rang"] != 99 || given["type"] != 2 || placed.size() > 1) continue;
+    for (const auto& e : empty)
+      if (e["y"] == given["y"] && e != empty[1]) {
+        placed.push_back({e, given["value"].get<int>()});
+        break;
+      }
+  }
+  std::string moves;
+  for (const auto& [c, v] : placed)
+    moves += testing_support::cellCommand(c) + "press ButtonValue" + std::to_string(v) + "\n";
+  // Pencil marks a digit in focus makes bold, none of them red: a red mark
+  // brings the clean button, which the walk of the plain play screen leaves out.
+  std::vector<nlohmann::json> marked;
+  for (const auto& c : empty)
+    if (marked.size() < 2 && c != empty[1] && c != placed.back().first) marked.push_back(c);
+  const std::vector<int> first = candidates(b, marked[0], placed), second = candidates(b, marked[1], placed);
+  for (std::size_t i = 0; i < first.size() && i < 3; ++i)
+    moves += testing_support::cellCommand(marked[0]) + "press ButtonSupp" + std::to_string(first[i]) + "\n";
+  moves += testing_support::cellCommand(marked[1]) + "press ButtonSupp" + std::to_string(second.front()) + "\n";
+  walk.at("play-assists", settled(moves));
+}
+
+// The tutorial's keypad counting the digits left, reached as the plain walk reaches it.
+void tutorialWithTheBoardAssists(Walk& walk) {
+  if (!walk.go("tutorial-keypad-assists", "until scene IntroScene 600\n")) return;
+  switchTheBoardAssistsOn(walk.game());
+  if (!walk.go("tutorial-keypad-assists",
+               "press ButtonPlay\nuntil scene LevelPicker 120\n" + kLevelSweep +
+                   "press BoutonNiveau4\nuntil scene GridPicker 120\npress ButtonBack\nuntil scene LevelPicker 120\n"
+                   "press ButtonBack\nuntil scene IntroScene 120\npress ButtonDidact\nuntil scene MainScene 120\n"
+                   "until playing 900\nwait 0.3\n"))
+    return;
+  for (int i = 0; i < 6 && !walk.shown("PanelEtape050"); ++i)
+    if (!walk.go("tutorial-keypad-assists", "press ButtonDidactContinuer\nwait 0.3\n")) return;
+  walk.at("tutorial-keypad-assists", settled("until widget PanelEtape050 10\n"));
+}
+
 struct Start {
   std::string grid;  // straight to the play screen on this grid, or the title
   void (*steps)(Walk&);
@@ -558,6 +632,9 @@ TEST(UprightWindows, TitleCreditsPickersAndTheCreditsInFull) {
 }
 TEST_P(WindowShapes, PlayScreenItsMenusAndBoxesToTheEndOfTheGrid) { runFresh({{kPlayGrid, play}}, GetParam()); }
 TEST_P(WindowShapes, PlayScreenResizedFromThePhone) { runResized(GetParam()); }
+TEST_P(WindowShapes, PlayScreenAndTheTutorialsKeypadWithTheBoardAssistsOn) {
+  runFresh({{kPlayGrid, playWithTheBoardAssists}, {"", tutorialWithTheBoardAssists}}, GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowShapes, testing::ValuesIn(kSizeGroups),
                          [](const testing::TestParamInfo<SizeGroup>& info) { return std::string(info.param.name); });
