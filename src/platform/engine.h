@@ -248,7 +248,8 @@ class Engine {
   // A key other than back and space: its command from the key table goes to
   // the first script of the screen that takes it, unless a message box is up
   // (a touch would not reach the screen either). Full screen is the engine's
-  // own: the device's full screen toggles, whatever is up.
+  // own: the device's full screen toggles, whatever is up; so is the focus,
+  // with the keyboard focus on (Tab, Shift+Tab, and Enter on a control in focus).
   void playKey(const InputEvent& event);
   // Tab (+1) and Shift+Tab (-1); Enter on the control in focus.
   void moveFocus(int step);
