@@ -247,6 +247,9 @@ namespace {
 
 // Drawing leaves out a widget this faint, and so does the focus.
 constexpr float kHiddenOpacity = 0.001f;
+// Canvas units a control scrolled into sight keeps from the view's edge,
+// where there is room: the ring around it shows whole inside the view.
+constexpr float kScrollMargin = 12;
 
 float shownOpacity(const Widget& widget) {
   float alpha = 1;
@@ -400,19 +403,21 @@ void Engine::scrollIntoView(Widget& control) {
     layout();
     const Rect v = view->worldRect_, c = control.worldRect_;  // canvas units, y up
     Vec2 move{0, 0};
-    // The control's whole rectangle inside the view, its top (its left)
-    // first when it is the larger.
+    // The control's whole rectangle inside the view, a margin from its edge
+    // where it fits, its top (its left) first when it is the larger.
     if (view->scroll->vertical) {
-      if (c.y + c.h > v.y + v.h || c.h >= v.h)
-        move.y = (v.y + v.h) - (c.y + c.h);
-      else if (c.y < v.y)
-        move.y = v.y - c.y;
+      const float m = c.h + 2 * kScrollMargin <= v.h ? kScrollMargin : 0;
+      if (c.y + c.h > v.y + v.h - m || c.h >= v.h)
+        move.y = (v.y + v.h - m) - (c.y + c.h);
+      else if (c.y < v.y + m)
+        move.y = v.y + m - c.y;
     }
     if (view->scroll->horizontal) {
-      if (c.x < v.x || c.w >= v.w)
-        move.x = v.x - c.x;
-      else if (c.x + c.w > v.x + v.w)
-        move.x = (v.x + v.w) - (c.x + c.w);
+      const float m = c.w + 2 * kScrollMargin <= v.w ? kScrollMargin : 0;
+      if (c.x < v.x + m || c.w >= v.w)
+        move.x = v.x + m - c.x;
+      else if (c.x + c.w > v.x + v.w - m)
+        move.x = (v.x + v.w - m) - (c.x + c.w);
     }
     if (move.x == 0 && move.y == 0) continue;
     const Vec2 scale = content->parent()->worldScale_;

@@ -298,6 +298,48 @@ TEST(KeyboardFocusE2E, APanelOverTheKeysTakesThemOutOfTheOrder) {
   EXPECT_TRUE(holds(orderPaths(game), "LigneChiffres/Chiffre5"));
 }
 
+// In a square window the level picker's rows scroll: the focus brings each
+// level into sight, and Enter opens the one it is on.
+TEST(KeyboardFocusE2E, TheLevelsOutOfSightScrollIntoItWithTheFocus) {
+  GameFixture game(GameFixture::Setup{"EN", "", {}, 1200, 1000});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run("until scene IntroScene 600\n");
+  turnFocusOn(game);
+  tabTo(game, "ButtonPlay");
+  game.run("key enter\nuntil scene LevelPicker 120\n");
+  untilTheLevelsHaveSweptIn(game);
+  platform::Engine& engine = game.app->engine();
+  platform::Widget* zone = onScreen(game, "ZoneChoixBoutons");
+  platform::Widget* last = onScreen(game, "BoutonNiveau10");
+  ASSERT_TRUE(zone && last);
+  engine.layout();
+  const platform::Rect view = zone->worldRect();
+  ASSERT_LT(last->worldRect().y + last->worldRect().h / 2, view.y) << "the last level shows already";
+  // Shift+Tab from nothing: the last control, the last level.
+  game.run("key shift+tab\n");
+  expectPressable(game);
+  ASSERT_TRUE(endsWith(focusedPath(game), "BoutonNiveau10/Button")) << focusedPath(game);
+  engine.layout();
+  const platform::Rect shown = engine.focusedControl()->worldRect();
+  EXPECT_GE(shown.y, view.y);
+  EXPECT_LE(shown.y + shown.h, view.y + view.h);
+  // Back up the rows to the first, each in sight as it comes.
+  for (int level = 9; level >= 0; --level) {
+    game.run("key shift+tab\n");
+    expectPressable(game, true);
+    ASSERT_TRUE(endsWith(focusedPath(game), "BoutonNiveau" + std::to_string(level) + "/Button")) << focusedPath(game);
+    engine.layout();
+    const platform::Rect r = engine.focusedControl()->worldRect();
+    EXPECT_GE(r.y, view.y) << level;
+    EXPECT_LE(r.y + r.h, view.y + view.h) << level;
+  }
+  // Down again to the ninth, and in.
+  tabTo(game, "BoutonNiveau8/Button");
+  game.run("key enter\nuntil scene GridPicker 120\n");
+  ASSERT_NE(engine.findKept<StartScript>(), nullptr);
+  EXPECT_EQ(engine.findKept<StartScript>()->DernierNiveauJoue, 8);
+}
+
 #ifdef WENDRIP_BINARY
 // The captures the game's own binary writes: the option off, a Tab changes
 // nothing; on, the picture is the same until a Tab, and again after a touch.
