@@ -321,10 +321,10 @@ class Engine {
 
   // Keyboard focus.
   bool keyboardFocus_ = false;
-  bool focusRingShown_ = false;         // since a Tab, until a touch
-  Widget* focused_ = nullptr;           // the control in focus, or null
-  Widget* focusBehindBox_ = nullptr;    // the one before the open message box took the focus
-  bool focusBoxOpen_ = false;           // the box state the focus was last settled for
+  bool focusRingShown_ = false;       // since a Tab, until a touch
+  Widget* focused_ = nullptr;         // the control in focus, or null
+  Widget* focusBehindBox_ = nullptr;  // the one before the open message box took the focus
+  bool focusBoxOpen_ = false;         // the box state the focus was last settled for
   unsigned long focusBoxOpening_ = 0;
 };
 

@@ -336,8 +336,7 @@ std::vector<Widget*> Engine::focusOrder() {
         const Rect rect = engine.canvasToScreen(w.worldRect_);
         const bool reached = w.activeInHierarchy() && isInside(engine.hitTest(middleOf(rect)), &w);
         std::vector<FocusItem> inner;
-        for (std::size_t i = 0; i < w.childCount(); ++i)
-          collect(*w.child(i), reached ? &w : nullptr, around, inner);
+        for (std::size_t i = 0; i < w.childCount(); ++i) collect(*w.child(i), reached ? &w : nullptr, around, inner);
         FocusItem group{rect, nullptr, ordered(inner)};
         if (!group.inside.empty()) items.push_back(std::move(group));
         return;
@@ -345,8 +344,7 @@ std::vector<Widget*> Engine::focusOrder() {
       const ButtonPart* next = around;
       if (w.button && !(around && sameBindings(*around, *w.button))) {
         bool takes = engine.touchPresses(w);
-        if (!takes && view && w.button->interactable && w.activeInHierarchy() &&
-            shownOpacity(w) > kHiddenOpacity)
+        if (!takes && view && w.button->interactable && w.activeInHierarchy() && shownOpacity(w) > kHiddenOpacity)
           takes = !view->worldRect_.contains(middleOf(w.worldRect_));
         if (takes) {
           items.push_back({engine.canvasToScreen(w.worldRect_), &w, {}});
@@ -372,7 +370,6 @@ Widget* Engine::focusedControl() {
   if (!keyboardFocus_) return nullptr;
   settleFocus();
   if (!focusRingShown_ || !focused_) return nullptr;
-  if (messageBox_ && messageBox_->isOpen() && !isInside(focused_, messageBox_->widget())) return nullptr;
   return touchPresses(*focused_) ? focused_ : nullptr;
 }
 

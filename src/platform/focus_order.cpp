@@ -38,10 +38,8 @@ std::vector<std::size_t> readingOrder(const std::vector<Rect>& given) {
       const float middle = rects[i].y + rects[i].h * 0.5f;
       if (i == leader || middle < bottom) row.push_back(i);
     }
-    std::stable_sort(row.begin(), row.end(), [&](std::size_t a, std::size_t b) {
-      if (rects[a].x != rects[b].x) return rects[a].x < rects[b].x;
-      return rects[a].y < rects[b].y;
-    });
+    // Gathered from the top, so those as far left stay in their order down.
+    std::stable_sort(row.begin(), row.end(), [&](std::size_t a, std::size_t b) { return rects[a].x < rects[b].x; });
     for (std::size_t i : row) {
       placed[i] = true;
       order.push_back(i);

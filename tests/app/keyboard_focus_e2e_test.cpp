@@ -83,8 +83,7 @@ void expectPressable(GameFixture& game, bool quick = false) {
   // The driver's view of it agrees: shown in the whole tree.
   const json tree = game.one("dump tree full")["widgets"];
   const std::string address = focusDump(game)["focus"]["address"];
-  const auto entry =
-      std::find_if(tree.begin(), tree.end(), [&](const json& e) { return e["address"] == address; });
+  const auto entry = std::find_if(tree.begin(), tree.end(), [&](const json& e) { return e["address"] == address; });
   ASSERT_NE(entry, tree.end()) << address;
   EXPECT_TRUE((*entry)["visible"].get<bool>()) << address;
 }
@@ -275,7 +274,8 @@ TEST(KeyboardFocusE2E, APanelOverTheKeysTakesThemOutOfTheOrder) {
   game.run("until playing 600\n");
   turnFocusOn(game);
   auto holds = [](const std::vector<std::string>& paths, const char* part) {
-    return std::any_of(paths.begin(), paths.end(), [&](const std::string& p) { return p.find(part) != std::string::npos; });
+    return std::any_of(paths.begin(), paths.end(),
+                       [&](const std::string& p) { return p.find(part) != std::string::npos; });
   };
   ASSERT_TRUE(holds(orderPaths(game), "LigneChiffres/Chiffre5"));
   // The reset question's help answer opens the help menu over the board and the keys.
@@ -348,8 +348,8 @@ TEST(KeyboardFocusE2E, TheRingShowsInCapturesOnlyOnceATabAsksForIt) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("wendrip-focus-shots-" + std::to_string(::getpid()));
+  const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                     ("wendrip-focus-shots-" + std::to_string(::getpid()));
   std::filesystem::remove_all(root);
   const std::filesystem::path script = root / "shots.txt";
   std::filesystem::create_directories(root);
@@ -388,7 +388,7 @@ TEST(KeyboardFocusE2E, TheRingIsDrawnAroundTheControlInEveryShapeOfTheWindow) {
   struct Size {
     int w, h;
   };
-  const Size sizes[] = {{1080, 2400}, {1080, 1920}, {720, 1280}, {1536, 2048},
+  const Size sizes[] = {{1080, 2400}, {1080, 1920}, {720, 1280},  {1536, 2048},
                         {1800, 2000}, {1200, 1200}, {1600, 1200}, {1920, 1080}};
   for (const Size& size : sizes) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
@@ -431,8 +431,8 @@ TEST(KeyboardFocusE2E, TheRingIsDrawnAroundTheControlInEveryShapeOfTheWindow) {
 }
 
 TEST(KeyboardFocusE2E, TheOptionStoredBeforeAStartHoldsFromTheStart) {
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("wendrip-focus-" + std::to_string(::getpid()));
+  const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                     ("wendrip-focus-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
   {
     GameFixture first(GameFixture::Setup{"EN", "", data});

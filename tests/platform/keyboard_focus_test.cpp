@@ -67,8 +67,7 @@ std::string screen() {
   for (int i = 0; i < 6; ++i)
     items += (i ? ", " : "") + button("L" + std::to_string(i + 1), 20, 20 + 200 * i, 300, 150, 11 + i);
   return R"({"name": "Root", "anchor": "stretch", "scripts": ["Recorder", "Looker"], "children": [)" +
-         button("A", 100, 100, 300, 150, 1, R"(, "scripts": ["PointerNote"])",
-                button("SameAsA", 10, 25, 60, 60, 1)) +
+         button("A", 100, 100, 300, 150, 1, R"(, "scripts": ["PointerNote"])", button("SameAsA", 10, 25, 60, 60, 1)) +
          ", " + button("B", 600, 100, 300, 150, 2) + ", " +
          button("C", 100, 400, 300, 150, 3, "", button("InsideC", 210, 25, 80, 100, 4)) + ", " +
          button("Hidden", 600, 400, 300, 150, 5, R"(, "active": false)") + ", " +
@@ -199,9 +198,16 @@ TEST_F(KeyboardFocusTest, AControlThatStopsShowingLosesTheRingAndNoKeyPressesIt)
        [](Widget&, Widget& cover) {
          cover.setAnchoredPosition({500, -50});
        },
-       [](Widget&, Widget& cover) { cover.setAnchoredPosition({550, -750}); }},
-      {"moved out of the window", [](Widget& b, Widget&) { b.setAnchoredPosition({1200, -100}); },
-       [](Widget& b, Widget&) { b.setAnchoredPosition({600, -100}); }},
+       [](Widget&, Widget& cover) {
+         cover.setAnchoredPosition({550, -750});
+       }},
+      {"moved out of the window",
+       [](Widget& b, Widget&) {
+         b.setAnchoredPosition({1200, -100});
+       },
+       [](Widget& b, Widget&) {
+         b.setAnchoredPosition({600, -100});
+       }},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
@@ -224,6 +230,12 @@ TEST_F(KeyboardFocusTest, AMessageBoxHoldsTheFocusAndGivesItBack) {
   f.engine.messageBox().show("Quit?", "", {"Yes", "No"}, [&](const std::string& c) { answered = c; });
   f.frames(3);
   EXPECT_EQ(order(), (std::vector<std::string>{"Button1", "Button2"}));
+  // Not even a button lifted above the box, which a touch would reach.
+  f.engine.lift(widget("C"));
+  f.frames(1);
+  ASSERT_TRUE(f.engine.touchReaches(widget("C")));
+  EXPECT_EQ(order(), (std::vector<std::string>{"Button1", "Button2"}));
+  f.engine.lower(widget("C"));
   // The box takes the focus: nothing in it until a Tab, nothing under it ever.
   EXPECT_EQ(focused(), "none");
   key(Key::Enter);
@@ -315,6 +327,36 @@ TEST_F(KeyboardFocusTest, AScrollViewsButtonsComeIntoSightAsTheFocusReachesThem)
   EXPECT_GE(first.y, v.y - 0.01f);
   EXPECT_LE(first.y + first.h, v.y + v.h + 0.01f);
   EXPECT_EQ(focused(), "L1");
+}
+
+TEST_F(KeyboardFocusTest, AScrollViewUnderAPanelKeepsWhatItScrolledAwayOutOfTheOrder) {
+  // The cover lies over the view's middle, clear of its first two rows.
+  widget("Cover").setAnchoredPosition({300, -1200});
+  widget("Cover").moveToFront();
+  f.frames(1);
+  EXPECT_EQ(order(), (std::vector<std::string>{"A", "B", "C", "InsideC", "Covered", "L1", "L2"}));
+}
+
+TEST_F(KeyboardFocusTest, EnterWaitsWhileAFingerIsDown) {
+  f.engine.layout();
+  const platform::Rect a = f.engine.canvasToScreen(widget("A").worldRect());
+  InputEvent down;
+  down.type = InputEvent::Type::PointerDown;
+  down.position = {a.x + a.w / 2, a.y + a.h / 2};
+  f.engine.handle(down);
+  tab(2);
+  ASSERT_EQ(focused(), "B");
+  key(Key::Enter);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"A:down"}));
+  // The finger lifts where it went down: A is pressed, as it would be.
+  InputEvent up = down;
+  up.type = InputEvent::Type::PointerUp;
+  f.engine.handle(up);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"A:down", "A:up", "Root:Ping 1"}));
+  journal().clear();
+  tab();
+  key(Key::Enter);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"Root:Ping 3"}));
 }
 
 TEST_F(KeyboardFocusTest, TheRingIsDrawnOnlyAfterATabAndUntilATouch) {

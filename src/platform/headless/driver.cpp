@@ -513,9 +513,10 @@ bool ScriptDriver::dump(const Call& call) {
          json order = json::array();
          for (const Widget* w : d.engine_.focusOrder()) order.push_back(entry(*w));
          const Widget* focused = d.engine_.focusedControl();
-         return {{"on", d.engine_.keyboardFocus()},
-                 {"focus", focused ? entry(*focused) : json(nullptr)},
-                 {"order", order}};
+         json result = {{"on", d.engine_.keyboardFocus()}};
+         result["focus"] = focused ? entry(*focused) : json(nullptr);
+         result["order"] = order;
+         return result;
        }},
       {"board", &ScriptDriver::gameDump},
       {"undo", &ScriptDriver::gameDump},
