@@ -31,6 +31,8 @@ struct Move {  // the selection one step that way, y down
   int dx = 0, dy = 0;
   friend bool operator==(const Move&, const Move&) = default;
 };
+// The keyboard's focus (Engine::setKeyboardFocus): with it on, the engine
+// takes these three itself; off, they go to the screen as the others do.
 struct FocusNext {
   friend bool operator==(const FocusNext&, const FocusNext&) = default;
 };

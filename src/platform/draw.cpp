@@ -1,6 +1,7 @@
 // Drawing the widget tree through the renderer interface.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -193,7 +194,74 @@ void Engine::draw(Renderer& renderer) {
   for (auto& k : kept_) drawer.drawWidget(*k, 1, 1, {});
   if (screen_) drawer.drawWidget(*screen_, 1, 1, {});
   drawer.drawWidget(*overlay_, 1, 1, {});
+  if (keyboardFocus_) drawFocusRing(renderer);
   renderer.endFrame();
+}
+
+namespace {
+
+// The keyboard's ring, in canvas units: this far outside the control, this
+// wide, a bright core between two dark edges of this width, so that it stands
+// out on the light screens, the blue buttons and the dark message box alike.
+constexpr float kRingGap = 4;
+constexpr float kRingWidth = 7;
+constexpr float kRingEdge = 1.75f;
+constexpr Color kRingDark{16, 24, 40, 255};
+constexpr Color kRingBright{255, 176, 0, 255};
+
+// A rounded band of `width` just inside `outer`, from fills alone: four
+// straight bars and each corner's arc as a row of overlapping discs.
+void band(Renderer& renderer, const Rect& outer, float radius, float width, Color color) {
+  if (!(outer.w > 0 && outer.h > 0 && width > 0)) return;
+  const float r = std::clamp(radius, width, std::min(outer.w, outer.h) * 0.5f);
+  if (outer.w > 2 * r) {
+    renderer.fill(Shape::Rect, {outer.x + r, outer.y, outer.w - 2 * r, width}, color);
+    renderer.fill(Shape::Rect, {outer.x + r, outer.y + outer.h - width, outer.w - 2 * r, width}, color);
+  }
+  if (outer.h > 2 * r) {
+    renderer.fill(Shape::Rect, {outer.x, outer.y + r, width, outer.h - 2 * r}, color);
+    renderer.fill(Shape::Rect, {outer.x + outer.w - width, outer.y + r, width, outer.h - 2 * r}, color);
+  }
+  // The discs' centres run along the band's middle line, a quarter of the
+  // width apart, so the arc's edges show no scallops.
+  constexpr float kQuarterTurn = 1.5707963f;
+  const float arc = r - width * 0.5f;
+  const int discs = std::clamp(static_cast<int>(std::ceil(arc * kQuarterTurn / (width * 0.25f))) + 1, 2, 96);
+  const Vec2 centres[] = {{outer.x + r, outer.y + r},
+                          {outer.x + outer.w - r, outer.y + r},
+                          {outer.x + outer.w - r, outer.y + outer.h - r},
+                          {outer.x + r, outer.y + outer.h - r}};
+  for (int corner = 0; corner < 4; ++corner) {
+    const float from = kQuarterTurn * static_cast<float>(corner + 2);  // the top left sweeps from the left
+    for (int i = 0; i < discs; ++i) {
+      const float angle = from + kQuarterTurn * static_cast<float>(i) / static_cast<float>(discs - 1);
+      const Vec2 at{centres[corner].x + arc * std::cos(angle), centres[corner].y + arc * std::sin(angle)};
+      renderer.fill(Shape::Circle, {at.x - width * 0.5f, at.y - width * 0.5f, width, width}, color);
+    }
+  }
+}
+
+}  // namespace
+
+void Engine::drawFocusRing(Renderer& renderer) {
+  Widget* control = focusedControl();
+  if (!control) return;
+  const Rect r = canvasToScreen(control->worldRect());
+  const float unit = canvasScale_ * control->worldScale().y;
+  // The ring follows the control's corners: round for a round one.
+  float corner = 0;
+  if (control->image) {
+    if (control->image->shape == Shape::Circle)
+      corner = std::min(r.w, r.h) * 0.5f;
+    else if (control->image->shape == Shape::RoundedRect)
+      corner = control->image->cornerRadius * unit;
+  }
+  const float gap = kRingGap * canvasScale_, width = kRingWidth * canvasScale_, edge = kRingEdge * canvasScale_;
+  const Rect outer{r.x - gap - width, r.y - gap - width, r.w + 2 * (gap + width), r.h + 2 * (gap + width)};
+  const float radius = corner + gap + width;
+  band(renderer, outer, radius, width, kRingDark);
+  const Rect core{outer.x + edge, outer.y + edge, outer.w - 2 * edge, outer.h - 2 * edge};
+  band(renderer, core, radius - edge, width - 2 * edge, kRingBright);
 }
 
 }  // namespace platform

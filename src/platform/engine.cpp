@@ -173,6 +173,8 @@ void Engine::destroyTree(std::unique_ptr<Widget> root) {
   if (isInside(pressTarget_, root.get())) pressTarget_ = nullptr;
   if (isInside(pressHit_, root.get())) pressHit_ = nullptr;
   if (isInside(dragScroll_, root.get())) dragScroll_ = nullptr;
+  if (isInside(focused_, root.get())) focused_ = nullptr;
+  if (isInside(focusBehindBox_, root.get())) focusBehindBox_ = nullptr;
   root.reset();
 }
 

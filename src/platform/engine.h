@@ -187,6 +187,26 @@ class Engine {
   // The widget the pointer went down on, for tests and the driver.
   Widget* pressedWidget() const { return pressTarget_; }
 
+  // Keyboard focus, a player's option that is off until the app turns it on.
+  // On, Tab and Shift+Tab move a ring over the controls a touch could press,
+  // in reading order (focus_order.h), wrapping round, and Enter presses the
+  // one in focus through the very path of a touch at its centre. While a
+  // message box is up the focus stays among its buttons; when it closes the
+  // focus goes back where it was. A touch hides the ring until the next Tab.
+  // Off, those keys go to the screen as any other and nothing is drawn.
+  void setKeyboardFocus(bool on);
+  bool keyboardFocus() const { return keyboardFocus_; }
+  // The controls Tab walks now, in their order: the shown, interactable
+  // buttons that a touch at their centre would press (the open message box's
+  // alone), those of a scroll view where the view stands in the order, with
+  // the ones scrolled out of sight, which a Tab scrolls into it. A button
+  // inside one that does the same is one stop with it.
+  std::vector<Widget*> focusOrder();
+  // The control the ring is drawn on: null with the option off, before a Tab
+  // or after a touch, and when the control in focus no longer shows or a
+  // touch could no longer press it.
+  Widget* focusedControl();
+
   // Called by Widget.
   void widgetActivated(Widget& widget);
   void widgetDeactivated(Widget& widget);
@@ -228,8 +248,19 @@ class Engine {
   // A key other than back and space: its command from the key table goes to
   // the first script of the screen that takes it, unless a message box is up
   // (a touch would not reach the screen either). Full screen is the engine's
-  // own: the device's full screen toggles, whatever is up.
+  // own: the device's full screen toggles, whatever is up; so is the focus,
+  // with the keyboard focus on (Tab, Shift+Tab, and Enter on a control in focus).
   void playKey(const InputEvent& event);
+  // Tab (+1) and Shift+Tab (-1); Enter on the control in focus.
+  void moveFocus(int step);
+  void activateFocus(Widget& control);
+  // The focus follows a message box in and out (see setKeyboardFocus).
+  void settleFocus();
+  // Whether a touch at the widget's centre, inside the window, would press it.
+  bool touchPresses(Widget& widget);
+  // Scrolls the views around a control until it lies inside each of them.
+  void scrollIntoView(Widget& control);
+  void drawFocusRing(Renderer& renderer);
   Widget* hitTestIn(Widget& widget, Vec2 canvas, bool clipped);
 
   const ScriptRegistry& scripts_;
@@ -287,6 +318,14 @@ class Engine {
   Vec2 pressStart_, lastPointer_;
   double lastPointerTime_ = 0;
   bool pointerIsDown_ = false;
+
+  // Keyboard focus.
+  bool keyboardFocus_ = false;
+  bool focusRingShown_ = false;       // since a Tab, until a touch
+  Widget* focused_ = nullptr;         // the control in focus, or null
+  Widget* focusBehindBox_ = nullptr;  // the one before the open message box took the focus
+  bool focusBoxOpen_ = false;         // the box state the focus was last settled for
+  unsigned long focusBoxOpening_ = 0;
 };
 
 }  // namespace platform

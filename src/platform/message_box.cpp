@@ -34,6 +34,7 @@ void MessageBox::open(Request request) {
   }
   current_ = std::move(request);
   widget_ = box;
+  ++openings_;
   if (Widget* t = box->findChild("Box/Title")) t->setText(current_.title);
   if (Widget* t = box->findChild("Box/Text")) t->setText(current_.text);
   int n = static_cast<int>(current_.captions.size());

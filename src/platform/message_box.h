@@ -29,6 +29,8 @@ class MessageBox {
   const std::string& text() const { return current_.text; }
   const std::vector<std::string>& captions() const { return current_.captions; }
   Widget* widget() const { return widget_; }
+  // How many boxes have opened so far: tells one box from the next.
+  unsigned long openings() const { return openings_; }
   // The button widget showing a caption, or nullptr.
   Widget* buttonFor(const std::string& caption) const;
   // Removes the box (and any waiting ones) without calling back.
@@ -47,6 +49,7 @@ class MessageBox {
 
   Engine& engine_;
   Widget* widget_ = nullptr;
+  unsigned long openings_ = 0;
   Request current_;
   std::deque<Request> waiting_;
 };

@@ -9,8 +9,9 @@
 //   Shift or Alt + 1 to 9       Mark
 //   Backspace, Delete           Erase
 //   Ctrl + Z (Cmd + Z)          Undo
-//   Tab, Shift + Tab            FocusNext, FocusPrevious
-//   Enter                       Activate
+//   Tab, Shift + Tab            FocusNext, FocusPrevious (the engine's own on every
+//                               screen while the keyboard focus option is on)
+//   Enter                       Activate (the same: presses the button in focus)
 //   F11                         FullScreen (the engine's own: the window's full screen)
 //   a to z, alone               Letter
 //

@@ -17,6 +17,7 @@ constexpr std::array<OptionInfo, kOptionCount> kOptions{{
     {OptionId::DigitFirst, "Option-DigitFirst", "^OPTION_DIGIT_FIRST", "^OPTION_DIGIT_FIRST_TEXT", 2},
     {OptionId::SteadyErrors, "Option-SteadyErrors", "^OPTION_STEADY_ERRORS", "^OPTION_STEADY_ERRORS_TEXT", 2},
     {OptionId::Theme, "Option-Theme", "^OPTION_THEME", "^OPTION_THEME_TEXT", 3},
+    {OptionId::KeyboardFocus, "Option-KeyboardFocus", "^OPTION_KEYBOARD_FOCUS", "^OPTION_KEYBOARD_FOCUS_TEXT", 2},
 }};
 
 }  // namespace
@@ -34,6 +35,7 @@ std::int32_t PlayOptions::value(OptionId id) const {
     case OptionId::DigitFirst: return digitFirst;
     case OptionId::SteadyErrors: return steadyErrors;
     case OptionId::Theme: return static_cast<std::int32_t>(theme);
+    case OptionId::KeyboardFocus: return keyboardFocus;
   }
   return 0;
 }
@@ -49,6 +51,7 @@ void PlayOptions::set(OptionId id, std::int32_t v) {
     case OptionId::DigitFirst: digitFirst = v != 0; break;
     case OptionId::SteadyErrors: steadyErrors = v != 0; break;
     case OptionId::Theme: theme = static_cast<Theme>(v); break;
+    case OptionId::KeyboardFocus: keyboardFocus = v != 0; break;
   }
 }
 

@@ -25,6 +25,7 @@ enum class OptionId {
   DigitFirst,     // a long press locks a digit key; touched cells take it
   SteadyErrors,   // duplicates stay red and underlined instead of blinking
   Theme,          // light, dark or the system's
+  KeyboardFocus,  // Tab and Shift+Tab move a ring over the buttons; Enter presses the one in focus
 };
 
 struct OptionInfo {
@@ -35,7 +36,7 @@ struct OptionInfo {
   std::int32_t choices;        // 2 for a switch; the theme has 3
 };
 
-inline constexpr std::size_t kOptionCount = 7;
+inline constexpr std::size_t kOptionCount = 8;
 
 // Every option, in the order the settings list them.
 const std::array<OptionInfo, kOptionCount>& optionTable();
@@ -49,6 +50,7 @@ struct PlayOptions {
   bool digitFirst = false;
   bool steadyErrors = false;
   Theme theme = Theme::Light;
+  bool keyboardFocus = false;
 
   // An option's value as the store keeps it: 0 or 1, the theme 0 to 2.
   std::int32_t value(OptionId id) const;

@@ -13,6 +13,7 @@
 #include "platform/preferences.h"
 #include "platform/remote_settings.h"
 #include "platform/settings.h"
+#include "progress/play_options.h"
 #include "reporting/analytics_static_class.h"
 #include "reporting/web_report.h"
 #include "shell/preference_keys.h"
@@ -69,6 +70,7 @@ void StartScript::awake() {
   const platform::Settings* settings = engine().services().settings;
   PageDuStoreAndroid = settings ? settings->get(platform::SettingKeys::StoreUrl) : storePageLink(kApplicationId);
   if (store) writeEveryStartValues(*store);
+  applyEngineOptions();
   startRemoteSettings();
   CommonStartTasks();
   // Sent at every start, with nothing in it: the endpoint counts the starts.
@@ -112,6 +114,15 @@ void StartScript::start() {
   // tree in the middle of that pass would cost the next sibling its wake-up.
   // Either way it is kept long before the intro screen replaces this one.
   if (inCharge_) engine().keepAcrossScreens(widget());
+}
+
+void StartScript::onOptionsChanged() {
+  if (inCharge_) applyEngineOptions();
+}
+
+void StartScript::applyEngineOptions() {
+  const platform::PreferenceStore* store = engine().services().prefs;
+  engine().setKeyboardFocus(store && readPlayOptions(*store).keyboardFocus);
 }
 
 void StartScript::startRemoteSettings() {

@@ -70,6 +70,9 @@ class StartScript : public platform::Script, public RunState {
   // A resume draws an identifier if the store lost it, asks for the remote
   // settings again and counts one more launch.
   void onApplicationPause(bool paused) override;
+  // The options the engine itself carries (the keyboard's focus) follow the
+  // store: read at the start-up and again at each change.
+  void onOptionsChanged() override;
   // The frame counter, the advertising timer saved every 50th frame, and the
   // space key's screen capture.
   void update() override;
@@ -102,6 +105,7 @@ class StartScript : public platform::Script, public RunState {
   reporting::RunFacts reportFacts() const;
 
  private:
+  void applyEngineOptions();
   // The engine's preference store, or null (logged) when it has none.
   platform::PreferenceStore* prefs(const char* forWhat) const;
 

@@ -239,7 +239,7 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::commands() {
       {"app", "app pause|resume|quit", 1, 1, &ScriptDriver::app},
       {"now", "now YYYY-MM-DDTHH:MM:SS", 1, 1, &ScriptDriver::now},
       {"scene", "scene", 0, 0, &ScriptDriver::scene},
-      {"dump", "dump board|prefs|widget NAME|messagebox|undo|reports|tree [full]", 1, many, &ScriptDriver::dump},
+      {"dump", "dump board|prefs|widget NAME|messagebox|undo|reports|focus|tree [full]", 1, many, &ScriptDriver::dump},
       {"screenshot", "screenshot FILE.png", 1, 1, &ScriptDriver::screenshot},
   };
   return table;
@@ -501,6 +501,22 @@ bool ScriptDriver::dump(const Call& call) {
          for (const auto& k : d.engine_.keptObjects()) kept.push_back(d.tree(*k));
          roots["kept"] = kept;
          return {{"scene", d.engine_.screenName()}, {"tree", roots}};
+       }},
+      {"focus",
+       [](ScriptDriver& d, const std::string&, std::string&) -> json {
+         // The control the keyboard's ring is on, and the ones Tab walks, in their order.
+         auto entry = [&d](const Widget& w) -> json {
+           return {{"address", addressJson(addressOf(d.engine_, w))},
+                   {"path", w.path()},
+                   {"screenRect", rectOf(d.engine_.canvasToScreen(w.worldRect()))}};
+         };
+         json order = json::array();
+         for (const Widget* w : d.engine_.focusOrder()) order.push_back(entry(*w));
+         const Widget* focused = d.engine_.focusedControl();
+         json result = {{"on", d.engine_.keyboardFocus()}};
+         result["focus"] = focused ? entry(*focused) : json(nullptr);
+         result["order"] = order;
+         return result;
        }},
       {"board", &ScriptDriver::gameDump},
       {"undo", &ScriptDriver::gameDump},
