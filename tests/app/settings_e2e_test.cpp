@@ -265,15 +265,17 @@ TEST(SettingsE2E, AnOperationForARowOrAChoiceThatIsNotThereIsLoggedAndChangesNot
   platform::Widget* panel = game.app->engine().find("PanelSettings");
   ASSERT_NE(panel, nullptr);
   const json before = game.one("dump prefs")["prefs"]["values"];
+  const std::string pastTheEnd = "row " + std::to_string(kOptionCount) + ", which there is not";
+  const std::int32_t theme = static_cast<std::int32_t>(OptionId::Theme);
   struct Case {
     const char* op;
     platform::Arg arg;
     const char* logged;
   };
   const Case cases[] = {
-      {"ButtonOption", std::int32_t{7}, "row 7, which there is not"},
+      {"ButtonOption", static_cast<std::int32_t>(kOptionCount), pastTheEnd.c_str()},
       {"ButtonOption", std::int32_t{-1}, "row -1, which there is not"},
-      {"ButtonOptionChoice", platform::IntPair{6, 3}, "\"Option-Theme\" has no choice 3"},
+      {"ButtonOptionChoice", platform::IntPair{theme, 3}, "\"Option-Theme\" has no choice 3"},
       {"ButtonOptionChoice", platform::IntPair{0, -1}, "\"Option-HighlightArea\" has no choice -1"},
       {"ButtonOptionChoice", platform::IntPair{40, 0}, "row 40, which there is not"},
   };
@@ -424,7 +426,9 @@ TEST(SettingsE2E, InALowWindowTheRowsScrollTheLastIntoViewUnderAFinger) {
   ASSERT_TRUE(game.started) << game.startError;
   game.run(kToSettings);
   const platform::Rect list = screenRectOf(game, "Liste");
-  const std::string first = "Option0", last = "Option" + std::to_string(kOptionCount - 1);
+  // The theme's row, far down the list, with its three choices.
+  const std::size_t theme = static_cast<std::size_t>(OptionId::Theme);
+  const std::string first = "Option0", last = "Option" + std::to_string(theme);
   EXPECT_TRUE(liesWithin(screenRectOf(game, first), list));
   ASSERT_FALSE(liesWithin(screenRectOf(game, last), list));
   // Drawn up past the end, the list stops with its last row in view.
@@ -434,7 +438,7 @@ TEST(SettingsE2E, InALowWindowTheRowsScrollTheLastIntoViewUnderAFinger) {
   // Its choices take a touch there.
   const json press = game.one("press " + last + "/Choix/Choix1");
   EXPECT_FALSE(press.value("blocked", false)) << press;
-  EXPECT_EQ(storedValue(game, optionTable()[kOptionCount - 1].key), json({{"int", 1}}));
+  EXPECT_EQ(storedValue(game, optionTable()[theme].key), json({{"int", 1}}));
   // And back down, the first row shows again.
   drag(game, {list.x + list.w / 2, list.y + list.h * 0.1f}, {0, list.h * 2});
   EXPECT_TRUE(liesWithin(screenRectOf(game, first), list));
