@@ -443,3 +443,42 @@ TEST(SettingsE2E, InALowWindowTheRowsScrollTheLastIntoViewUnderAFinger) {
   drag(game, {list.x + list.w / 2, list.y + list.h * 0.1f}, {0, list.h * 2});
   EXPECT_TRUE(liesWithin(screenRectOf(game, first), list));
 }
+
+// A player with a keyboard: the focus switched on by touch, then every other
+// switch reached by Tab and flipped by Enter, each stored at once, and the way
+// back to the title by Tab and Enter too.
+TEST(SettingsE2E, WithTheKeyboardsFocusOnTabAndEnterSwitchEachOptionAndLeadBack) {
+  GameFixture game;
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run(kToSettings);
+  const std::size_t focusRow = static_cast<std::size_t>(OptionId::KeyboardFocus);
+  game.run(touchFor(focusRow, optionInfo(OptionId::KeyboardFocus), 1) + "frames 2\n");
+  ASSERT_TRUE(game.app->engine().keyboardFocus());
+  // Tab until the ring is on a control, up to a round of the whole screen.
+  auto tabTo = [&](const std::string& end) {
+    for (int i = 0; i < 40; ++i) {
+      game.run("key tab\nframes 1\n");
+      const json f = game.one("dump focus")["focus"];
+      const std::string path = f.is_null() ? "" : f["path"].get<std::string>();
+      if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) return true;
+    }
+    return false;
+  };
+  for (std::size_t i = 0; i < kOptionCount; ++i) {
+    const OptionInfo& info = optionTable()[i];
+    if (info.id == OptionId::KeyboardFocus) continue;
+    SCOPED_TRACE(std::string(info.key));
+    const std::string control = "Option" + std::to_string(i) + (info.choices == 2 ? "/Switch" : "/Choix/Choix1");
+    ASSERT_TRUE(tabTo(control));
+    game.run("key enter\nframes 2\n");
+    EXPECT_EQ(storedValue(game, info.key), json({{"int", 1}}));
+    EXPECT_EQ(shown(game)[i], 1);
+  }
+  // The switch again by Enter: off.
+  ASSERT_TRUE(tabTo("Option0/Switch"));
+  game.run("key enter\nframes 2\n");
+  EXPECT_EQ(storedValue(game, optionTable()[0].key), json({{"int", 0}}));
+  ASSERT_TRUE(tabTo("ButtonBack"));
+  game.run("key enter\nuntil scene IntroScene 120\n");
+  EXPECT_EQ(game.app->engine().screenName(), "IntroScene");
+}
