@@ -187,3 +187,37 @@ TEST(Themes, AThemeFileThatCannotBeReadLeavesTheShippedColoursAndIsSaidOnce) {
   }
   std::filesystem::remove_all(assets);
 }
+
+TEST(Themes, TheDriversOptionCommandSetsTheOptionAsTheSettingsWouldAndRefusesWhatItCannotTake) {
+  GameFixture game(GameFixture::Setup{"EN", "000-04-00001.grid", {}});
+  ASSERT_TRUE(game.started) << game.startError;
+  game.run("until playing 600\n");
+  const nlohmann::json set = game.one("option Theme 1");
+  EXPECT_EQ(set["option"], "Theme");
+  EXPECT_EQ(set["value"], "1");
+  EXPECT_EQ(game.app->prefs().getInt("Option-Theme", -1), 1);
+  EXPECT_EQ(background(game), kDarkBackground);
+  const struct {
+    const char* line;
+    const char* error;
+  } refused[] = {
+      {"option Theme 3", "option: Theme takes a whole number from 0 to 2"},
+      {"option Theme -1", "option: Theme takes a whole number from 0 to 2"},
+      {"option Theme dark", "option: Theme takes a whole number from 0 to 2"},
+      {"option SameDigit 2", "option: SameDigit takes a whole number from 0 to 1"},
+      {"option Colours 1",
+       "option: unknown option \"Colours\"; the options are HighlightArea, SameDigit, DigitsLeft, "
+       "AutoMarks, DigitFirst, SteadyErrors, Theme"},
+      {"option Theme", "usage: option NAME VALUE"},
+  };
+  for (const auto& r : refused) {
+    int status = 0;
+    const auto out = game.run(std::string(r.line) + "\n", &status);
+    EXPECT_EQ(status, 1) << r.line;
+    ASSERT_FALSE(out.empty()) << r.line;
+    EXPECT_NE(out.back().value("error", "").find(r.error), std::string::npos) << out.back();
+  }
+  EXPECT_EQ(game.app->prefs().getInt("Option-Theme", -1), 1) << "a refused value changes nothing";
+  game.run("option Theme 0\n");
+  EXPECT_EQ(background(game), kLightBackground);
+}
