@@ -32,7 +32,7 @@ constexpr const char* kSettings = "org.freedesktop.portal.Settings";
 // the changes it is given.
 class FakePortal {
  public:
-  enum class Kind { Answers, OnlyRead, Silent, NotFound };
+  enum class Kind { Answers, OnlyRead, Neither, Silent, NotFound };
 
   FakePortal(const std::string& address, Kind kind, dbus_uint32_t value) : kind_(kind), value_(value) {
     dbus_threads_init_default();
@@ -57,16 +57,18 @@ class FakePortal {
   bool ready() const { return ready_; }
   int questions() const { return questions_; }
 
-  // A SettingChanged signal, sent from the portal's thread.
-  void change(std::string ns, std::string key, dbus_uint32_t value) {
+  // A SettingChanged signal, sent from the portal's thread: to whoever
+  // listens, or `direct` to the last one that asked, whatever it listens to.
+  void change(std::string ns, std::string key, dbus_uint32_t value, bool direct = false) {
     std::lock_guard<std::mutex> lock(mutex_);
-    changes_.push_back({std::move(ns), std::move(key), value});
+    changes_.push_back({std::move(ns), std::move(key), value, direct});
   }
 
  private:
   struct Change {
     std::string ns, key;
     dbus_uint32_t value;
+    bool direct;
   };
 
   static void appendVariant(DBusMessage* m, dbus_uint32_t value, bool twice) {
@@ -84,6 +86,10 @@ class FakePortal {
   }
 
   void answer(DBusMessage* call) {
+    if (const char* sender = dbus_message_get_sender(call)) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      asker_ = sender;
+    }
     const bool readOne = dbus_message_is_method_call(call, kSettings, "ReadOne");
     const bool read = dbus_message_is_method_call(call, kSettings, "Read");
     if (!readOne && !read) return;
@@ -92,8 +98,8 @@ class FakePortal {
     if (kind_ == Kind::Silent) return;
     if (kind_ == Kind::NotFound)
       reply = dbus_message_new_error(call, "org.freedesktop.portal.Error.NotFound", "no such setting");
-    else if (readOne && kind_ == Kind::OnlyRead)
-      reply = dbus_message_new_error(call, DBUS_ERROR_UNKNOWN_METHOD, "no ReadOne here");
+    else if ((readOne && kind_ == Kind::OnlyRead) || kind_ == Kind::Neither)
+      reply = dbus_message_new_error(call, DBUS_ERROR_UNKNOWN_METHOD, "no such method here");
     else {
       reply = dbus_message_new_method_return(call);
       appendVariant(reply, value_, read);
@@ -109,9 +115,11 @@ class FakePortal {
         dbus_message_unref(m);
       }
       std::vector<Change> changes;
+      std::string asker;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         changes.swap(changes_);
+        asker = asker_;
       }
       for (const Change& c : changes) {
         DBusMessage* signal = dbus_message_new_signal("/org/freedesktop/portal/desktop", kSettings, "SettingChanged");
@@ -123,6 +131,7 @@ class FakePortal {
         dbus_message_iter_open_container(&it, DBUS_TYPE_VARIANT, "u", &v);
         dbus_message_iter_append_basic(&v, DBUS_TYPE_UINT32, &c.value);
         dbus_message_iter_close_container(&it, &v);
+        if (c.direct && !asker.empty()) dbus_message_set_destination(signal, asker.c_str());
         dbus_connection_send(bus_, signal, nullptr);
         dbus_message_unref(signal);
       }
@@ -139,6 +148,7 @@ class FakePortal {
   std::thread thread_;
   std::mutex mutex_;
   std::vector<Change> changes_;
+  std::string asker_;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -191,6 +201,9 @@ TEST(PortalColourScheme, TheDesktopsAnswerAndEachOfItsChangesAreHeard) {
   // Another setting of the portal changes nothing; this one does, each time.
   portal.change("org.freedesktop.appearance", "accent-color", 2);
   portal.change("org.gnome.desktop.interface", "color-scheme", 2);
+  // Sent to the game alone, past what it asked the bus to hear.
+  portal.change("org.freedesktop.appearance", "accent-color", 2, true);
+  portal.change("org.gnome.desktop.interface", "color-scheme", 2, true);
   EXPECT_FALSE(askUntil(
       source, [](ColourScheme s) { return s != ColourScheme::Dark; }, nullptr, std::chrono::milliseconds(300)));
   portal.change("org.freedesktop.appearance", "color-scheme", 2);
@@ -221,6 +234,8 @@ TEST(PortalColourScheme, EachWayThePortalCanFailReadsAsNoPreferenceAndIsSaid) {
   const Case cases[] = {
       {"an older portal with Read only", FakePortal::Kind::OnlyRead, 1, ColourScheme::Dark,
        "the desktop prefers dark colours (the settings portal's Read)"},
+      {"a portal with neither", FakePortal::Kind::Neither, 1, ColourScheme::NoPreference,
+       "the settings portal says org.freedesktop.DBus.Error.UnknownMethod"},
       {"a portal that never answers", FakePortal::Kind::Silent, 1, ColourScheme::NoPreference,
        "the settings portal did not answer within 300 ms"},
       {"a portal without the setting", FakePortal::Kind::NotFound, 1, ColourScheme::NoPreference,

@@ -4,8 +4,10 @@
 // there answers. Where dbus-daemon is missing or does not start, the bus is
 // not ready and `why()` says so, for the test to skip with.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,7 +51,11 @@ class SessionBus {
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(addressPipe[0]);
-      if (std::FILE* quiet = std::freopen("/dev/null", "w", stderr)) (void)quiet;
+      // The daemon goes with the test, even one that crashes, and keeps none of its output open.
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      ::dup2(quiet, STDOUT_FILENO);
+      ::dup2(quiet, STDERR_FILENO);
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }

@@ -181,7 +181,10 @@ void PortalColourScheme::run() const {
     Error older;
     value = ask("Read", older);
     how = "the settings portal's Read";
-    if (!value) dbus_move_error(&older.e, &failed.e);
+    if (!value) {
+      dbus_error_free(&failed.e);
+      dbus_move_error(&older.e, &failed.e);
+    }
   }
   if (value) {
     heard(*value, how);
