@@ -66,5 +66,18 @@ test('the system theme follows the page\'s prefers-color-scheme while the game r
       await openFirstGrid(page);
       await page.waitForTimeout(800);
       await capture(page, 'grid-dark');
+
+      // A page that prefers dark from its start: the game hears it without a change to come.
+      const syncs = await page.evaluate(() => Module.wendripSyncs || 0);
+      await command(page, 'option Theme 0');
+      await page.waitForFunction((n) => (Module.wendripSyncs || 0) > n, syncs, { timeout: 10000 });
+      await page.emulateMedia({ colorScheme: 'dark' });
+      await page.reload();
+      await page.evaluate(() => window.wendrip.ready);
+      await until(page, 'until scene IntroScene 0', 'the intro, loaded again');
+      await page.waitForTimeout(300);
+      await shows(page, lightHeader, 'the light theme kept from the last visit');
+      await command(page, 'option Theme 2');
+      await shows(page, darkHeader, 'the system theme on a page that preferred dark from its start');
     });
   });
