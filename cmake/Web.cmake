@@ -139,7 +139,7 @@ if(WENDRIP_HOST_GRIDGEN)
   file(MAKE_DIRECTORY "${browser_tests}")
   set(browser_test_sources "${CMAKE_SOURCE_DIR}/tests/web/package.json" "${CMAKE_SOURCE_DIR}/tests/web/package-lock.json"
                            "${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs" "${CMAKE_SOURCE_DIR}/tests/web/page_support.mjs"
-                           "${CMAKE_SOURCE_DIR}/tests/web/storage_test.mjs")
+                           "${CMAKE_SOURCE_DIR}/tests/web/storage_test.mjs" "${CMAKE_SOURCE_DIR}/tests/web/theme_test.mjs")
   add_custom_command(
     OUTPUT "${browser_tests}/node_modules/playwright-core/package.json"
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/tests/web/package.json"
@@ -151,9 +151,9 @@ if(WENDRIP_HOST_GRIDGEN)
   add_custom_target(wendrip_browser_tests ALL
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs"
             "${CMAKE_SOURCE_DIR}/tests/web/page_support.mjs" "${CMAKE_SOURCE_DIR}/tests/web/storage_test.mjs"
-            "${browser_tests}"
+            "${CMAKE_SOURCE_DIR}/tests/web/theme_test.mjs" "${browser_tests}"
     DEPENDS "${browser_tests}/node_modules/playwright-core/package.json" ${browser_test_sources})
-  add_test(NAME web.browser.page COMMAND "${WENDRIP_NODE}" --test page_test.mjs storage_test.mjs WORKING_DIRECTORY "${browser_tests}")
+  add_test(NAME web.browser.page COMMAND "${WENDRIP_NODE}" --test page_test.mjs storage_test.mjs theme_test.mjs WORKING_DIRECTORY "${browser_tests}")
   set_tests_properties(web.browser.page PROPERTIES LABELS "web;browser" TIMEOUT 400 ENVIRONMENT
     "WENDRIP_WEB_SITE=${WENDRIP_WEB_SITE};WENDRIP_CAPTURES=${CMAKE_BINARY_DIR}/captures")
 endif()

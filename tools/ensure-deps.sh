@@ -4,19 +4,21 @@
 # Usage: tools/ensure-deps.sh build|test|web|bench|format|package
 set -euo pipefail
 
-# libcurl is the native web client; CLI11 reads the command lines.
+# libcurl is the native web client; CLI11 reads the command lines; libdbus
+# asks the desktop's settings portal whether it prefers dark colours.
 build=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev nlohmann-json3-dev libcli11-dev
-       libstb-dev fonts-dejavu-core fonts-noto-cjk libcurl4-openssl-dev)
+       libstb-dev fonts-dejavu-core fonts-noto-cjk libcurl4-openssl-dev libdbus-1-dev)
 # GoogleTest and Google Benchmark; the sanitizer run-times (libasan8,
 # libubsan1) come with g++ and are named for certainty. clang with libFuzzer
 # runs the grid reader's fuzz test; Mono is the .NET peer the grid files are
 # checked against. cpp-httplib is the local HTTP server the web client's
 # tests and benchmark talk to; OpenSSL makes the certificates of their HTTPS.
 # desktop-file-utils and appstream validate the installed desktop entry and
-# metadata. Xvfb is the virtual display the window's tests open it on.
+# metadata. Xvfb is the virtual display the window's tests open it on;
+# dbus-daemon the session bus the desktop's colour preference is tested on.
 test=(libgtest-dev libgmock-dev libbenchmark-dev libasan8 libubsan1
       clang libclang-rt-14-dev mono-mcs mono-runtime libcpp-httplib-dev libssl-dev
-      desktop-file-utils appstream xvfb)
+      desktop-file-utils appstream xvfb dbus-daemon)
 # dpkg-dev works out the package's library dependencies; lintian checks it.
 package=(dpkg-dev lintian)
 # The browser build: Emscripten (with its Node.js), GoogleTest's sources to

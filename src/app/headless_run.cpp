@@ -8,7 +8,9 @@
 #include "app/process_signals.h"
 #include "platform/device.h"
 #include "platform/local_files.h"
+#include "base/numbers.h"
 #include "play/main_scene.h"
+#include "progress/play_options.h"
 
 platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture) {
   platform::ScriptDriver::Hooks hooks;
@@ -28,6 +30,24 @@ platform::ScriptDriver::Hooks driverHooks(GameApp& app, CaptureFunction capture)
     if (!parsed) return false;
     app.device().setNow(*parsed);
     return true;
+  };
+  hooks.setOption = [&app](const std::string& name, const std::string& value, std::string& error) {
+    std::string names;
+    for (const OptionInfo& info : optionTable()) {
+      const std::string_view bare = info.key.substr(info.key.find('-') + 1);
+      names += (names.empty() ? "" : ", ") + std::string(bare);
+      if (bare != name) continue;
+      long long v = 0;
+      if (!base::parseWholeNumber(value, 0, info.choices - 1, v)) {
+        error = name + " takes a whole number from 0 to " + std::to_string(info.choices - 1);
+        return false;
+      }
+      storeOption(app.prefs(), info.id, static_cast<std::int32_t>(v));
+      app.engine().announceOptionsChanged();
+      return true;
+    }
+    error = "unknown option \"" + name + "\"; the options are " + names;
+    return false;
   };
   hooks.prefs = [&app] {
     return nlohmann::json::parse(platform::FilePreferenceStore::serialize(app.prefs().values()));

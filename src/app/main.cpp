@@ -12,7 +12,9 @@
 #include "platform/log.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/offscreen_target.h"
+#include "platform/sdl/portal_colour_scheme.h"
 #include "platform/sdl/sdl_window.h"
+#include "progress/play_options.h"
 
 namespace {
 
@@ -72,6 +74,11 @@ int runHeadless(GameApp& app) {
 
 int runWindow(GameApp& app) {
   const Options& o = app.options();
+  // The desktop's light or dark preference, for the system's theme; asked at
+  // once when the game follows it, so the answer is there by the first frames.
+  auto colourSchemes = std::make_shared<platform::PortalColourScheme>();
+  app.device().setColourSchemeSource(colourSchemes);
+  if (readPlayOptions(app.prefs()).theme == Theme::System) colourSchemes->current();
   std::string error;
   // The window opens where the player left it, and keeps its place in the store.
   auto opened = platform::SdlWindow::open("Wendrip", error, &app.prefs());
@@ -114,6 +121,7 @@ int runWindow(GameApp& app) {
   app.device().setFullScreenStateHook({});
   app.device().setScreenSleepHook({});
   app.device().setCaptureHook({});
+  app.device().setColourSchemeSource(nullptr);
   engine.setTextMeasurer(nullptr);
   return 0;
 }

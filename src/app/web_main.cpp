@@ -85,6 +85,8 @@ void startGame() {
   game->device().setLinkLauncher([](const std::vector<std::string>& argv) {
     return argv.size() >= 2 && platform::WebPage::openLink(argv[1]);
   });
+  // The system's theme follows the page's prefers-color-scheme.
+  game->device().setColourSchemeSource(platform::WebPage::colourSchemes());
   // The page has no screen capture of its own: the browser takes them.
   driver = std::make_unique<platform::ScriptDriver>(game->engine(), options.dt, driverHooks(*game, nullptr), driverOut);
   // Leaving the page is the game's quit: the grid and the preferences are saved, then stored.

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/colour_scheme.h"
 #include "platform/languages.h"
 
 namespace platform {
@@ -91,6 +93,9 @@ class Device {
   virtual void setNavigationBarVisible(bool visible) = 0;
   virtual void setStatusBarColor(std::uint32_t argb) = 0;
   virtual void setNavigationBarColor(std::uint32_t argb) = 0;
+
+  // The colours the system prefers, as last heard (colour_scheme.h); never waits.
+  virtual ColourScheme colourScheme() const = 0;
 };
 
 // The device of the desktop front end and of the headless driver. What only
@@ -166,6 +171,13 @@ class DesktopDevice : public Device {
   void setStatusBarColor(std::uint32_t argb) override { bars_.statusBarColor = argb; }
   void setNavigationBarColor(std::uint32_t argb) override { bars_.navigationBarColor = argb; }
 
+  // What the source says (the desktop's portal, the page's media query, a
+  // test's stand-in); no preference without one, as in the headless driver.
+  ColourScheme colourScheme() const override {
+    return colourSchemes_ ? colourSchemes_->current() : ColourScheme::NoPreference;
+  }
+  void setColourSchemeSource(std::shared_ptr<const ColourSchemeSource> source) { colourSchemes_ = std::move(source); }
+
  private:
   bool launch(const std::vector<std::string>& argv);
   void reapLaunched();
@@ -187,6 +199,7 @@ class DesktopDevice : public Device {
   LinkLauncher linkLauncher_;
   std::vector<pid_t> launched_;  // opener processes not yet reaped
   SystemBars bars_;
+  std::shared_ptr<const ColourSchemeSource> colourSchemes_;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/text_layout.h"
 
 namespace platform {
@@ -118,9 +119,27 @@ bool Engine::pictureChanged() {
   return changed;
 }
 
+void Engine::setColourTheme(std::shared_ptr<const ColourTheme> theme) {
+  theme_ = std::move(theme);
+  themeMisses_.clear();
+}
+
+Color Engine::themed(ColourUse use, Color given, std::string_view widget) {
+  if (!theme_) return given;
+  if (std::optional<Color> drawn = theme_->lookup(use, given, widget)) return *drawn;
+  ColourThemeMiss miss{use, rgbOf(given), std::string(widget)};
+  if (std::find(themeMisses_.begin(), themeMisses_.end(), miss) == themeMisses_.end()) {
+    Log::warning("the colour theme has no " + std::string(colourUseName(use)) + " for " + rgbText(miss.rgb) +
+                 (widget.empty() ? std::string(" (the screen's background)") : " (\"" + miss.widget + "\")") +
+                 "; it is drawn with its lightness turned over");
+    themeMisses_.push_back(std::move(miss));
+  }
+  return lightnessTurnedOver(given);
+}
+
 void Engine::draw(Renderer& renderer) {
   layout();
-  renderer.beginFrame(screenWidth_, screenHeight_, background_);
+  renderer.beginFrame(screenWidth_, screenHeight_, themed(ColourUse::Fill, background_, {}));
   const std::string& language = language_;
 
   struct Drawer {
@@ -146,7 +165,9 @@ void Engine::draw(Renderer& renderer) {
       if (w.image) {
         Color c = w.color();
         c.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(c.a) * alpha + 0.5f, 0.0f, 255.0f));
-        if (c.a > 0) renderer.fill(w.image->shape, rect, c, w.image->cornerRadius * unitPixels);
+        if (c.a > 0)
+          renderer.fill(w.image->shape, rect, engine.themed(ColourUse::Fill, c, w.name()),
+                        w.image->cornerRadius * unitPixels);
       }
       if (w.label && !w.label->text.empty()) drawLabel(w, rect, unitPixels, alpha);
       bool clip = w.clipsChildren();
@@ -185,7 +206,8 @@ void Engine::draw(Renderer& renderer) {
           Color c = run.color;
           c.a = static_cast<std::uint8_t>(std::clamp(static_cast<float>(c.a) * alpha + 0.5f, 0.0f, 255.0f));
           if (c.a == 0 || run.text.empty()) continue;
-          renderer.text(run.text, {rect.x + run.x, rect.y + line.y}, cache->block.style, c);
+          renderer.text(run.text, {rect.x + run.x, rect.y + line.y}, cache->block.style,
+                        engine.themed(ColourUse::Text, c, w.name()));
         }
     }
   };

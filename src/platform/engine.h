@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/colour_theme.h"
 #include "platform/commands.h"
 #include "platform/input.h"
 #include "platform/scheduler.h"
@@ -167,6 +168,23 @@ class Engine {
   bool keyPressed(Key key) const { return key == Key::Back ? keysThisFrame_.back : keysThisFrame_.space; }
   Color background() const { return background_; }
 
+  // Colours. Without a theme (the shipped look) every colour is drawn as the
+  // layouts and the code give it; with one, each colour drawn goes through
+  // the theme's tables (colour_theme.h): the screen's background and images
+  // as fills, text and its mark-up runs as text. Null goes back to the
+  // shipped colours. Setting a theme changes the picture at the next frame.
+  void setColourTheme(std::shared_ptr<const ColourTheme> theme);
+  const ColourTheme* colourTheme() const { return theme_.get(); }
+  // A colour the theme in use lacked: drawn with its lightness turned over,
+  // said once in the log and kept here, each use, colour and widget once.
+  struct ColourThemeMiss {
+    ColourUse use;
+    std::uint32_t rgb;
+    std::string widget;  // "" for the screen's background
+    friend bool operator==(const ColourThemeMiss&, const ColourThemeMiss&) = default;
+  };
+  const std::vector<ColourThemeMiss>& colourThemeMisses() const { return themeMisses_; }
+
   // Hit test in pixels: the topmost active touch target under the point.
   Widget* hitTest(Vec2 screenPixels);
   // Whether a touch at the widget's centre would reach it (or a widget inside
@@ -262,6 +280,8 @@ class Engine {
   void scrollIntoView(Widget& control);
   void drawFocusRing(Renderer& renderer);
   Widget* hitTestIn(Widget& widget, Vec2 canvas, bool clipped);
+  // The colour drawn for `given` under the theme in use (itself without one).
+  Color themed(ColourUse use, Color given, std::string_view widget);
 
   const ScriptRegistry& scripts_;
   LayoutLibrary& layouts_;
@@ -304,6 +324,8 @@ class Engine {
   float match_ = 0;
   bool matchShorterSide_ = false;
   Color background_{0, 0, 0, 255};
+  std::shared_ptr<const ColourTheme> theme_;
+  std::vector<ColourThemeMiss> themeMisses_;
   std::vector<Script*> updateList_;
   struct KeyState {
     bool back = false, space = false;

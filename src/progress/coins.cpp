@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "progress/pref_key_names.h"
+#include "progress/theme_keeper.h"
 
 using platform::Log;
 
@@ -161,4 +162,5 @@ void PopupCoins::AffichePopupCoins(std::int32_t NombreDeCoinsARetirer, platform:
 void registerProgressScripts(platform::ScriptRegistry& registry) {
   registry.add<DisplayCoins>("DisplayCoins");
   registry.add<PopupCoins>("PopupCoins");
+  registry.add<ThemeKeeper>("ThemeKeeper");
 }

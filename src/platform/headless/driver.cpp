@@ -238,6 +238,7 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::commands() {
       {"answer", "answer KEY-OR-CAPTION", 1, many, &ScriptDriver::answer},
       {"app", "app pause|resume|quit", 1, 1, &ScriptDriver::app},
       {"now", "now YYYY-MM-DDTHH:MM:SS", 1, 1, &ScriptDriver::now},
+      {"option", "option NAME VALUE", 2, 2, &ScriptDriver::option},
       {"scene", "scene", 0, 0, &ScriptDriver::scene},
       {"dump", "dump board|prefs|widget NAME|messagebox|undo|reports|focus|tree [full]", 1, many, &ScriptDriver::dump},
       {"screenshot", "screenshot FILE.png", 1, 1, &ScriptDriver::screenshot},
@@ -454,6 +455,14 @@ bool ScriptDriver::app(const Call& call) {
 bool ScriptDriver::now(const Call& call) {
   if (!hooks_.setNow || !hooks_.setNow(call.words[1])) return fail("now takes a local time as YYYY-MM-DDTHH:MM:SS");
   emit({{"now", call.words[1]}});
+  return true;
+}
+
+bool ScriptDriver::option(const Call& call) {
+  if (!hooks_.setOption) return fail("option: this game has no options");
+  std::string error;
+  if (!hooks_.setOption(call.words[1], call.words[2], error)) return fail("option: " + error);
+  emit({{"option", call.words[1]}, {"value", call.words[2]}});
   return true;
 }
 

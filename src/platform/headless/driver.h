@@ -28,6 +28,9 @@ class ScriptDriver {
     std::function<bool(const std::string& path, std::string& error)> screenshot;
     // Moves the device clock: "YYYY-MM-DDTHH:MM:SS"; false when malformed.
     std::function<bool(const std::string& when)> setNow;
+    // Sets one of the player's options, as the settings would, and tells the
+    // game; false with `error` set for a name or a value it does not take.
+    std::function<bool(const std::string& name, const std::string& value, std::string& error)> setOption;
     std::function<nlohmann::json()> prefs;
     // The text of a "^" key in the current language.
     std::function<std::string(const std::string& key)> text;
@@ -92,6 +95,7 @@ class ScriptDriver {
   bool answer(const Call& call);
   bool app(const Call& call);
   bool now(const Call& call);
+  bool option(const Call& call);
   bool scene(const Call& call);
   bool dump(const Call& call);
   bool screenshot(const Call& call);

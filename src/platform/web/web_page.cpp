@@ -30,6 +30,11 @@ std::string WebPage::folderUrl(const std::string& folder) {
 
 bool WebPage::openLink(const std::string& url) { return wendrip_page_open_link(url.c_str()) != 0; }
 
+std::shared_ptr<SettableColourScheme> WebPage::colourSchemes() {
+  static const auto schemes = std::make_shared<SettableColourScheme>();
+  return schemes;
+}
+
 WebPage::WebPage(Engine& engine, std::function<void()> afterQuit) : engine_(engine), afterQuit_(std::move(afterQuit)) {
   page = this;
   engine_.setTextMeasurer(&renderer_);
@@ -147,6 +152,13 @@ EMSCRIPTEN_KEEPALIVE void wendrip_page_pause(int paused) {
   e.type = InputEvent::Type::Pause;
   e.paused = paused != 0;
   platform::page->input(e);
+}
+
+// The page's preference: 2 dark, 1 light, 0 none.
+EMSCRIPTEN_KEEPALIVE void wendrip_page_colour_scheme(int scheme) {
+  platform::WebPage::colourSchemes()->set(scheme == 2   ? platform::ColourScheme::Dark
+                                          : scheme == 1 ? platform::ColourScheme::Light
+                                                        : platform::ColourScheme::NoPreference);
 }
 
 EMSCRIPTEN_KEEPALIVE void wendrip_page_quit() {

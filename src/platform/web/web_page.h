@@ -6,8 +6,10 @@
 // folder stored in the browser after every frame that wrote to it.
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/colour_scheme.h"
 #include "platform/engine.h"
 #include "platform/viewport.h"
 #include "platform/web/canvas_renderer.h"
@@ -23,6 +25,9 @@ class WebPage {
   // The page's address of a folder beside it, or "" when the page is not served over HTTP.
   static std::string folderUrl(const std::string& folder);
   static bool openLink(const std::string& url);
+  // The system's light or dark preference, as the page's `prefers-color-scheme`
+  // says it; the page tells each change from the time it starts.
+  static std::shared_ptr<SettableColourScheme> colourSchemes();
 
   // Starts the frames; `afterQuit` runs once the game has asked to quit or the page is closing.
   WebPage(Engine& engine, std::function<void()> afterQuit);

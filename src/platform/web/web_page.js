@@ -543,6 +543,18 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('pageshow', function (e) {
       if (e.persisted) location.reload();
     });
+    // The system's light or dark preference, as the page's media query says it,
+    // told now and at each change, for the game's system theme: 2 dark, 1 light, 0 none.
+    if (window.matchMedia) {
+      var dark = window.matchMedia('(prefers-color-scheme: dark)');
+      var light = window.matchMedia('(prefers-color-scheme: light)');
+      var scheme = function () { _wendrip_page_colour_scheme(dark.matches ? 2 : light.matches ? 1 : 0); };
+      [dark, light].forEach(function (query) {
+        if (query.addEventListener) query.addEventListener('change', scheme);
+        else if (query.addListener) query.addListener(scheme);
+      });
+      scheme();
+    }
     // What each frame cost the game (its step, and its drawing when it drew), for the benchmarks.
     var stats = {frames: 0, total: 0, drawn: 0, drawnTotal: 0, worst: 0, firstDrawnAt: 0};
     Module['wendripFrameStats'] = stats;
