@@ -30,6 +30,12 @@ nlohmann::json helpZone(const MainScene& s) {
           {"highlighted", highlighted}};
 }
 
+// The keypad's key that digit first has locked, or null.
+nlohmann::json lockedKey(const LockedKey& lock) {
+  if (!lock.locked) return nullptr;
+  return {{"row", lock.row == KeyRow::Digits ? "digits" : "pencil"}, {"digit", lock.digit}};
+}
+
 }  // namespace
 
 nlohmann::json dumpBoard(const MainScene& s) {
@@ -62,6 +68,7 @@ nlohmann::json dumpBoard(const MainScene& s) {
     }
   return {{"cells", cells},
           {"Selected", couple(s.screen.Selected)},
+          {"lockedKey", lockedKey(s.screen.lockedKey)},
           {"timeElapsedSinceStartOfTheGrid", s.timeElapsedSinceStartOfTheGrid},
           {"BestTimeForTheGrid", s.BestTimeForTheGrid},
           {"totalTime", s.totalTime},
