@@ -63,7 +63,7 @@ void MainScene::readInputAssists() {
   // command row takes room only while it shows.
   if (autoMarksOn() && ui_.FillMarksSlot && !ui_.ButtonFillMarks)
     ui_.ButtonFillMarks = engine().instantiate(kFillMarksButton, *ui_.FillMarksSlot);
-  if (ui_.FillMarksSlot) ui_.FillMarksSlot->setActive(autoMarksOn() && ui_.ButtonFillMarks);
+  showFillMarks();
   if (!digitFirstOn() && screen.lockedKey.locked) {
     Log::info("digit first is off: " + keyName(screen.lockedKey.row, screen.lockedKey.digit) + " is let go");
     setLockedKey({});
@@ -72,6 +72,16 @@ void MainScene::readInputAssists() {
 }
 
 // ---- AutoMarks -------------------------------------------------------------
+
+void MainScene::showFillMarks() {
+  if (!ui_.FillMarksSlot) return;
+  // A landscape window has no seventh place in the command column: the fill
+  // button takes the clean button's, and gives it up while the clean button
+  // shows (MainScene.json, FillMarksSlot).
+  const bool cleanHasThePlace = engine().shape() == platform::ScreenShape::Landscape && ui_.ButtonClean &&
+                                ui_.ButtonClean->activeSelf();
+  ui_.FillMarksSlot->setActive(autoMarksOn() && ui_.ButtonFillMarks && !cleanHasThePlace);
+}
 
 void MainScene::AppuisBoutonFillMarks(std::int32_t) {
   if (!ready() || !commandBarShown() || !autoMarksOn()) return;

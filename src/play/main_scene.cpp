@@ -185,6 +185,7 @@ void MainScene::update() {
   // A long press's key is let go: a release that was no press of the key
   // (off the key) leaves nothing for a later press to be taken for.
   if (screen.heldKey.locked && !engine().pressedWidget()) screen.heldKey = {};
+  showFillMarks();
   // The undo button is dimmed while there is nothing to undo.
   if (ui_.RawImageButtonUndo) ui_.RawImageButtonUndo->setOpacity(model.UndoList.empty() ? 0.5f : 1.0f);
   // The title banner fades in.

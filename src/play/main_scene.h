@@ -329,6 +329,9 @@ class MainScene : public platform::Script {
   // The options read again, their controls shown or hidden, a lock let go
   // when its option goes.
   void readInputAssists();
+  // The fill button's slot shown while the option is on and the window has
+  // room for it (each frame: the clean button comes and goes).
+  void showFillMarks();
   // A long press on a key of that row, or a press that a lock takes (true:
   // the press enters nothing more).
   void keyHeld(KeyRow row, std::int32_t digit);

@@ -23,7 +23,6 @@ PlayEffects fillCandidateMarks(PlayModel& model) {
   for (std::size_t i = 0; i < changed.size(); ++i) {
     CaseClass& cell = model.Board[changed[i]];
     cell.suppositions = marks[i];
-    cell.suppositionsRED = 0;
     cell.affichage = 1;
   }
   effects.redraw = std::move(changed);

@@ -10,7 +10,8 @@
 
 // Every empty playable cell of the grid proper gets its candidates (the digits
 // no cell of its row, column or block holds, ListPossibilities) as its pencil
-// marks, in place of the marks it had; none of them is red. One undo step
+// marks, in place of the marks it had, so the board's judgement (asked for)
+// finds none of them red. One undo step
 // holds the cells whose marks change, column by column, under the bound and
 // caption rule of a one-cell step; nothing is recorded when no cell changes.
 PlayEffects fillCandidateMarks(PlayModel& model);

@@ -60,15 +60,14 @@ std::vector<CellState> cellsOf(const PlayModel& m) {
   return out;
 }
 
-// A board part played: digits placed (one a wrong one), marks pencilled (one
-// cell's already its candidates), red marks left from a check.
+// A board part played: digits placed (one a wrong one) and marks pencilled,
+// one of them a digit the cell's row holds.
 PlayModel playedModel() {
   PlayModel m = playModel();  // a given 1 at (0, 0)
   place(m, {4, 4}, 5, bit(2) | bit(7));
   place(m, {8, 0}, 9);
   place(m, {2, 6}, 3);
-  pencil(m, {1, 0}, bit(1) | bit(4));  // the 1 it shares a row with is red
-  m.Board[{1, 0}].suppositionsRED = bit(1) | bit(9);
+  pencil(m, {1, 0}, bit(1) | bit(4));  // the given 1 shares its row
   pencil(m, {6, 6}, 0x1FF);
   return m;
 }
@@ -94,7 +93,6 @@ TEST(AutoMarks, TheFillPencilsEveryEmptyCellsCandidatesAsOneStep) {
         continue;
       }
       EXPECT_EQ(cell.suppositions, candidatesOf(m, {x, y}));
-      EXPECT_EQ(cell.suppositionsRED, 0u);
       EXPECT_EQ(cell.affichage, 1);
       if (was.suppositions != cell.suppositions) changed.push_back({x, y});
     }
