@@ -32,6 +32,7 @@
 #include "platform/preferences.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "play/run_state.h"
+#include "progress/play_options.h"
 
 using testing_support::Fault;
 using testing_support::GameFixture;
@@ -405,10 +406,26 @@ void openMenuCard(GameFixture& game) {
   if (engine.screenRoot()) engine.sendUpwards(*engine.screenRoot(), "Aide");
 }
 
+// The input assists switched as the settings switch them: the command bar
+// with its fill button, the board filled with pencil marks and a digit key
+// locked.
+void inputAssists(GameFixture& game, bool on) {
+  storeOption(game.app->prefs(), OptionId::AutoMarks, on ? 1 : 0);
+  storeOption(game.app->prefs(), OptionId::DigitFirst, on ? 1 : 0);
+  game.app->engine().announceOptionsChanged();
+}
+constexpr const char* kAssistsAtWork = "press ButtonFillMarks\ndown Chiffre5\nwait 0.6\nup Chiffre5\n";
+// The fill undone and the options off again: the board as it was.
+constexpr const char* kAssistsUndone = "press ButtonUndo\nframes 2\n";
+
 void play(Walk& walk) {
   GameFixture& game = walk.game();
   game.app->prefs().setInt("EtatFeedback", 0);
   walk.at("play", settled("until playing 600\n"));
+  inputAssists(game, true);
+  walk.at("play-input-assists", settled(kAssistsAtWork));
+  if (!walk.go("play-input-assists", kAssistsUndone)) return;
+  inputAssists(game, false);
   walk.at("play-help-open", settled("press ButtonHelp\n"));
   walk.at("box-quit", settled("press ButtonQuit\nuntil messagebox 60\n"));
   walk.at("box-reset", settled("answer ^NO\nwait 0.3\npress ButtonReset\nuntil messagebox 60\n"));
@@ -510,6 +527,10 @@ void runResized(const SizeGroup& group) {
       return true;
     };
     if (!resizedLooks("play", settled("until playing 600\n"))) continue;
+    inputAssists(game, true);
+    if (!resizedLooks("play-input-assists", settled(kAssistsAtWork))) continue;
+    if (!walk.go("play-input-assists", kAssistsUndone)) continue;
+    inputAssists(game, false);
     if (!resizedLooks("play-help-open", settled("press ButtonHelp\n"))) continue;
     if (!resizedLooks("box-quit", settled("press ButtonQuit\nuntil messagebox 60\n"))) continue;
     if (!resizedLooks("play-help-menu",
