@@ -482,3 +482,49 @@ TEST(PlayScreenInputAssists, TheTutorialTeachesTheGameAsItShips) {
   game.run("frames 1\n");
   EXPECT_FALSE(shown(game, "FillMarksSlot"));
 }
+
+TEST(PlayScreenAutoMarks, InALandscapeWindowTheFillButtonGivesTheCleanButtonItsPlace) {
+  const struct {
+    int width, height;
+    bool shares;
+  } windows[] = {{1024, 768, true}, {1620, 1080, true}, {1920, 1080, false}, {1080, 1920, false}, {1536, 2048, false}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+    GameFixture::Setup setup{"EN", kGrid, {}};
+    setup.width = w.width;
+    setup.height = w.height;
+    GameFixture game(setup);
+    ASSERT_TRUE(game.started) << game.startError;
+    storeOption(game.app->prefs(), OptionId::AutoMarks, 1);
+    game.run(kOpen);
+    ASSERT_TRUE(shown(game, "ButtonFillMarks"));
+    ASSERT_FALSE(shown(game, "ButtonClean"));
+    // A mark that a given of its row contradicts brings the clean button.
+    const json b = board(game);
+    json given, cell;
+    for (const auto& c : b["cells"])
+      if (c["rang"] == 99 && given.is_null())
+        for (const auto& e : emptyCells(b))
+          if (e["y"] == c["y"] && cell.is_null()) {
+            given = c;
+            cell = e;
+          }
+    ASSERT_FALSE(cell.is_null());
+    game.run(cellCommand(cell) + "press ButtonSupp" + std::to_string(given["value"].get<int>()) + "\nframes 1\n");
+    ASSERT_TRUE(shown(game, "ButtonClean"));
+    EXPECT_EQ(shown(game, "ButtonFillMarks"), !w.shares);
+    // Cleaned, the fill button is back in its place.
+    game.run("press ButtonClean\nframes 1\n");
+    EXPECT_FALSE(shown(game, "ButtonClean"));
+    EXPECT_TRUE(shown(game, "ButtonFillMarks"));
+    if (w.shares) {
+      // The place is the clean button's own.
+      const platform::Rect fill = game.app->engine().find("ButtonFillMarks")->worldRect();
+      const platform::Rect clean = game.app->engine().find("ButtonClean")->worldRect();
+      EXPECT_NEAR(fill.x, clean.x, 0.01f);
+      EXPECT_NEAR(fill.y, clean.y, 0.01f);
+      EXPECT_NEAR(fill.w, clean.w, 0.01f);
+      EXPECT_NEAR(fill.h, clean.h, 0.01f);
+    }
+  }
+}
