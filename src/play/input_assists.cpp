@@ -68,7 +68,6 @@ void MainScene::readInputAssists() {
     Log::info("digit first is off: " + keyName(screen.lockedKey.row, screen.lockedKey.digit) + " is let go");
     setLockedKey({});
   }
-  if (!digitFirstOn()) screen.heldKey = {};
 }
 
 // ---- AutoMarks -------------------------------------------------------------
@@ -114,7 +113,8 @@ bool MainScene::keyTakenByLock(KeyRow row, std::int32_t digit) {
     screen.heldKey = {};
     return true;
   }
-  if (!digitFirstOn() || !ready()) return false;
+  // With no key locked, as always without the option, the press is the
+  // keypad's own.
   const KeyPressOutcome outcome = pressKey(screen.lockedKey, row, digit, false);
   if (outcome.taken) setLockedKey(outcome.lock);
   return outcome.taken;
@@ -132,7 +132,7 @@ void MainScene::setLockedKey(const LockedKey& lock) {
 
 void MainScene::entreLaToucheBloquee() {
   const LockedKey lock = screen.lockedKey;
-  if (!digitFirstOn() || !lock.locked) return;
+  if (!lock.locked) return;
   // The keypad's own rules: its keys must be there to press, and a given
   // refuses as it refuses them.
   if (lock.row == KeyRow::Digits)

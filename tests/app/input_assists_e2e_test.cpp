@@ -14,6 +14,7 @@
 #include "board_json.h"
 #include "platform/engine.h"
 #include "platform/widget.h"
+#include "play/main_scene.h"
 #include "progress/play_options.h"
 
 using nlohmann::json;
@@ -158,11 +159,15 @@ TEST(PlayScreenAutoMarks, TheFillButtonShowsOnlyWithTheOptionAndFillsEveryCellsC
   EXPECT_EQ(cellAt(board(game), todo[1]["x"], todo[1]["y"])["value"], 0);
   EXPECT_EQ(undoList(game).size(), historyBefore.size() - 1);
 
-  // Off again: the button goes and the row closes ranks.
+  // Off again: the button goes and the row closes ranks; its operation,
+  // should anything still ask for it, fills nothing.
   setOption(game, OptionId::AutoMarks, false);
   game.run("frames 1\n");
   EXPECT_FALSE(shown(game, "ButtonFillMarks"));
   EXPECT_NE(status(game, "press ButtonFillMarks\n"), 0);
+  const std::size_t steps = undoSteps(game);
+  game.app->engine().sendUpwards(*game.app->engine().screenRoot(), "AppuisBoutonFillMarks");
+  EXPECT_EQ(undoSteps(game), steps);
 }
 
 TEST(PlayScreenAutoMarks, TheOptionIsReadWhenThePlayScreenIsBuilt) {
@@ -357,7 +362,8 @@ TEST(PlayScreenDigitFirst, PressesWhileAKeyIsLockedMoveTheLockOrLetItGo) {
        {{"row", "pencil"}, {"digit", 3}}},
       {"a long press on the locked key lets it go", "down Supposition3\n" + std::string(kHold) + "up Supposition3\n",
        nullptr},
-      {"a short press with nothing locked is an ordinary press", "press Chiffre2\n", nullptr},
+      {"a press held under half a second with nothing locked is an ordinary press, and stays one",
+       "down Chiffre2\nwait 0.3\nup Chiffre2\nwait 0.6\n", nullptr},
       {"a long press released off its key still locks it",
        "down Chiffre6\n" + std::string(kHold) + "up Chiffre9\n",
        {{"row", "digits"}, {"digit", 6}}},
@@ -476,11 +482,21 @@ TEST(PlayScreenInputAssists, TheTutorialTeachesTheGameAsItShips) {
   storeOption(game.app->prefs(), OptionId::AutoMarks, 1);
   storeOption(game.app->prefs(), OptionId::DigitFirst, 1);
   game.run("until scene MainScene 600\nuntil playing 900\n");
-  EXPECT_FALSE(shown(game, "ButtonFillMarks"));
-  EXPECT_FALSE(shown(game, "FillMarksSlot"));
+  MainScene* scene = MainScene::current(game.app->engine());
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(scene->tutorialInProgress());
+  auto slotShows = [&] {
+    platform::Widget* slot = game.app->engine().find("FillMarksSlot");
+    return slot && slot->activeSelf();
+  };
+  EXPECT_FALSE(slotShows());
+  EXPECT_FALSE(scene->autoMarksOn());
+  EXPECT_FALSE(scene->digitFirstOn());
   game.app->engine().announceOptionsChanged();
   game.run("frames 1\n");
-  EXPECT_FALSE(shown(game, "FillMarksSlot"));
+  EXPECT_FALSE(slotShows());
+  EXPECT_FALSE(scene->autoMarksOn());
+  EXPECT_FALSE(scene->digitFirstOn());
 }
 
 TEST(PlayScreenAutoMarks, InALandscapeWindowTheFillButtonGivesTheCleanButtonItsPlace) {
@@ -525,6 +541,91 @@ TEST(PlayScreenAutoMarks, InALandscapeWindowTheFillButtonGivesTheCleanButtonItsP
       EXPECT_NEAR(fill.y, clean.y, 0.01f);
       EXPECT_NEAR(fill.w, clean.w, 0.01f);
       EXPECT_NEAR(fill.h, clean.h, 0.01f);
+    }
+  }
+}
+
+TEST(PlayScreenInputAssists, WithTheOptionsOffTheCommandsLieWhereTheyAlwaysDid) {
+  // Undo, erase, help, restart and quit in canvas units, as the layout
+  // placed them before the command row could take a sixth button.
+  using R = platform::Rect;
+  const struct {
+    int width, height;
+    R keys[5];
+  } windows[] = {
+      {1080,
+       1920,
+       {{18.00f, 368.01f, 202.40f, 170.05f},
+        {228.40f, 368.01f, 202.40f, 170.05f},
+        {438.80f, 368.01f, 202.40f, 170.05f},
+        {649.20f, 368.01f, 202.40f, 170.05f},
+        {859.60f, 368.01f, 202.40f, 170.05f}}},
+      {1080,
+       2340,
+       {{18.00f, 620.00f, 202.40f, 170.00f},
+        {228.40f, 620.00f, 202.40f, 170.00f},
+        {438.80f, 620.00f, 202.40f, 170.00f},
+        {649.20f, 620.00f, 202.40f, 170.00f},
+        {859.60f, 620.00f, 202.40f, 170.00f}}},
+      {1536,
+       2048,
+       {{18.00f, 248.08f, 202.40f, 118.04f},
+        {228.40f, 248.08f, 202.40f, 118.04f},
+        {438.80f, 248.08f, 202.40f, 118.04f},
+        {649.20f, 248.08f, 202.40f, 118.04f},
+        {859.60f, 248.08f, 202.40f, 118.04f}}},
+      {1000,
+       1064,
+       {{18.00f, 202.14f, 202.40f, 119.85f},
+        {228.40f, 202.14f, 202.40f, 119.85f},
+        {438.80f, 202.14f, 202.40f, 119.85f},
+        {649.20f, 202.14f, 202.40f, 119.85f},
+        {859.60f, 202.14f, 202.40f, 119.85f}}},
+      {1000,
+       1000,
+       {{728.00f, 802.80f, 332.00f, 127.20f},
+        {728.00f, 671.60f, 332.00f, 127.20f},
+        {728.00f, 540.40f, 332.00f, 127.20f},
+        {728.00f, 409.20f, 332.00f, 127.20f},
+        {728.00f, 278.00f, 332.00f, 127.20f}}},
+      {1024,
+       768,
+       {{1004.00f, 958.01f, 204.00f, 111.99f},
+        {1216.00f, 958.01f, 204.00f, 111.99f},
+        {1004.00f, 841.99f, 204.00f, 112.02f},
+        {1216.00f, 841.99f, 204.00f, 112.02f},
+        {1004.00f, 726.00f, 204.00f, 111.99f}}},
+      {1920,
+       1080,
+       {{1004.00f, 807.00f, 293.30f, 136.00f},
+        {1305.30f, 807.00f, 293.39f, 136.00f},
+        {1606.70f, 807.00f, 293.30f, 136.00f},
+        {1004.00f, 667.00f, 293.30f, 136.00f},
+        {1305.30f, 667.00f, 293.39f, 136.00f}}},
+      {1440,
+       900,
+       {{1004.00f, 807.00f, 229.31f, 136.00f},
+        {1241.31f, 807.00f, 229.38f, 136.00f},
+        {1478.69f, 807.00f, 229.31f, 136.00f},
+        {1004.00f, 667.00f, 229.31f, 136.00f},
+        {1241.31f, 667.00f, 229.38f, 136.00f}}},
+  };
+  const char* names[] = {"ButtonUndo", "ButtonEraser", "ButtonHelp", "ButtonReset", "ButtonQuit"};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+    GameFixture::Setup setup{"EN", kGrid, {}};
+    setup.width = w.width;
+    setup.height = w.height;
+    GameFixture game(setup);
+    ASSERT_TRUE(game.started) << game.startError;
+    game.run(kOpen);
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(names[i]);
+      const R r = game.app->engine().find(names[i])->worldRect();
+      EXPECT_NEAR(r.x, w.keys[i].x, 0.01f);
+      EXPECT_NEAR(r.y, w.keys[i].y, 0.01f);
+      EXPECT_NEAR(r.w, w.keys[i].w, 0.01f);
+      EXPECT_NEAR(r.h, w.keys[i].h, 0.01f);
     }
   }
 }
