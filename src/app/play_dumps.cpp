@@ -72,6 +72,12 @@ nlohmann::json assists(const MainScene& s) {
           {"digitInFocus", s.focusDigit()}};
 }
 
+// The keypad's key that digit first has locked, or null.
+nlohmann::json lockedKey(const LockedKey& lock) {
+  if (!lock.locked) return nullptr;
+  return {{"row", lock.row == KeyRow::Digits ? "digits" : "pencil"}, {"digit", lock.digit}};
+}
+
 }  // namespace
 
 nlohmann::json dumpBoard(const MainScene& s) {
@@ -105,6 +111,7 @@ nlohmann::json dumpBoard(const MainScene& s) {
     }
   return {{"cells", cells},
           {"Selected", couple(s.screen.Selected)},
+          {"lockedKey", lockedKey(s.screen.lockedKey)},
           {"timeElapsedSinceStartOfTheGrid", s.timeElapsedSinceStartOfTheGrid},
           {"BestTimeForTheGrid", s.BestTimeForTheGrid},
           {"totalTime", s.totalTime},

@@ -452,6 +452,11 @@ const Field<WidgetDesc> kWidgetFields[] = {
        if (d.weight < 0) fail(at.text(), "must not be below 0");
        d.hasWeight = true;
      }},
+    {"newLine",
+     [](WidgetDesc& d, const json& v, const Spot& at) {
+       d.newLine = readBool(v, at);
+       d.hasNewLine = true;
+     }},
     {"shapes", &ignore<WidgetDesc>},  // read once the widget's own fields are
     {"scripts",
      [](WidgetDesc& d, const json& v, const Spot& at) {
@@ -478,8 +483,9 @@ const Field<WidgetDesc> kWidgetFields[] = {
 };
 
 // The fields a shape may give a widget anew, and those of its label and image.
-constexpr std::string_view kShapeFields[] = {"anchor", "anchorMin", "anchorMax", "pivot", "pos",    "size",   "margin",
-                                             "scale",  "aspect",    "stack",     "weight", "label", "image", "comment"};
+constexpr std::string_view kShapeFields[] = {"anchor", "anchorMin", "anchorMax", "pivot",  "pos",
+                                             "size",   "margin",    "scale",     "aspect", "stack",
+                                             "weight", "newLine",   "label",     "image",  "comment"};
 constexpr std::string_view kShapeLabelFields[] = {"size", "minSize", "align", "wrap"};
 constexpr std::string_view kShapeImageFields[] = {"radius"};
 
@@ -548,7 +554,8 @@ std::vector<ShapeVariant> readShapes(const json& own, const std::string& where, 
       names = space == std::string_view::npos ? std::string_view() : names.substr(space + 1);
       if (word.empty()) continue;
       auto shape = shapeNamed(word);
-      if (!shape) fail(here, "no shape \"" + std::string(word) + "\" (tall, phone, tablet, upright, square, landscape, wide)");
+      if (!shape)
+        fail(here, "no shape \"" + std::string(word) + "\" (tall, phone, tablet, upright, square, landscape, wide)");
       if (std::find(seen.begin(), seen.end(), *shape) != seen.end())
         fail(here, "shape \"" + std::string(word) + "\" given twice");
       seen.push_back(*shape);
@@ -669,6 +676,7 @@ void place(Widget& widget, const WidgetDesc& desc) {
   if (desc.offsets) widget.setOffsets(desc.offsets->first, desc.offsets->second);
   if (!instance || desc.hasScale) widget.setLocalScale(desc.scale);
   if (!instance || desc.hasWeight) widget.setWeight(desc.weight);
+  if (!instance || desc.hasNewLine) widget.setNewLine(desc.newLine);
   if (!instance) {
     widget.aspect = desc.aspect;
     widget.stack = desc.stack;

@@ -56,6 +56,8 @@ struct WidgetDesc {
   std::optional<StackPart> stack;
   float weight = 0;
   bool hasWeight = false;
+  bool newLine = false;  // in a stack: starts a new line
+  bool hasNewLine = false;
   std::vector<ShapeVariant> shapes;
   std::vector<ScriptDesc> scripts;
   std::string templatePath;  // this node is an instance of a template

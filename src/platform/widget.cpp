@@ -1,6 +1,7 @@
 #include "platform/widget.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/engine.h"
 #include "platform/script.h"
@@ -189,15 +190,33 @@ static bool takesRoomInStack(const Widget& w) { return w.activeSelf() && !w.dest
 
 static float along(Vec2 v, bool row) { return row ? v.x : v.y; }
 
+// The children of a stack on the line of `child`: from the nearest child at
+// or before it that starts a line (or the first), to the next that starts one.
+struct StackLine {
+  std::vector<std::unique_ptr<Widget>>::const_iterator begin, end;
+};
+static StackLine lineOf(const Widget& stack, const Widget& child) {
+  const auto& children = stack.children();
+  auto at = std::find_if(children.begin(), children.end(), [&](const auto& c) { return c.get() == &child; });
+  if (at == children.end()) return {children.end(), children.end()};
+  auto begin = at;
+  while (begin != children.begin() && !(*begin)->newLine()) --begin;
+  auto end = std::next(at);
+  while (end != children.end() && !(*end)->newLine()) ++end;
+  return {begin, end};
+}
+
 Vec2 Widget::sizeIn(Vec2 parentSize) const {
   Vec2 s = ownSizeIn(*this, parentSize);
   const Widget* stackParent = parent_;
   if (weight_ <= 0 || !stackParent || !stackParent->stack || !takesRoomInStack(*this)) return s;
-  // The room the shown children leave along the stack, shared by weight.
+  // The room the shown children of its line leave along the stack, shared by weight.
   const bool row = stackParent->stack->row;
   float used = 0, weights = 0;
   int shown = 0;
-  for (const auto& sibling : stackParent->children()) {
+  const StackLine line = lineOf(*stackParent, *this);
+  for (auto it = line.begin; it != line.end; ++it) {
+    const auto& sibling = *it;
     if (!takesRoomInStack(*sibling)) continue;
     used += along(ownSizeIn(*sibling, parentSize), row);
     weights += std::max(0.0f, sibling->weight_);
@@ -220,10 +239,8 @@ static Vec2 restingPivot(const Widget& w, Vec2 parentSize, Vec2 size) {
   if (!stack || !stack->stack) return at;
   const bool row = stack->stack->row;
   float before = 0;
-  for (const auto& sibling : stack->children()) {
-    if (sibling.get() == &w) break;
-    if (takesRoomInStack(*sibling)) before += along(sibling->sizeIn(parentSize), row) + stack->stack->spacing;
-  }
+  for (auto it = lineOf(*stack, w).begin; it != stack->children().end() && it->get() != &w; ++it)
+    if (takesRoomInStack(**it)) before += along((*it)->sizeIn(parentSize), row) + stack->stack->spacing;
   if (row)
     at.x = before + size.x * w.pivot().x;
   else
@@ -266,6 +283,12 @@ void Widget::setWeight(float weight) {
   touchLayout();
 }
 
+void Widget::setNewLine(bool newLine) {
+  if (newLine_ == newLine) return;
+  newLine_ = newLine;
+  touchLayout();
+}
+
 Placement Widget::placement() const {
   Placement p;
   p.anchorMin = anchorMin_;
@@ -275,6 +298,7 @@ Placement Widget::placement() const {
   p.sizeDelta = sizeDelta_;
   p.scale = scale_;
   p.weight = weight_;
+  p.newLine = newLine_;
   p.aspect = aspect;
   p.stack = stack;
   if (label) p.text = Placement::Text{label->fontSize, label->minFontSize, label->hAlign, label->vAlign, label->wrap};
@@ -306,6 +330,7 @@ unsigned differingParts(const Placement& a, const Placement& b) {
   if (!(a.sizeDelta == b.sizeDelta)) parts |= kPlaceSize;
   if (!(a.scale == b.scale)) parts |= kPlaceScale;
   if (a.weight != b.weight) parts |= kPlaceWeight;
+  if (a.newLine != b.newLine) parts |= kPlaceNewLine;
   if (!sameAspect(a.aspect, b.aspect)) parts |= kPlaceAspect;
   if (!sameStack(a.stack, b.stack)) parts |= kPlaceStack;
   if (!sameText(a.text, b.text)) parts |= kPlaceText;
@@ -323,6 +348,7 @@ void Widget::applyPlacement(const Placement& p, unsigned parts) {
   if (parts & kPlaceSize) sizeDelta_ = p.sizeDelta;
   if (parts & kPlaceScale) scale_ = p.scale;
   if (parts & kPlaceWeight) weight_ = p.weight;
+  if (parts & kPlaceNewLine) newLine_ = p.newLine;
   if (parts & kPlaceAspect) aspect = p.aspect;
   if (parts & kPlaceStack) stack = p.stack;
   if (label && p.text && (parts & kPlaceText)) {

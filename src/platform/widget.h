@@ -80,7 +80,11 @@ struct AspectFitterPart {
 // hidden child takes no room. Each child keeps the height (width) and the
 // place across that its anchors and size give it, and its anchored position
 // still nudges it from its place. The room the children leave is shared among
-// those with a weight, in proportion to it.
+// those with a weight, in proportion to it. A child that starts a new line
+// (Widget::newLine) is laid from the stack's start again, with those after it
+// up to the next such child: each line shares its own room, and each child
+// keeps the place across that its anchors give it, so the lines of a row lie
+// where their children's anchors put them.
 struct StackPart {
   float spacing = 0;  // in the widget's own units
   bool row = false;
@@ -92,6 +96,7 @@ struct Placement {
   Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{}, sizeDelta{100, 100}, scale{1, 1};
   float weight = 0;
+  bool newLine = false;
   std::optional<AspectFitterPart> aspect;
   std::optional<StackPart> stack;
   struct Text {
@@ -116,7 +121,8 @@ enum PlacementPart : unsigned {
   kPlaceStack = 1u << 7,
   kPlaceText = 1u << 8,
   kPlaceCorners = 1u << 9,
-  kPlaceAll = (1u << 10) - 1,
+  kPlaceNewLine = 1u << 10,
+  kPlaceAll = (1u << 11) - 1,
 };
 // The parts in which two placements differ.
 unsigned differingParts(const Placement& a, const Placement& b);
@@ -185,6 +191,9 @@ class Widget {
   // In a stack: its share of the room the shown children leave (0: none).
   float weight() const { return weight_; }
   void setWeight(float weight);
+  // In a stack: it starts a new line, laid from the stack's start again.
+  bool newLine() const { return newLine_; }
+  void setNewLine(bool newLine);
 
   // The placement as it stands, and set whole.
   Placement placement() const;
@@ -278,6 +287,7 @@ class Widget {
   Color color_{255, 255, 255, 255};
   float opacity_ = 1;
   float weight_ = 0;
+  bool newLine_ = false;
   std::shared_ptr<const ShapedPlacements> shaped_;
   Rect worldRect_;
   Vec2 worldScale_{1, 1};

@@ -27,6 +27,7 @@ void MainScene::readAssistOptions() {
 }
 
 void MainScene::onOptionsChanged() {
+  readInputAssists();
   const BoardAssists before = assists_;
   readAssistOptions();
   refreshDigitKeys();

@@ -56,7 +56,9 @@ const platform::OperationTable& MainScene::operations() const {
                                                     .add("ButtonDidactContinuer", &MainScene::ButtonDidactContinuer)
                                                     .add("ButtonDidactPasser", &MainScene::ButtonDidactPasser)
                                                     .done();
-  return table;
+  // The input assists' operations are listed with their code.
+  static const platform::OperationTable all = platform::OperationTable(table).inherit(inputAssistOperations());
+  return all;
 }
 
 platform::Widget* MainScene::findWidget(const char* name) {
@@ -98,6 +100,7 @@ void MainScene::start() {
   if (ui_.BlurBas) ui_.BlurBas->setActive(false);
   ui_.ButtonClean = findWidget("ButtonClean");
   if (ui_.ButtonClean) ui_.ButtonClean->setActive(false);
+  ui_.FillMarksSlot = findWidget("FillMarksSlot");
   ui_.RawImageButtonUndo = findWidget("RawImageButtonUndo");
   ui_.NombreDeChecks = findWidget("NombreDeChecks");
   ui_.TextCoins = findWidget("TextCoins");
@@ -123,6 +126,7 @@ void MainScene::start() {
   InitOptionsPayantes();
   screen.curseurBloque = false;
   if (tutorialInProgress()) initDidacticiel();
+  readInputAssists();
   // Screen time counts from here.
   totalTime = 0;
   if (app) app->TimeInMainScene = 0;
@@ -185,6 +189,10 @@ void MainScene::update() {
   if (engine().keyPressed(platform::Key::Back) && ready() && !engine().messageBox().isOpen() && !settingsOpen())
     AppuisBoutonQuit(0);
   if (tutorialInProgress()) UpdateDidacticiel();
+  // A long press's key is let go: a release that was no press of the key
+  // (off the key) leaves nothing for a later press to be taken for.
+  if (screen.heldKey.locked && !engine().pressedWidget()) screen.heldKey = {};
+  showFillMarks();
   // The undo button is dimmed while there is nothing to undo.
   if (ui_.RawImageButtonUndo) ui_.RawImageButtonUndo->setOpacity(model.UndoList.empty() ? 0.5f : 1.0f);
   // The title banner fades in.

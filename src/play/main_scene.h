@@ -42,6 +42,8 @@ struct PlayScreenWidgets {
   platform::Widget* ImageBaniereTitreVevida = nullptr;
   platform::Widget* RawImageButtonUndo = nullptr;
   platform::Widget* ButtonClean = nullptr;
+  platform::Widget* FillMarksSlot = nullptr;
+  platform::Widget* ButtonFillMarks = nullptr;  // made in the slot when first needed
   platform::Widget* NombreDeChecks = nullptr;
   platform::Widget* TextCoins = nullptr;
   platform::Widget* PanelGrille = nullptr;
@@ -79,6 +81,7 @@ class MainScene : public platform::Script {
   static constexpr const char* kBlackCell = "Prefabs/UneCaseNoirePrefab";
   static constexpr const char* kClueCell = "Prefabs/UneCaseIndicePrefab";
   static constexpr const char* kCoverCell = "Prefabs/UneFakeCasePrefab";
+  static constexpr const char* kFillMarksButton = "Prefabs/ButtonFillMarks";
   // Every help is free: the balance and the check counter read as unlimited.
   static constexpr const char* kUnlimited = "∞";
 
@@ -135,7 +138,7 @@ class MainScene : public platform::Script {
   void onApplicationQuit() override;
   // The board's cells follow the grid panel to its new size.
   void onScreenResized() override;
-  // The assists are read again and the board and the keys drawn with them.
+  // The assists and the input assists are read again, and the board and the keys drawn with them.
   void onOptionsChanged() override;
 
   // Grid loading and saving.
@@ -180,10 +183,23 @@ class MainScene : public platform::Script {
   void CreateFirstCell();
   void effaceLeCurseur();
 
-  // Entry.
+  // Entry. A press on a digit or pencil key goes to the digit-first lock
+  // first; a key of the keyboard goes straight to the selected cell.
   void ClavierValeurClique(std::int32_t valeur);
   void ClavierSuppositionClique(std::int32_t valeur);
+  void EntreLeChiffre(std::int32_t valeur);
+  void EntreLaSupposition(std::int32_t valeur);
   void AppuisBoutonGomme(std::int32_t value);
+
+  // The input assists (input_assists.cpp). AutoMarks: the fill button, and
+  // placed digits clear their marks from the cells they block. DigitFirst: a
+  // long press on a digit or pencil key locks it and every touched cell takes
+  // it. Neither acts in the tutorial, which teaches the game as it ships.
+  void AppuisBoutonFillMarks(std::int32_t ignored);
+  void ClavierValeurMaintenue(std::int32_t valeur);
+  void ClavierSuppositionMaintenue(std::int32_t valeur);
+  bool autoMarksOn() const;
+  bool digitFirstOn() const;
 
   // Undo.
   void AppuisBoutonUndo(std::int32_t ignored);
@@ -343,6 +359,24 @@ class MainScene : public platform::Script {
   void writeSavedGrid(const GameBoard& board, float duration, float best, bool finished);
   // A touch at the selected cell's centre would reach its widget.
   bool selectedCellTouchable();
+  // The operations the input assists answer (input_assists.cpp).
+  static platform::OperationTable inputAssistOperations();
+  // The options read again, their controls shown or hidden, a lock let go
+  // when its option goes.
+  void readInputAssists();
+  // The fill button's slot shown while the option is on and the window has
+  // room for it (each frame: the clean button comes and goes).
+  void showFillMarks();
+  // A long press on a key of that row, or a press that a lock takes (true:
+  // the press enters nothing more).
+  void keyHeld(KeyRow row, std::int32_t digit);
+  bool keyTakenByLock(KeyRow row, std::int32_t digit);
+  void setLockedKey(const LockedKey& lock);
+  // The touched cell takes the locked key.
+  void entreLaToucheBloquee();
+  // A key of the command bar's keypad, by row and digit, or null.
+  platform::Widget* keypadKey(KeyRow row, std::int32_t digit);
+  void drawKey(KeyRow row, std::int32_t digit, bool locked);
   // The phase moves on by one event; a step it does not take is logged.
   void advance(PhaseEvent event);
   // A grid was read and is on the board, though its cells may still be building.
@@ -375,4 +409,12 @@ class MainScene : public platform::Script {
   std::vector<DigitKey> digitKeys_;
   // The keys show their counts or their dimming.
   bool keysShowCounts_ = false;
+  // The options the input assists follow.
+  bool autoMarks_ = false;
+  bool digitFirst_ = false;
+  // How the locked key looked before it was drawn locked.
+  struct KeyLook {
+    platform::Color plate, text, pencil;
+  };
+  KeyLook unlockedLook_{};
 };

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "play/main_scene.h"
+#include "playmodel/auto_marks.h"
 #include "playmodel/entry.h"
 #include "playmodel/undo.h"
 #include "rules/checks.h"
@@ -62,7 +63,10 @@ void MainScene::clignotteErreur() {
 
 void MainScene::CaseCliquee(platform::CellPosition p) {
   if (!ready() || !model.Board.contains(p.x, p.y)) return;
-  if (model.Board.at(p.x, p.y).type == etatCase::valeur) ChangeSelection({p.x, p.y});
+  if (model.Board.at(p.x, p.y).type != etatCase::valeur) return;
+  ChangeSelection({p.x, p.y});
+  // With a key locked, the touched cell takes it once it is selected.
+  if (screen.lockedKey.locked && screen.Selected == CoupleCase{p.x, p.y}) entreLaToucheBloquee();
 }
 
 void MainScene::DeplaceLaSelection(platform::IntPair step) {
@@ -140,16 +144,24 @@ bool MainScene::digitKeysShown() const {
 // press; the keyboard's keys reach these handlers too, so a control that is
 // not shown refuses them as a touch would find nothing to press.
 void MainScene::ClavierValeurClique(std::int32_t v) {
+  if (!keyTakenByLock(KeyRow::Digits, v)) EntreLeChiffre(v);
+}
+
+void MainScene::ClavierSuppositionClique(std::int32_t v) {
+  if (!keyTakenByLock(KeyRow::PencilMarks, v)) EntreLaSupposition(v);
+}
+
+void MainScene::EntreLeChiffre(std::int32_t v) {
   if (!ready() || !digitKeysShown()) return;
   // A press puts its digit in focus, even on a cell that takes no entry.
   noteDigitKey(v);
   if (!takesEntry(model, screen.Selected)) return;
   // The tutorial hears of the digit first; it is written all the same.
   if (tutorialInProgress()) DidacticielChiffreAppuye(v);
-  apply(enterDigit(model, screen.Selected, v));
+  apply(placeDigit(model, screen.Selected, v, autoMarksOn()));
 }
 
-void MainScene::ClavierSuppositionClique(std::int32_t v) {
+void MainScene::EntreLaSupposition(std::int32_t v) {
   if (!ready() || !commandBarShown()) return;
   noteDigitKey(v);
   apply(togglePencilMark(model, screen.Selected, v));

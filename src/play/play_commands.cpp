@@ -21,10 +21,10 @@ bool MainScene::onCommand(const platform::Command& command) {
   platform::Engine& e = engine();
   if (const auto* digit = std::get_if<platform::Digit>(&command)) {
     if (selectedCellTouchable() && e.touchReachesButtonFor("ButtonValue" + std::to_string(digit->n)))
-      ClavierValeurClique(digit->n);
+      EntreLeChiffre(digit->n);
   } else if (const auto* mark = std::get_if<platform::Mark>(&command)) {
     if (selectedCellTouchable() && e.touchReachesButtonFor("ButtonSupp" + std::to_string(mark->n)))
-      ClavierSuppositionClique(mark->n);
+      EntreLaSupposition(mark->n);
   } else if (std::holds_alternative<platform::Erase>(command)) {
     if (selectedCellTouchable() && e.touchReachesButtonFor("ButtonEraser")) AppuisBoutonGomme(0);
   } else if (std::holds_alternative<platform::Undo>(command)) {

@@ -7,6 +7,7 @@
 
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "play/help_panel.h"
 #include "play/main_scene.h"
 
@@ -58,6 +59,8 @@ const platform::OperationTable& CommandPanel::operations() const {
                                      .add("BoutonReset", &CommandPanel::BoutonReset)
                                      .add("BoutonHelp", &CommandPanel::BoutonHelp)
                                      .add("BoutonClean", &CommandPanel::BoutonClean)
+                                     .add("ButtonFillMarks", &CommandPanel::ButtonFillMarks)
+                                     .add("ToucheMaintenue", &CommandPanel::ToucheMaintenue)
                                      .done();
     platform::OperationTable digits;
     for (int d = 1; d <= 9; ++d) {
@@ -80,6 +83,29 @@ void CommandPanel::QuitGrid() { sendUpwards(kAppuisBoutonQuit, 0); }
 void CommandPanel::BoutonReset() { sendUpwards(kAppuisBoutonReset, 0); }
 void CommandPanel::BoutonHelp() { sendUpwards(kAppuisBoutonHelp, 0); }
 void CommandPanel::BoutonClean() { sendUpwards(kAppuisBoutonClean, 0); }
+void CommandPanel::ButtonFillMarks() { sendUpwards(kAppuisBoutonFillMarks, 0); }
+
+namespace {
+
+// The digit 1 to 9 that follows `prefix` to the end of a key's operation
+// ("ButtonValue5"), or 0.
+std::int32_t keyDigit(std::string_view operation, std::string_view prefix) {
+  if (operation.size() != prefix.size() + 1 || operation.substr(0, prefix.size()) != prefix) return 0;
+  const char d = operation.back();
+  return d >= '1' && d <= '9' ? d - '0' : 0;
+}
+
+}  // namespace
+
+void CommandPanel::ToucheMaintenue(const std::string& operation) {
+  if (std::int32_t d = keyDigit(operation, "ButtonValue")) {
+    sendUpwards(kClavierValeurMaintenue, d);
+  } else if (std::int32_t m = keyDigit(operation, "ButtonSupp")) {
+    sendUpwards(kClavierSuppositionMaintenue, m);
+  } else {
+    platform::Log::info("keypad: a long press on a key bound to \"" + operation + "\" means nothing");
+  }
+}
 
 void Subtitles::configure(const nlohmann::json& fields) {
   if (fields.is_object() && fields.contains("nomDuBouton") && fields["nomDuBouton"].is_string())
@@ -122,6 +148,22 @@ void BoutonValueAppuye::awake() { lebouton = widget().findChild("Text"); }
 
 void BoutonValueAppuye::ButtonValuePressed() {
   if (lebouton && !lebouton->setTrigger("Pressed")) lebouton->play("Pressed");
+}
+
+void BoutonValueAppuye::onPointerDown(const platform::PointerEvent&) {
+  held_ = true;
+  heldFor_ = 0;
+}
+
+void BoutonValueAppuye::onPointerUp(const platform::PointerEvent&) { held_ = false; }
+
+void BoutonValueAppuye::update() {
+  if (!held_) return;
+  heldFor_ += engine().deltaTime();
+  if (heldFor_ < kHoldSeconds) return;
+  held_ = false;
+  const platform::ButtonPart* button = widget().button ? &*widget().button : nullptr;
+  if (button && !button->bindings.empty()) sendUpwards(kToucheMaintenue, button->bindings.front().operation);
 }
 
 void registerPlayScripts(platform::ScriptRegistry& registry) {

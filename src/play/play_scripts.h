@@ -60,12 +60,20 @@ class CommandPanel : public platform::Script {
   static constexpr std::string_view kAppuisBoutonReset = "AppuisBoutonReset";
   static constexpr std::string_view kAppuisBoutonHelp = "AppuisBoutonHelp";
   static constexpr std::string_view kAppuisBoutonClean = "AppuisBoutonClean";
+  static constexpr std::string_view kAppuisBoutonFillMarks = "AppuisBoutonFillMarks";
+  static constexpr std::string_view kClavierValeurMaintenue = "ClavierValeurMaintenue";
+  static constexpr std::string_view kClavierSuppositionMaintenue = "ClavierSuppositionMaintenue";
   static constexpr std::string_view kSentUpwards[] = {
-      kClavierValeurClique, kClavierSuppositionClique, kAppuisBoutonGomme, kAppuisBoutonUndo,
-      kAppuisBoutonQuit,    kAppuisBoutonReset,        kAppuisBoutonHelp,  kAppuisBoutonClean};
+      kClavierValeurClique,   kClavierSuppositionClique, kAppuisBoutonGomme,          kAppuisBoutonUndo,
+      kAppuisBoutonQuit,      kAppuisBoutonReset,        kAppuisBoutonHelp,           kAppuisBoutonClean,
+      kAppuisBoutonFillMarks, kClavierValeurMaintenue,   kClavierSuppositionMaintenue};
   const platform::OperationTable& operations() const override;
   void ButtonValue(std::int32_t digit);
   void ButtonSupp(std::int32_t digit);
+  // A key held down (BoutonValueAppuye): the digit of the key bound to
+  // `operation` ("ButtonValue5", "ButtonSupp5") goes up as a long press.
+  void ToucheMaintenue(const std::string& operation);
+  void ButtonFillMarks();
   void ButtonEraser();
   void ButtonUndo();
   void QuitGrid();
@@ -96,13 +104,28 @@ class Subtitles : public platform::Script {
   void apply();
 };
 
-// Plays the press animation on the button's "Text" child.
+// Plays the press animation on the button's "Text" child, and reports a
+// press held down past kHoldSeconds once, while it is still held, with the
+// operation of the key's first binding. Whether the release that ends it is
+// still a press of the key is the screen's to say.
 class BoutonValueAppuye : public platform::Script {
  public:
+  static constexpr std::string_view kToucheMaintenue = "ToucheMaintenue";
+  static constexpr std::string_view kSentUpwards[] = {kToucheMaintenue};
+  static constexpr float kHoldSeconds = 0.5f;
   platform::Widget* lebouton = nullptr;
   const platform::OperationTable& operations() const override;
   void awake() override;
   void ButtonValuePressed();
+
+  bool handlesPointer() const override { return true; }
+  void onPointerDown(const platform::PointerEvent&) override;
+  void onPointerUp(const platform::PointerEvent&) override;
+  void update() override;
+
+ private:
+  bool held_ = false;
+  float heldFor_ = 0;
 };
 
 void registerPlayScripts(platform::ScriptRegistry& registry);

@@ -24,11 +24,15 @@ bool takesEntry(const PlayModel& model, CoupleCase at) {
 PlayEffects enterDigit(PlayModel& model, CoupleCase at, std::int32_t digit) {
   if (!isDigit(digit) || !takesEntry(model, at)) return {};
   PlayEffects effects = recordChange(model, at);
+  writeDigit(model, at, digit);
+  return effects;
+}
+
+void writeDigit(PlayModel& model, CoupleCase at, std::int32_t digit) {
   CaseClass& cell = model.Board[at];
   cell.affichage = 0;
   cell.value = digit;
   cell.couleur = model.CouleurNormale;
-  return effects;
 }
 
 PlayEffects togglePencilMark(PlayModel& model, CoupleCase at, std::int32_t digit) {

@@ -12,6 +12,10 @@ bool takesEntry(const PlayModel& model, CoupleCase at);
 // under it. The same digit again still records a step.
 PlayEffects enterDigit(PlayModel& model, CoupleCase at, std::int32_t digit);
 
+// What enterDigit does to the cell once its step is recorded: the digit shown
+// in the normal colour. The caller has checked the digit and the cell.
+void writeDigit(PlayModel& model, CoupleCase at, std::int32_t digit);
+
 // The pencil mark of the digit (1 to 9) is toggled. What the cell shows does
 // not change: under a digit the mark stays hidden until the digit is erased.
 PlayEffects togglePencilMark(PlayModel& model, CoupleCase at, std::int32_t digit);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/case_class.h"
+#include "playmodel/digit_lock.h"
 
 struct PlayScreenState {
   // The selected cell, and whether the tutorial holds it where it is.
@@ -21,6 +22,11 @@ struct PlayScreenState {
   // came. A hold acts like a press; it is kept so that it can be seen.
   CoupleCase lastHeldCell{-1, -1};
   std::int32_t holdCount = 0;
+
+  // The key a long press locked (the DigitFirst option), and the key whose
+  // long press is still held down: its release is no press of its own.
+  LockedKey lockedKey;
+  LockedKey heldKey;
 
   // The tutorial: the step on display, the cells the self-filling board has
   // still to reveal, the frames counted by the step animations, the name the

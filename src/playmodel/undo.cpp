@@ -9,12 +9,17 @@ UndoClass snapshotOf(const PlayModel& model, CoupleCase at) {
 
 }  // namespace
 
-PlayEffects UndoAdd(PlayModel& model, CoupleCase at) {
+PlayEffects UndoAdd(PlayModel& model, CoupleCase at) { return UndoAddCells(model, {at}); }
+
+PlayEffects UndoAddCells(PlayModel& model, const std::vector<CoupleCase>& cells) {
   PlayEffects effects;
-  if (!model.Board.contains(at.x, at.y)) return effects;
+  UndoStep step;
+  for (CoupleCase at : cells)
+    if (model.Board.contains(at.x, at.y)) step.push_back(snapshotOf(model, at));
+  if (step.empty()) return effects;
   // The captions come back with the first step of a new history.
   effects.captions = model.UndoList.empty();
-  model.UndoList.push_back({snapshotOf(model, at)});
+  model.UndoList.push_back(std::move(step));
   if (static_cast<std::int32_t>(model.UndoList.size()) > model.undoListSize) model.UndoList.pop_front();
   return effects;
 }

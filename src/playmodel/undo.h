@@ -3,12 +3,21 @@
 // commands that change many cells, and undo, which writes the newest step
 // back.
 
+#include <vector>
+
 #include "playmodel/play_model.h"
 
 // UndoAdd: a one-cell step holding the cell at `at` as it is now. Past the
 // bound the oldest step goes (one step only). The first step of an empty
 // history shows the captions again. A position off the board records nothing.
 PlayEffects UndoAdd(PlayModel& model, CoupleCase at);
+
+// UndoAddCells: one step holding the cells at `cells` as they are now, in
+// that order, under the same bound and caption rule as UndoAdd: an entry that
+// changes a few cells at once (a digit and the pencil marks it clears). Undo
+// writes them back in that order, so the selection ends on the last. Positions
+// off the board are left out; nothing is recorded when none is left.
+PlayEffects UndoAddCells(PlayModel& model, const std::vector<CoupleCase>& cells);
 
 // A grouped step: begun empty, a snapshot added per cell just before the
 // cell changes, then appended as one step, without a caption event or a

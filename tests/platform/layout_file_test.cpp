@@ -147,6 +147,7 @@ TEST(LayoutReader, BadValuesFailTheFileWithWhereTheyAre) {
       {R"({"name": "A", "aspect": {"mode": "stretchy"}})", R"(Screens/Test "A".aspect.mode: fit, envelope)"},
       {R"({"name": "A", "stack": {"spacing": -1}})", R"(Screens/Test "A".stack.spacing: must not be below 0)"},
       {R"({"name": "A", "stack": {"spacing": "wide"}})", R"(Screens/Test "A".stack.spacing: expected a number)"},
+      {R"({"name": "A", "newLine": 1})", R"(Screens/Test "A".newLine: expected true or false)"},
       {R"({"name": "A", "button": {"bindings": [{"op": "Go"}, {"arg": 1}]}})",
        R"(Screens/Test "A".button.bindings[1]: a binding names its "op")"},
       {R"({"name": "A", "button": {"op": "Go", "arg": 1.5}})", R"(Screens/Test "A".button.arg: an argument is)"},

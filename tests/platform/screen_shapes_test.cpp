@@ -30,7 +30,8 @@ void showShorter(EngineFixture& f, const std::string& name, const std::string& r
   f.engine.step(EngineFixture::kDt);
 }
 
-constexpr const char* kShapedScreen = R"({"name": "Root", "anchor": "stretch", "scripts": ["ResizeCounter"], "children": [
+constexpr const char* kShapedScreen =
+    R"({"name": "Root", "anchor": "stretch", "scripts": ["ResizeCounter"], "children": [
     {"name": "Board", "anchor": "top", "size": [1000, 1000], "pos": [0, -100],
      "label": {"text": "9", "size": 40, "align": "left"},
      "shapes": {"landscape": {"anchor": "left", "size": [900, 900], "pos": [40, 0], "label": {"size": 60}},
@@ -66,7 +67,7 @@ TEST(Shapes, TheShorterSideIsAlwaysAsManyUnitsAsTheReferencesWidth) {
   const struct {
     int w, h;
     Vec2 canvas;
-  } cases[] = {{1080, 1920, {1080, 1920}}, {720, 1280, {1080, 1920}}, {1920, 1080, {1920, 1080}},
+  } cases[] = {{1080, 1920, {1080, 1920}}, {720, 1280, {1080, 1920}},  {1920, 1080, {1920, 1080}},
                {1000, 1000, {1080, 1080}}, {1536, 2048, {1080, 1440}}, {640, 480, {1440, 1080}}};
   for (const auto& c : cases) {
     f.engine.setScreenSize(c.w, c.h);
@@ -199,6 +200,50 @@ TEST(Geometry, ARowLaysItsChildrenFromItsLeftAndWeightsShareTheRoomLeft) {
   f.engine.find("A")->setSizeDelta({1200, 0});
   f.engine.layout();
   EXPECT_EQ(f.engine.find("C")->worldRect().w, 200);
+}
+
+TEST(Geometry, AChildThatStartsANewLineLaysItFromTheStartAndEachLineSharesItsOwnRoom) {
+  EngineFixture f;
+  // A row 900 x 200 at the canvas's bottom left, its lines at the top and
+  // bottom halves by their children's anchors; a square window puts D on a
+  // line of its own.
+  showShorter(f, "S", R"({"name": "Root", "anchor": "stretch", "children": [
+      {"name": "Row", "anchor": "bottom-left", "size": [900, 200], "stack": {"spacing": 10, "direction": "row"},
+       "children": [
+        {"name": "A", "anchorMin": [0, 0.5], "anchorMax": [0, 1], "size": [0, 0], "weight": 1},
+        {"name": "B", "anchorMin": [0, 0.5], "anchorMax": [0, 1], "size": [0, 0], "weight": 1},
+        {"name": "C", "anchorMin": [0, 0], "anchorMax": [0, 0.5], "size": [300, 0], "newLine": true},
+        {"name": "D", "anchorMin": [0, 0], "anchorMax": [0, 0.5], "size": [0, 0], "weight": 1,
+         "shapes": {"square": {"newLine": true}}}]}]})");
+  f.engine.layout();
+  // The first line shares 900 - 10 between A and B; the second, C's 300 and
+  // the room it leaves to D.
+  EXPECT_EQ(f.engine.find("A")->worldRect(), (Rect{0, 100, 445, 100}));
+  EXPECT_EQ(f.engine.find("B")->worldRect(), (Rect{455, 100, 445, 100}));
+  EXPECT_EQ(f.engine.find("C")->worldRect(), (Rect{0, 0, 300, 100}));
+  EXPECT_EQ(f.engine.find("D")->worldRect(), (Rect{310, 0, 590, 100}));
+  // A hidden child gives its room to its own line only.
+  f.engine.find("B")->setActive(false);
+  f.engine.layout();
+  EXPECT_EQ(f.engine.find("A")->worldRect(), (Rect{0, 100, 900, 100}));
+  EXPECT_EQ(f.engine.find("D")->worldRect(), (Rect{310, 0, 590, 100}));
+  // The line a hidden child starts stays a line of its own.
+  f.engine.find("C")->setActive(false);
+  f.engine.layout();
+  EXPECT_EQ(f.engine.find("D")->worldRect(), (Rect{0, 0, 900, 100}));
+  f.engine.find("B")->setActive(true);
+  f.engine.find("C")->setActive(true);
+  // A shape may start a line: D alone in its line.
+  f.engine.setScreenSize(1000, 1000);
+  ASSERT_EQ(f.engine.shape(), ScreenShape::Square);
+  f.engine.layout();
+  EXPECT_TRUE(f.engine.find("D")->newLine());
+  EXPECT_EQ(f.engine.find("C")->worldRect(), (Rect{0, 0, 300, 100}));
+  EXPECT_EQ(f.engine.find("D")->worldRect(), (Rect{0, 0, 900, 100}));
+  f.engine.setScreenSize(1080, 1920);
+  f.engine.layout();
+  EXPECT_FALSE(f.engine.find("D")->newLine());
+  EXPECT_EQ(f.engine.find("D")->worldRect(), (Rect{310, 0, 590, 100}));
 }
 
 TEST(Geometry, AWeightedChildOfAColumnTakesTheHeightTheOthersLeave) {

@@ -424,10 +424,26 @@ void openMenuCard(GameFixture& game) {
   if (engine.screenRoot()) engine.sendUpwards(*engine.screenRoot(), "Aide");
 }
 
+// The input assists switched as the settings switch them: the command bar
+// with its fill button, the board filled with pencil marks and a digit key
+// locked.
+void inputAssists(GameFixture& game, bool on) {
+  storeOption(game.app->prefs(), OptionId::AutoMarks, on ? 1 : 0);
+  storeOption(game.app->prefs(), OptionId::DigitFirst, on ? 1 : 0);
+  game.app->engine().announceOptionsChanged();
+}
+constexpr const char* kAssistsAtWork = "press ButtonFillMarks\ndown Chiffre5\nwait 0.6\nup Chiffre5\n";
+// The fill undone and the options off again: the board as it was.
+constexpr const char* kAssistsUndone = "press ButtonUndo\nframes 2\n";
+
 void play(Walk& walk) {
   GameFixture& game = walk.game();
   game.app->prefs().setInt("EtatFeedback", 0);
   walk.at("play", settled("until playing 600\n"));
+  inputAssists(game, true);
+  walk.at("play-input-assists", settled(kAssistsAtWork));
+  if (!walk.go("play-input-assists", kAssistsUndone)) return;
+  inputAssists(game, false);
   if (!walk.go("play-settings", settled("press ButtonSettings\nuntil widget PanelSettings 10\n"))) return;
   settingsPanel(walk, "play-settings");
   if (!walk.go("play-help-open", "press ButtonBack\nframes 2\n")) return;
@@ -605,6 +621,10 @@ void runResized(const SizeGroup& group) {
       return true;
     };
     if (!resizedLooks("play", settled("until playing 600\n"))) continue;
+    inputAssists(game, true);
+    if (!resizedLooks("play-input-assists", settled(kAssistsAtWork))) continue;
+    if (!walk.go("play-input-assists", kAssistsUndone)) continue;
+    inputAssists(game, false);
     if (!resizedLooks("play-settings", settled("press ButtonSettings\nuntil widget PanelSettings 10\n"))) continue;
     scrollSettingsToTheEnd(game);
     if (!resizedLooks("play-settings-end", "frames 2\n")) continue;
