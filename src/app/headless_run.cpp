@@ -6,9 +6,9 @@
 #include "app/game.h"
 #include "app/play_dumps.h"
 #include "app/process_signals.h"
+#include "base/numbers.h"
 #include "platform/device.h"
 #include "platform/local_files.h"
-#include "base/numbers.h"
 #include "play/main_scene.h"
 #include "progress/play_options.h"
 
