@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+
 namespace testing_support {
 
 class SessionBus {
@@ -92,25 +94,7 @@ class SessionBus {
     static int n = 0;
     return n;
   }
-  static std::optional<std::string> findOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "";
-    for (std::size_t at = 0; at <= folders.size();) {
-      std::size_t end = folders.find(':', at);
-      if (end == std::string::npos) end = folders.size();
-      std::filesystem::path candidate = std::filesystem::path(folders.substr(at, end - at)) / program;
-      if (end > at && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-      at = end + 1;
-    }
-    return std::nullopt;
-  }
-  void stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
+  void stop() { stopChild(pid_); }
 
   pid_t pid_ = -1;
   std::string why_, address_;
